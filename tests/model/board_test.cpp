@@ -335,6 +335,12 @@ TEST(BoardTest, EqualityFollowsScoresAndOpenBoxes) {
   EXPECT_FALSE(a == b);
   EXPECT_FALSE(b == a);
 
+  // Fewer open boxes, all of them among the other's: still unequal.
+  Board fewer(5);
+  fewer.Squares().erase(fewer.Squares().begin());
+  EXPECT_FALSE(Board(5) == fewer);
+  EXPECT_FALSE(fewer == Board(5));
+
   // Truth table and side take no part: only scores and open boxes.
   Board c(5);
   c.TruthTable().MakeFalse(0, 1);
