@@ -96,9 +96,15 @@ void SettingsManager::SetSelectedGameMode(GameMode mode) {
 }
 
 void SettingsManager::Save() {
-  Announce(GameEvent::MUSIC_CHANGED);
-  Announce(GameEvent::BOARD_SIZE_CHANGED);
-  Announce(GameEvent::AI_TIME_CHANGED);
+  try {
+    Announce(GameEvent::MUSIC_CHANGED);
+    Announce(GameEvent::BOARD_SIZE_CHANGED);
+    Announce(GameEvent::AI_TIME_CHANGED);
+  } catch (...) {
+    // A failing listener still reaches the caller, but what the player saved is kept.
+    Prefs().Flush();
+    throw;
+  }
   Prefs().Flush();
 }
 

@@ -40,7 +40,8 @@ class SettingsManager : public Platform::Component {
 
   // Announces "MUSIC_CHANGED", "BOARD_SIZE_CHANGED" and "AI_TIME_CHANGED", in that order and
   // whether or not anything changed (listeners compare for themselves), then flushes the
-  // preferences store. The other writes reach the disk only through this flush.
+  // preferences store. The other writes reach the disk only through this flush. An error from
+  // a listener stops the later announcements and reaches the caller, after the flush.
   void Save();
 
   void OnCreate() override;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -228,6 +229,20 @@ TEST_F(SettingsManagerTest, SaveWithoutListenersRaisesNothingAndStillFlushes) {
   settings.SetSelectedAiLevel(10);
   EXPECT_NO_THROW(settings.Save());
   EXPECT_EQ(FileContents(), (nlohmann::json{{"SelectedAiLevel", 10}}));
+}
+
+void FailingListener() {
+  throw std::runtime_error("listener failed");
+}
+
+TEST_F(SettingsManagerTest, FailingListenerReachesTheCallerButTheSaveIsKept) {
+  SettingsManager& settings = CreateStore();
+  _recorder.Listen();
+  EventBus::Instance().AddListener(GameEvent::BOARD_SIZE_CHANGED, Listener::Of(&FailingListener));
+  settings.SetSelectedBoardSize(4);
+  EXPECT_THROW(settings.Save(), std::runtime_error);
+  EXPECT_EQ(_recorder.events, (std::vector<std::string>{"MUSIC_CHANGED", "BOARD_SIZE_CHANGED"}));
+  EXPECT_EQ(FileContents(), (nlohmann::json{{"SelecteBoardSize", 4}}));
 }
 
 TEST_F(SettingsManagerTest, FirstStoreIsTheInstanceAndAnnouncesMusicOnce) {
