@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,7 @@ struct StartCase {
   bool settingsFirst;
   std::optional<bool> storedMusic;  // none: the key is absent
   bool musicPlays;
+  friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MusicAtStartTest : public SoundManagerTest, public testing::WithParamInterface<StartCase> {};
@@ -195,6 +197,7 @@ struct PlayCase {
   int clipCount;
   int index;
   std::optional<std::string> plays;  // the clip heard, if any
+  friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlaySoundTest : public SoundManagerTest, public testing::WithParamInterface<PlayCase> {};

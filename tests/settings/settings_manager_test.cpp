@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -114,6 +115,7 @@ TEST_F(SettingsManagerTest, EmptyStoreReadsDefaultsWithoutCreatingKeys) {
 struct StoredBooleanCase {
   nlohmann::json stored;  // what the preferences file holds under the key
   bool expected;
+  friend void PrintTo(const StoredBooleanCase& c, std::ostream* os) { *os << c.stored.dump(); }
 };
 
 class StoredBooleanReadTest : public SettingsManagerTest,
@@ -143,6 +145,7 @@ struct WriteCase {
   std::string key;
   std::variant<int32_t, std::string> stored;
   std::function<bool(const SettingsManager&)> readsBack;
+  friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsWriteTest : public SettingsManagerTest,

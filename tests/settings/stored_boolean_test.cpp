@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace Corvanta::Tessellon {
@@ -16,6 +17,9 @@ struct ParseCase {
   std::string text;
   bool fallback;
   bool expected;
+  friend void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" fallback " << c.fallback;
+  }
 };
 
 class ParseStoredBooleanTest : public testing::TestWithParam<ParseCase> {};
