@@ -35,7 +35,7 @@ class SettingsManager : public Platform::Component {
   int32_t SelectedAiLevel() const;
   void SetSelectedAiLevel(int32_t level);
   GameMode SelectedGameMode() const;
-  // Flushes at once: the mode must be on disk before the board scene that plays it loads.
+  // Unlike the other writes, flushes the preferences store at once.
   void SetSelectedGameMode(GameMode mode);
 
   // Announces "MUSIC_CHANGED", "BOARD_SIZE_CHANGED" and "AI_TIME_CHANGED", in that order and
