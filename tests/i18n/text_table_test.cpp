@@ -74,23 +74,5 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"CapitalAGrave", "BoardYourTurn", 2, "\xC3\x80 toi"}),
     [](const auto& info) { return info.param.name; });
 
-// Until the catalogue itself is tested, the data is checked against the expected texts here.
-class TextTableTextsTest : public testing::TestWithParam<Testing::ExpectedText> {};
-
-TEST_P(TextTableTextsTest, MatchesExpectedTexts) {
-  const auto& expected = GetParam();
-  for (const TextEntry& entry : TextTable()) {
-    if (entry.key != expected.key) continue;
-    EXPECT_EQ(entry.english, expected.english);
-    EXPECT_EQ(entry.spanish, expected.spanish);
-    EXPECT_EQ(entry.french, expected.french);
-    return;
-  }
-  ADD_FAILURE() << "no key " << expected.key;
-}
-
-INSTANTIATE_TEST_SUITE_P(All, TextTableTextsTest, testing::ValuesIn(kExpectedTexts),
-                         [](const auto& info) { return std::string(info.param.key); });
-
 }  // namespace
 }  // namespace Corvanta::Tessellon
