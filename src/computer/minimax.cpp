@@ -63,7 +63,7 @@ Minimax::~Minimax() {
 }
 
 bool Minimax::AddLine(int32_t s, int32_t t, SegmentDirection direction) {
-  return TsGameAddLine(tsGame, s, t, direction);
+  return TsGameAddLine(tsGame, s, t, static_cast<int32_t>(direction));
 }
 
 WorkerThread Minimax::AiMove() {

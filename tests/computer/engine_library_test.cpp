@@ -57,8 +57,8 @@ TEST_F(EngineLibraryTest, MissingLibraryIsRaisedByTheFirstCall) {
 TEST_F(EngineLibraryTest, MissingEntryPointIsRaisedByItsFirstCall) {
   EngineLibrary::Instance().SetLibraryPath(FAKE_TSGAME_PARTIAL_PATH);
   auto bridge = std::make_shared<Minimax>(4, 4, 2, 1);  // TsGame_New is there
-  ExpectLoadError([&] { bridge->AddLine(1, 0, 0); }, "TsGame_AddLine");
-  ExpectLoadError([&] { bridge->AddLine(1, 0, 0); }, "TsGame_AddLine");
+  ExpectLoadError([&] { bridge->AddLine(1, 0, SegmentDirection::Horizontal); }, "TsGame_AddLine");
+  ExpectLoadError([&] { bridge->AddLine(1, 0, SegmentDirection::Horizontal); }, "TsGame_AddLine");
   // Raised to the caller, not on the search thread.
   ExpectLoadError([&] { bridge->AiMove(); }, "TsGame_MyMove");
   EXPECT_TRUE(bridge->GetLastSegments().empty());

@@ -18,12 +18,14 @@ namespace Corvanta::Tessellon::Minimax {
 
 // Found by the test framework through the record's namespace.
 void PrintTo(const SegmentWrapper& r, std::ostream* os) {
-  *os << "(" << r.s << ", " << r.t << ", " << r.direction << ")";
+  *os << "(" << r.s << ", " << r.t << ", " << static_cast<int>(r.direction) << ")";
 }
 
 namespace {
 
 using namespace std::chrono_literals;
+constexpr auto H = SegmentDirection::Horizontal;
+constexpr auto V = SegmentDirection::Vertical;
 
 // Polls without a fixed pace; the bound only keeps a broken bridge from
 // hanging the suite.
@@ -77,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, MinimaxDoubleCrossTest,
 TEST_F(MinimaxTest, AddLinePassesTheSegmentToItsOwnEngine) {
   auto other = std::make_shared<Minimax>(4, 4, 2, 1);
   Minimax bridge(4, 4, 2, 1);
-  EXPECT_TRUE(bridge.AddLine(2, 0, 0));
-  EXPECT_TRUE(bridge.AddLine(3, 1, 1));
+  EXPECT_TRUE(bridge.AddLine(2, 0, SegmentDirection::Horizontal));
+  EXPECT_TRUE(bridge.AddLine(3, 1, SegmentDirection::Vertical));
 
   const auto lines = FakeTsGame::CallsOf("TsGame_AddLine");
   ASSERT_EQ(lines.size(), 2u);
@@ -123,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         BufferCase{"NullPointer", std::nullopt, {}},
         BufferCase{"CountZero", std::vector<int32_t>{0, 2, 0, 0}, {}},
         BufferCase{"CountMinusOne", std::vector<int32_t>{-1, 2, 0, 0}, {}},
-        BufferCase{"TwoRecords", std::vector<int32_t>{2, 2, 0, 0, 3, 1, 1}, {{2, 0, 0}, {3, 1, 1}}},
-        BufferCase{"CountBelowRecords", std::vector<int32_t>{1, 2, 0, 0, 3, 1, 1}, {{2, 0, 0}}}),
+        BufferCase{"TwoRecords", std::vector<int32_t>{2, 2, 0, 0, 3, 1, 1}, {{2, 0, H}, {3, 1, V}}},
+        BufferCase{"CountBelowRecords", std::vector<int32_t>{1, 2, 0, 0, 3, 1, 1}, {{2, 0, H}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MinimaxTest, SearchRunsOnAnotherThreadAndStopIsAlwaysSent) {
