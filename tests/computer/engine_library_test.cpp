@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "computer/minimax.h"
 #include "fake_tsgame.h"
 
@@ -30,10 +32,11 @@ class EngineLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FakeTsGame::Reset();
-    _folder =
-        fs::temp_directory_path() /
-        ("tessellon-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A fresh name every time: the dynamic loader hands back a library it
+    // has already opened under the same path, even once the file is gone.
+    static int serial = 0;
+    _folder = fs::temp_directory_path() /
+              ("tessellon-engine-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::remove_all(_folder);
     fs::create_directories(_folder);
   }
