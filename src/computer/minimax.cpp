@@ -72,7 +72,13 @@ WorkerThread Minimax::AiMove() {
   // Find the entry point here, so that a missing one is raised to the caller
   // instead of ending the process from the search thread.
   Lookup<HandleFn>(EntryPoint::MyMove);
-  return WorkerThread::Start([self = std::move(self)] { TsGameMyMove(self->tsGame); });
+  // The body lets go of its share before it returns: once the thread no
+  // longer runs, it holds nothing, and the engine of an abandoned game has
+  // already been deleted on this thread.
+  return WorkerThread::Start([self = std::move(self)]() mutable {
+    TsGameMyMove(self->tsGame);
+    self.reset();
+  });
 }
 
 void Minimax::AiMoveStop() {
