@@ -18,8 +18,8 @@ struct BenchCase {
 };
 
 constexpr BenchCase kSuite[] = {
-    {4, 0, 0},  {4, 4, 1},  {4, 8, 2},  {5, 10, 1}, {5, 10, 2}, {5, 8, 1},
-    {5, 8, 2},  {6, 26, 1}, {6, 26, 2}, {6, 26, 3}, {6, 22, 1}, {6, 22, 2},
+    {4, 0, 0}, {4, 4, 1},  {4, 8, 2},  {5, 10, 1}, {5, 10, 2}, {5, 8, 1},
+    {5, 8, 2}, {6, 26, 1}, {6, 26, 2}, {6, 26, 3}, {6, 22, 1}, {6, 22, 2},
 };
 
 }  // namespace
@@ -28,8 +28,8 @@ int Bench(const Options& options) {
   const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
   uint64_t totalNodes = 0;
   double totalSeconds = 0;
-  std::printf("%-5s %-6s %-5s %6s %12s %10s  %s\n", "dots", "drawn", "seed", "value", "nodes",
-              "ms", "position");
+  std::printf("%-5s %-6s %-5s %6s %12s %10s  %s\n", "dots", "drawn", "seed", "value", "nodes", "ms",
+              "position");
   for (const BenchCase& c : kSuite) {
     const Geometry geometry(c.dots, c.dots);
     const Position position = QuietPosition(geometry, c.lines, c.seed);

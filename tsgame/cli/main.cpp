@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> known =
       command == "solve"   ? std::vector<std::string>{"dots", "lines", "tt-mb"}
       : command == "bench" ? std::vector<std::string>{"tt-mb"}
-      : command == "match" ? std::vector<std::string>{"dots", "games", "a", "b", "time", "opening",
-                                                      "seed", "threads", "tt-mb"}
+      : command == "match" ? std::vector<std::string>{"dots",    "games", "a",       "b",    "time",
+                                                      "opening", "seed",  "threads", "tt-mb"}
                            : std::vector<std::string>{};
   if (known.empty()) {
     std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", command.c_str(), kUsage);

@@ -47,8 +47,9 @@ bool Engine::MyMove() {
   _searcher.ClearStop();
   const auto start = Clock::now();
   const auto hard = _options.timeLimitSeconds > 0
-                        ? start + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(_options.timeLimitSeconds)) -
+                        ? start +
+                              std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(_options.timeLimitSeconds)) -
                               kMargin
                         : Clock::time_point::max();
   const int maxDraft =

@@ -24,7 +24,7 @@ struct EngineOptions {
   int height = 5;
   int maxDepth = 20;
   double timeLimitSeconds = 1;  // 0 or less: no time limit
-  bool doubleCross = true;       // false: always take every box that can be taken
+  bool doubleCross = true;      // false: always take every box that can be taken
   size_t tableBytes = kDefaultTableBytes;
 };
 

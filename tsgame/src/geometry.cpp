@@ -8,7 +8,9 @@ namespace TsGame {
 
 namespace {
 
-int LinesOf(int width, int height) { return (width - 1) * height + width * (height - 1); }
+int LinesOf(int width, int height) {
+  return (width - 1) * height + width * (height - 1);
+}
 
 }  // namespace
 
@@ -112,8 +114,10 @@ Geometry::Geometry(int width, int height)
       _groupOf[border[i]] = static_cast<int8_t>(_borderGroups.size());
       for (size_t j = 0; j < i; ++j) _equivalentBefore[border[i]] |= Position{1} << border[j];
     }
-    if (border.size() == 2) _pairs.emplace_back(border[0], border[1]);
-    else _onlyPairs = false;
+    if (border.size() == 2)
+      _pairs.emplace_back(border[0], border[1]);
+    else
+      _onlyPairs = false;
     _borderGroups.push_back(border);
   }
 }
@@ -148,7 +152,8 @@ Position Geometry::Normalise(Position position) const {
   }
   for (const auto& group : _borderGroups) {
     int drawn = 0;
-    for (int l : group) drawn += static_cast<int>(position >> l & 1), position &= ~(Position{1} << l);
+    for (int l : group)
+      drawn += static_cast<int>(position >> l & 1), position &= ~(Position{1} << l);
     for (int i = 0; i < drawn; ++i) position |= Position{1} << group[i];
   }
   return position;

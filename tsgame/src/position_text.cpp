@@ -6,7 +6,9 @@ namespace TsGame {
 
 namespace {
 
-bool Separator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool Separator(char c) {
+  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool ParseNumber(std::string_view& rest, int& value) {
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
@@ -43,7 +45,7 @@ std::optional<std::vector<int>> ParseLines(const Geometry& geometry, std::string
     i = j;
     std::string_view rest = token;
     const char letter = rest[0];
-    int direction = letter == 'h' || letter == 'H' ? Horizontal
+    int direction = letter == 'h' || letter == 'H'   ? Horizontal
                     : letter == 'v' || letter == 'V' ? Vertical
                                                      : -1;
     rest.remove_prefix(1);

@@ -85,8 +85,10 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
     int mine = -1;
     if (other != kNoBox && sides.count[other] == 2)
       mine = std::countr_zero(geometry.BoxLines(other) & ~position & ~(Position{1} << line));
-    if (first) decline = mine, first = false;
-    else if (mine != decline) decline = -1;
+    if (first)
+      decline = mine, first = false;
+    else if (mine != decline)
+      decline = -1;
   }
   if (captures != 0) {
     for (Position c = captures; c; c &= c - 1) moves.Add(std::countr_zero(c));
@@ -99,8 +101,10 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   for (int line : geometry.CentreFirst()) {
     if (position >> line & 1) continue;
     if (open & geometry.EquivalentBefore(line)) continue;
-    if (IsSafe(geometry, sides, line)) moves.Add(line);
-    else loony[loonyCount++] = line;
+    if (IsSafe(geometry, sides, line))
+      moves.Add(line);
+    else
+      loony[loonyCount++] = line;
   }
   for (int i = 0; i < loonyCount; ++i) moves.Add(loony[i]);
 }

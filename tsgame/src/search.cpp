@@ -7,7 +7,9 @@ namespace TsGame {
 
 namespace {
 
-constexpr Position Bit(int line) { return Position{1} << line; }
+constexpr Position Bit(int line) {
+  return Position{1} << line;
+}
 constexpr uint64_t kPollMask = 1023;
 
 int NextDraft(int draft, bool capture) {
@@ -74,7 +76,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   CandidateMoves(_geometry, sides, position, moves);
   if (tableLine >= 0) {
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
-    if (found != moves.lines.begin() + moves.size) std::rotate(moves.lines.begin(), found, found + 1);
+    if (found != moves.lines.begin() + moves.size)
+      std::rotate(moves.lines.begin(), found, found + 1);
   }
 
   const uint64_t inexactBefore = _inexact;
@@ -114,7 +117,8 @@ int Searcher::Root(Position position, int alpha, int beta, int draft, int& bestL
   if (const TableEntry* entry = _table.Find(key)) {
     const int tableLine = TableMove(position, *entry, symmetry);
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
-    if (found != moves.lines.begin() + moves.size) std::rotate(moves.lines.begin(), found, found + 1);
+    if (found != moves.lines.begin() + moves.size)
+      std::rotate(moves.lines.begin(), found, found + 1);
   }
   int best = -1000;
   bestLine = moves.lines[0];

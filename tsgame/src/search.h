@@ -27,9 +27,9 @@ inline constexpr int kUnlimited = kExactDraft;  // a draft that never reaches a 
 
 struct Choice {
   int line = -1;
-  int value = 0;      // for the side to move, from the deepest finished iteration
-  int draft = 0;      // that iteration's draft (kUnlimited when unlimited)
-  bool exact = false; // the value is the exact value of the position
+  int value = 0;       // for the side to move, from the deepest finished iteration
+  int draft = 0;       // that iteration's draft (kUnlimited when unlimited)
+  bool exact = false;  // the value is the exact value of the position
 };
 
 class Searcher {

@@ -12,7 +12,9 @@ namespace {
 constexpr Position kUsed = Position{1} << 63;
 }
 
-void TranspositionTable::FreeDeleter::operator()(Bucket* b) const { std::free(b); }
+void TranspositionTable::FreeDeleter::operator()(Bucket* b) const {
+  std::free(b);
+}
 
 TranspositionTable::TranspositionTable(size_t bytes) {
   // A power of two of buckets, at least one; zeroed pages come from calloc untouched, so an
