@@ -59,8 +59,13 @@ void BoardSceneFixture::SetUp() {
 void BoardSceneFixture::TearDown() {
   _app.reset();
   Platform::EventBus::Instance().Clear();
-  // A search still running belongs to an engine that the fake keeps; let it end.
+  // Let every search of this test end, and wait until each engine is deleted (a search
+  // thread deletes its engine itself when it outlived the scene), so that no thread of this
+  // test calls the fake engine during the next one.
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
   FakeTsGame::ReleaseSearches();
+  EXPECT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", FakeTsGame::CallsOf("TsGame_New").size()))
+      << "an engine was not deleted";
 }
 
 void BoardSceneFixture::UseRealEngine() {
