@@ -1,0 +1,111 @@
+#include "settings/settings_manager.h"
+
+#include "common/game_event.h"
+#include "platform/application.h"
+#include "platform/event_bus.h"
+#include "platform/preferences.h"
+#include "platform/scene_object.h"
+#include "settings/settings_keys.h"
+#include "settings/stored_boolean.h"
+
+namespace Corvanta::Tessellon {
+
+SettingsManager* SettingsManager::_instance = nullptr;
+
+namespace {
+
+void Announce(const char* event) {
+  Platform::EventBus::Instance().Broadcast(event, Platform::BroadcastMode::DontRequireListener);
+}
+
+}  // namespace
+
+void SettingsManager::OnCreate() {
+  if (_instance != nullptr && _instance != this) {
+    Object().Destroy();
+    return;
+  }
+  _instance = this;
+  // A sound manager created before this store hears this and applies the music setting.
+  Announce(GameEvent::MUSIC_CHANGED);
+  Object().KeepAcrossScenes();
+}
+
+void SettingsManager::OnDestroy() {
+  // The instance normally lives until the application ends; clearing it keeps Instance() from
+  // pointing at a destroyed store when a whole application is torn down and rebuilt.
+  if (_instance == this) _instance = nullptr;
+}
+
+Platform::Preferences& SettingsManager::Prefs() const {
+  return App().Prefs();
+}
+
+bool SettingsManager::ReadBoolean(const char* key) const {
+  const bool defaultValue = ParseStoredBoolean(SettingsKeys::DEFAULT_BOOLEAN_TEXT, true);
+  return ParseStoredBoolean(Prefs().GetString(key, SettingsKeys::DEFAULT_BOOLEAN_TEXT),
+                            defaultValue);
+}
+
+void SettingsManager::WriteBoolean(const char* key, bool value) {
+  Prefs().SetString(key, FormatStoredBoolean(value));
+}
+
+bool SettingsManager::MusicEnabled() const {
+  return ReadBoolean(SettingsKeys::MUSIC_ENABLED);
+}
+void SettingsManager::SetMusicEnabled(bool enabled) {
+  WriteBoolean(SettingsKeys::MUSIC_ENABLED, enabled);
+}
+
+bool SettingsManager::SoundEffectsEnabled() const {
+  return ReadBoolean(SettingsKeys::SOUND_EFFECTS_ENABLED);
+}
+void SettingsManager::SetSoundEffectsEnabled(bool enabled) {
+  WriteBoolean(SettingsKeys::SOUND_EFFECTS_ENABLED, enabled);
+}
+
+int32_t SettingsManager::SelectedBoardSize() const {
+  return Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE, SettingsKeys::DEFAULT_BOARD_SIZE);
+}
+void SettingsManager::SetSelectedBoardSize(int32_t size) {
+  Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE, size);
+}
+
+int32_t SettingsManager::SelectedAiTime() const {
+  return Prefs().GetInt(SettingsKeys::SELECTED_AI_TIME, SettingsKeys::DEFAULT_AI_TIME);
+}
+void SettingsManager::SetSelectedAiTime(int32_t seconds) {
+  Prefs().SetInt(SettingsKeys::SELECTED_AI_TIME, seconds);
+}
+
+int32_t SettingsManager::SelectedAiLevel() const {
+  return Prefs().GetInt(SettingsKeys::SELECTED_AI_LEVEL, SettingsKeys::DEFAULT_AI_LEVEL);
+}
+void SettingsManager::SetSelectedAiLevel(int32_t level) {
+  Prefs().SetInt(SettingsKeys::SELECTED_AI_LEVEL, level);
+}
+
+GameMode SettingsManager::SelectedGameMode() const {
+  return static_cast<GameMode>(Prefs().GetInt(
+      SettingsKeys::SELECTED_GAME_MODE, static_cast<int32_t>(SettingsKeys::DEFAULT_GAME_MODE)));
+}
+void SettingsManager::SetSelectedGameMode(GameMode mode) {
+  Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int32_t>(mode));
+  Prefs().Flush();
+}
+
+void SettingsManager::Save() {
+  try {
+    Announce(GameEvent::MUSIC_CHANGED);
+    Announce(GameEvent::BOARD_SIZE_CHANGED);
+    Announce(GameEvent::AI_TIME_CHANGED);
+  } catch (...) {
+    // A failing listener still reaches the caller, but what the player saved is kept.
+    Prefs().Flush();
+    throw;
+  }
+  Prefs().Flush();
+}
+
+}  // namespace Corvanta::Tessellon

@@ -1,0 +1,299 @@
+#include "settings/settings_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/game_event.h"
+#include "platform/application.h"
+#include "platform/event_bus.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/listener.h"
+#include "platform/scene_object.h"
+
+namespace Corvanta::Tessellon {
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::EventBus;
+using Platform::Listener;
+
+const char* const ALL_KEYS[] = {"MusicEnabled",   "SoundEffectsEnabled", "SelecteBoardSize",
+                                "SelectedAiTime", "SelectedAiLevel",     "SelectedGameMode"};
+
+// Records the settings events in the order heard, with what the preferences file held at
+// that moment, so a test can tell whether a flush came before or after an event.
+struct EventRecorder {
+  std::function<nlohmann::json()> readFile;
+  std::vector<std::string> events;
+  std::vector<nlohmann::json> fileAtEvent;
+
+  void Heard(const char* event) {
+    events.push_back(event);
+    fileAtEvent.push_back(readFile());
+  }
+  void OnMusic() { Heard(GameEvent::MUSIC_CHANGED); }
+  void OnBoardSize() { Heard(GameEvent::BOARD_SIZE_CHANGED); }
+  void OnAiTime() { Heard(GameEvent::AI_TIME_CHANGED); }
+
+  void Listen() {
+    auto& bus = EventBus::Instance();
+    bus.AddListener(GameEvent::MUSIC_CHANGED, Listener::Of(this, &EventRecorder::OnMusic));
+    bus.AddListener(GameEvent::BOARD_SIZE_CHANGED, Listener::Of(this, &EventRecorder::OnBoardSize));
+    bus.AddListener(GameEvent::AI_TIME_CHANGED, Listener::Of(this, &EventRecorder::OnAiTime));
+  }
+};
+
+class SettingsManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EventBus::Instance().Clear();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    _dir = fs::temp_directory_path() / ("tessellon_settings_" + name);
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+    _recorder.readFile = [this] { return FileContents(); };
+  }
+  void TearDown() override {
+    _app.reset();
+    EventBus::Instance().Clear();
+    fs::remove_all(_dir);
+  }
+
+  // Starts the application on whatever preferences file the test has written.
+  Platform::Application& App() {
+    if (!_app) {
+      Platform::ApplicationOptions options;
+      options.preferencesDirectory = _dir;
+      _app = std::make_unique<Platform::Application>(_backend, options);
+    }
+    return *_app;
+  }
+  void WriteFile(const nlohmann::json& contents) {
+    std::ofstream(_dir / Platform::Preferences::FILE_NAME) << contents.dump();
+  }
+  nlohmann::json FileContents() const {
+    std::ifstream in(_dir / Platform::Preferences::FILE_NAME);
+    if (!in) return nlohmann::json::object();
+    return nlohmann::json::parse(in);
+  }
+  SettingsManager& CreateStore(const std::string& name = "Settings") {
+    return App().CurrentScene().CreateObject(name).Add<SettingsManager>();
+  }
+
+  fs::path _dir;
+  Platform::Headless::HeadlessBackend _backend;
+  std::unique_ptr<Platform::Application> _app;
+  EventRecorder _recorder;
+};
+
+TEST_F(SettingsManagerTest, EmptyStoreReadsDefaultsWithoutCreatingKeys) {
+  SettingsManager& settings = CreateStore();
+  EXPECT_TRUE(settings.MusicEnabled());
+  EXPECT_TRUE(settings.SoundEffectsEnabled());
+  EXPECT_EQ(settings.SelectedBoardSize(), 5);
+  EXPECT_EQ(settings.SelectedAiTime(), 1);
+  EXPECT_EQ(settings.SelectedAiLevel(), 2);
+  EXPECT_EQ(settings.SelectedGameMode(), GameMode::SinglePlayer);
+  for (const char* key : ALL_KEYS) EXPECT_FALSE(App().Prefs().HasKey(key)) << key;
+  settings.Save();
+  EXPECT_EQ(FileContents(), nlohmann::json::object());
+}
+
+struct StoredBooleanCase {
+  nlohmann::json stored;  // what the preferences file holds under the key
+  bool expected;
+  friend void PrintTo(const StoredBooleanCase& c, std::ostream* os) { *os << c.stored.dump(); }
+};
+
+class StoredBooleanReadTest : public SettingsManagerTest,
+                              public testing::WithParamInterface<StoredBooleanCase> {};
+
+TEST_P(StoredBooleanReadTest, BothBooleanKeysReadTheStoredText) {
+  const StoredBooleanCase& c = GetParam();
+  WriteFile({{"MusicEnabled", c.stored}, {"SoundEffectsEnabled", c.stored}});
+  SettingsManager& settings = CreateStore();
+  EXPECT_EQ(settings.MusicEnabled(), c.expected) << c.stored;
+  EXPECT_EQ(settings.SoundEffectsEnabled(), c.expected) << c.stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredBooleanReadTest,
+    testing::Values(StoredBooleanCase{"False", false}, StoredBooleanCase{"false", false},
+                    StoredBooleanCase{"FALSE", false}, StoredBooleanCase{"True", true},
+                    StoredBooleanCase{"TRUE", true}, StoredBooleanCase{"true", true},
+                    // Not a boolean text, or an integer under a text key: the default, on.
+                    StoredBooleanCase{"off", true}, StoredBooleanCase{"", true},
+                    StoredBooleanCase{0, true}));
+
+// One write through a property and what it leaves in the preferences store.
+struct WriteCase {
+  std::string name;
+  std::function<void(SettingsManager&)> write;
+  std::string key;
+  std::variant<int32_t, std::string> stored;
+  std::function<bool(const SettingsManager&)> readsBack;
+  friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsWriteTest : public SettingsManagerTest,
+                          public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(SettingsWriteTest, WritesTheStoredFormAndReadsItBackAtOnce) {
+  const WriteCase& c = GetParam();
+  SettingsManager& settings = CreateStore();
+  _recorder.Listen();
+  c.write(settings);
+  const Platform::Preferences& prefs = App().Prefs();
+  if (std::holds_alternative<std::string>(c.stored)) {
+    EXPECT_EQ(prefs.GetString(c.key, "<absent>"), std::get<std::string>(c.stored));
+  } else {
+    EXPECT_EQ(prefs.GetInt(c.key, -12345), std::get<int32_t>(c.stored));
+  }
+  EXPECT_TRUE(c.readsBack(settings));
+  EXPECT_TRUE(_recorder.events.empty()) << "a write announces nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, SettingsWriteTest,
+    testing::Values(
+        WriteCase{"MusicOff", [](SettingsManager& s) { s.SetMusicEnabled(false); }, "MusicEnabled",
+                  "False", [](const SettingsManager& s) { return !s.MusicEnabled(); }},
+        WriteCase{"MusicOn", [](SettingsManager& s) { s.SetMusicEnabled(true); }, "MusicEnabled",
+                  "True", [](const SettingsManager& s) { return s.MusicEnabled(); }},
+        WriteCase{"EffectsOff", [](SettingsManager& s) { s.SetSoundEffectsEnabled(false); },
+                  "SoundEffectsEnabled", "False",
+                  [](const SettingsManager& s) { return !s.SoundEffectsEnabled(); }},
+        WriteCase{"BoardSizeOutsideOfferedSet",
+                  [](SettingsManager& s) { s.SetSelectedBoardSize(7); }, "SelecteBoardSize", 7,
+                  [](const SettingsManager& s) { return s.SelectedBoardSize() == 7; }},
+        WriteCase{"AiTime", [](SettingsManager& s) { s.SetSelectedAiTime(10); }, "SelectedAiTime",
+                  10, [](const SettingsManager& s) { return s.SelectedAiTime() == 10; }},
+        WriteCase{"AiLevelNegative", [](SettingsManager& s) { s.SetSelectedAiLevel(-3); },
+                  "SelectedAiLevel", -3,
+                  [](const SettingsManager& s) { return s.SelectedAiLevel() == -3; }},
+        WriteCase{
+            "GameModeOnline", [](SettingsManager& s) { s.SetSelectedGameMode(GameMode::Online); },
+            "SelectedGameMode", 2,
+            [](const SettingsManager& s) { return s.SelectedGameMode() == GameMode::Online; }}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+TEST_F(SettingsManagerTest, OnlyTheGameModeWriteFlushesAtOnce) {
+  SettingsManager& settings = CreateStore();
+  settings.SetMusicEnabled(false);
+  settings.SetSoundEffectsEnabled(false);
+  settings.SetSelectedBoardSize(6);
+  settings.SetSelectedAiTime(5);
+  settings.SetSelectedAiLevel(20);
+  EXPECT_EQ(FileContents(), nlohmann::json::object());
+
+  settings.SetSelectedGameMode(GameMode::Multiplayer);
+  // The flush writes everything held, the pending writes included.
+  EXPECT_EQ(FileContents(), (nlohmann::json{{"MusicEnabled", "False"},
+                                            {"SoundEffectsEnabled", "False"},
+                                            {"SelecteBoardSize", 6},
+                                            {"SelectedAiTime", 5},
+                                            {"SelectedAiLevel", 20},
+                                            {"SelectedGameMode", 1}}));
+}
+
+TEST_F(SettingsManagerTest, SaveAnnouncesTheThreeEventsInOrderThenFlushes) {
+  WriteFile({{"SelecteBoardSize", 4}});
+  SettingsManager& settings = CreateStore();
+  _recorder.Listen();
+
+  settings.Save();  // nothing changed: still all three
+  settings.SetSelectedBoardSize(6);
+  settings.Save();
+
+  const std::vector<std::string> once = {"MUSIC_CHANGED", "BOARD_SIZE_CHANGED", "AI_TIME_CHANGED"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(_recorder.events, twice);
+  // Every listener of the second save still saw the old file: the flush comes last.
+  for (size_t i = 3; i < 6; ++i) EXPECT_EQ(_recorder.fileAtEvent[i]["SelecteBoardSize"], 4);
+  EXPECT_EQ(FileContents()["SelecteBoardSize"], 6);
+}
+
+TEST_F(SettingsManagerTest, SaveWithoutListenersRaisesNothingAndStillFlushes) {
+  SettingsManager& settings = CreateStore();
+  settings.SetSelectedAiLevel(10);
+  EXPECT_NO_THROW(settings.Save());
+  EXPECT_EQ(FileContents(), (nlohmann::json{{"SelectedAiLevel", 10}}));
+}
+
+void FailingListener() {
+  throw std::runtime_error("listener failed");
+}
+
+TEST_F(SettingsManagerTest, FailingListenerReachesTheCallerButTheSaveIsKept) {
+  SettingsManager& settings = CreateStore();
+  _recorder.Listen();
+  EventBus::Instance().AddListener(GameEvent::BOARD_SIZE_CHANGED, Listener::Of(&FailingListener));
+  settings.SetSelectedBoardSize(4);
+  EXPECT_THROW(settings.Save(), std::runtime_error);
+  EXPECT_EQ(_recorder.events, (std::vector<std::string>{"MUSIC_CHANGED", "BOARD_SIZE_CHANGED"}));
+  EXPECT_EQ(FileContents(), (nlohmann::json{{"SelecteBoardSize", 4}}));
+}
+
+TEST_F(SettingsManagerTest, FirstStoreIsTheInstanceAndAnnouncesMusicOnce) {
+  _recorder.Listen();
+  EXPECT_EQ(SettingsManager::Instance(), nullptr);
+  SettingsManager& first = CreateStore("First");
+  EXPECT_EQ(SettingsManager::Instance(), &first);
+  EXPECT_EQ(_recorder.events, std::vector<std::string>{"MUSIC_CHANGED"});
+  EXPECT_TRUE(first.Object().KeptAcrossScenes());
+
+  Platform::SceneObject& copyObject = App().CurrentScene().CreateObject("Copy");
+  copyObject.Add<SettingsManager>();
+  EXPECT_TRUE(copyObject.IsDestroyed());
+  EXPECT_EQ(SettingsManager::Instance(), &first);
+  EXPECT_EQ(_recorder.events.size(), 1u) << "the copy announces nothing";
+  App().RunFrame();
+  EXPECT_EQ(App().CurrentScene().Find("/Copy"), nullptr);
+  EXPECT_EQ(SettingsManager::Instance(), &first);
+}
+
+TEST_F(SettingsManagerTest, InstanceSurvivesReenteringTheSceneThatCarriesIt) {
+  App().Scenes().Register(0, "MainMenuScene", [](Platform::Scene& scene) {
+    scene.CreateObject("Settings").Add<SettingsManager>();
+  });
+  App().Scenes().Register(2, "BoardScene",
+                          [](Platform::Scene& scene) { scene.CreateObject("Board"); });
+  App().OpenScene(0);
+  SettingsManager* first = SettingsManager::Instance();
+  ASSERT_NE(first, nullptr);
+  first->SetSelectedBoardSize(6);
+
+  for (int scene : {2, 0, 2, 0}) {
+    App().LoadScene(scene);
+    App().RunFrames(2);
+    EXPECT_EQ(SettingsManager::Instance(), first);
+    EXPECT_EQ(App().CurrentScene().FindAll<SettingsManager>().size(), 1u);
+  }
+  EXPECT_EQ(first->SelectedBoardSize(), 6);
+}
+
+TEST_F(SettingsManagerTest, DestroyedInstanceIsNoLongerReachable) {
+  SettingsManager& settings = CreateStore();
+  settings.Object().Destroy();
+  App().RunFrame();
+  EXPECT_EQ(SettingsManager::Instance(), nullptr);
+  SettingsManager& next = CreateStore("Next");
+  EXPECT_EQ(SettingsManager::Instance(), &next);
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon
