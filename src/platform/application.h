@@ -38,6 +38,21 @@ struct ApplicationOptions {
   // Keep the preferences in memory only (no file is read or written).
   bool inMemoryPreferences = false;
   std::optional<uint64_t> randomSeed;
+
+  // Short forms (designated initialisers that skip fields trip -Wmissing-field-initializers).
+  static ApplicationOptions InMemory(std::optional<uint64_t> seed = std::nullopt) {
+    ApplicationOptions o;
+    o.inMemoryPreferences = true;
+    o.randomSeed = seed;
+    return o;
+  }
+  static ApplicationOptions PreferencesIn(std::filesystem::path directory,
+                                          std::optional<uint64_t> seed = std::nullopt) {
+    ApplicationOptions o;
+    o.preferencesDirectory = std::move(directory);
+    o.randomSeed = seed;
+    return o;
+  }
 };
 
 class Application {

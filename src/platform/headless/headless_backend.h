@@ -4,7 +4,7 @@
 // to run the game without a window.
 //
 //   Headless::HeadlessBackend backend;
-//   Application app(backend, {.preferencesDirectory = dir});
+//   Application app(backend, ApplicationOptions::PreferencesIn(dir));
 //   backend.Press({270, 480});   // applies to the next frame
 //   app.RunFrame();
 #include <deque>
