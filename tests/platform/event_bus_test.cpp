@@ -1,5 +1,7 @@
 #include "platform/event_bus.h"
 
+#include "test_app.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -126,6 +128,25 @@ TEST_F(EventBusTest, ErrorTextsNameTheEvent) {
   } catch (const BroadcastError& e) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("\"MUSIC_CHANGED\""));
   }
+}
+
+struct Hearer : Component {
+  std::vector<std::string>* calls = nullptr;
+  void Hear() { calls->push_back("hearer"); }
+};
+
+TEST_F(EventBusTest, AComponentDestroyedWithoutRemovingItsListenerIsSkipped) {
+  Testing::TestApp t;
+  auto& object = t.scene().CreateObject("Hearer");
+  auto& hearer = object.Add<Hearer>();
+  hearer.calls = &calls;
+  bus.AddListener("E", Listener::Of(&hearer, &Hearer::Hear));
+  bus.AddListener("E", Listener::Of(&p, &Probe::A));
+  bus.Broadcast("E");
+  object.Destroy();
+  t.app.RunFrame();
+  bus.Broadcast("E");  // no call into the freed component
+  EXPECT_THAT(calls, ElementsAre("hearer", "p.A", "p.A"));
 }
 
 }  // namespace
