@@ -47,17 +47,19 @@ class Geometry {
   // Lines in the order the search tries quiet moves: centre first.
   const std::vector<int>& CentreFirst() const { return _centreFirst; }
 
+  // The symmetries of the board, each followed by the reordering within border groups that keeps
+  // normalised positions normalised (that reordering changes no value either).
   int SymmetryCount() const { return _symmetryCount; }
   Position Transform(int symmetry, Position position) const;
   int MapLine(int symmetry, int line) const { return _linePermutation[symmetry][line]; }
-  int InverseSymmetry(int symmetry) const { return _inverse[symmetry]; }
+  int UnmapLine(int symmetry, int line) const { return _inversePermutation[symmetry][line]; }
 
   // Border lines of one box: they join the same box to the outside, so which of them are drawn
   // does not matter, only how many. Normalise keeps the drawn ones first in each group.
   const std::vector<std::vector<int>>& BorderGroups() const { return _borderGroups; }
   Position Normalise(Position position) const;
-  // The smallest normalised image under the symmetries; *symmetry (optional) receives the
-  // symmetry that produced it.
+  // The smallest image of the normalised position under the symmetries; *symmetry (optional)
+  // receives the symmetry that produced it.
   Position Canonical(Position position, int* symmetry = nullptr) const;
   // The undrawn line of `position` that plays the part of `line` under the border-group
   // equivalence, or -1 when there is none.
@@ -75,7 +77,7 @@ class Geometry {
   std::vector<int> _centreFirst;
   int _symmetryCount = 0;
   std::array<std::array<int8_t, 64>, 8> _linePermutation{};
-  std::array<int, 8> _inverse{};
+  std::array<std::array<int8_t, 64>, 8> _inversePermutation{};
   // Per symmetry, per byte of the position, the image of that byte's bits.
   std::vector<std::array<std::array<Position, 256>, 8>> _byteImages;
   std::vector<std::vector<int>> _borderGroups;

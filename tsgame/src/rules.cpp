@@ -93,6 +93,7 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   if (captures != 0) {
     for (Position c = captures; c; c &= c - 1) moves.Add(std::countr_zero(c));
     if (decline >= 0 && !(captures >> decline & 1)) moves.Add(decline);
+    moves.quietEnd = moves.size;
     return;
   }
   const Position open = ~position & geometry.AllLines();
@@ -106,6 +107,7 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
     else
       loony[loonyCount++] = line;
   }
+  moves.quietEnd = moves.size;
   for (int i = 0; i < loonyCount; ++i) moves.Add(loony[i]);
 }
 

@@ -36,6 +36,7 @@ int AnyCapture(const Geometry& geometry, const Sides& sides, Position position);
 struct MoveList {
   std::array<int8_t, 64> lines{};
   int size = 0;
+  int quietEnd = 0;  // captures and safe lines come before this index, lines giving boxes after
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,

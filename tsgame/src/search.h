@@ -8,6 +8,7 @@
 // the running search return within a few thousand nodes.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
