@@ -40,6 +40,7 @@ bool Engine::AddLine(int s, int t, int direction) {
 
 bool Engine::MyMove() {
   _lastTurn.clear();
+  _lastTurnExact = true;
   if (_position == _geometry->AllLines()) {
     Publish();
     return false;
@@ -61,7 +62,9 @@ bool Engine::MyMove() {
     if (line < 0) {
       const auto now = Clock::now();
       const auto soft = hard == Clock::time_point::max() ? hard : now + (hard - now) / 2;
-      line = _searcher.Choose(_position, maxDraft, soft, hard).line;
+      const Choice choice = _searcher.Choose(_position, maxDraft, soft, hard);
+      line = choice.line;
+      _lastTurnExact &= choice.exact;
     }
     const int won = Completes(*_geometry, sides, line);
     _position |= Position{1} << line;

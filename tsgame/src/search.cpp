@@ -11,6 +11,8 @@ constexpr Position Bit(int line) {
   return Position{1} << line;
 }
 constexpr uint64_t kPollMask = 1023;
+// Below this many boxes left a subtree is cheaper to search than its children are to look up.
+constexpr int kEtcMinBoxes = 12;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {
@@ -87,6 +89,27 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
     if (found != moves.lines.begin() + moves.size)
       std::rotate(moves.lines.begin(), found, found + 1);
+  }
+
+  // Before searching anything, a safe line whose position the table already shows good enough.
+  // Safe lines take nothing and leave nothing to take, so the child's entry is its very key.
+  if (remaining >= kEtcMinBoxes) {
+    const int childDraft = NextDraft(draft, false);
+    Position keys[64];
+    int count = 0;
+    for (int i = 0; i < moves.quietEnd; ++i) {
+      const int line = moves.lines[i];
+      if (!IsSafe(_geometry, sides, line)) continue;
+      keys[count] = _geometry.Canonical(position | Bit(line));
+      _table.Prefetch(keys[count++]);
+    }
+    for (int i = 0; i < count; ++i) {
+      const TableEntry* entry = _table.Find(keys[i]);
+      if (entry && entry->draft >= childDraft && -entry->upper >= beta) {
+        if (entry->draft != kExactDraft) ++_inexact;
+        return gained - entry->upper;
+      }
+    }
   }
 
   const uint64_t inexactBefore = _inexact;
