@@ -57,6 +57,13 @@ Geometry::Geometry(int width, int height)
   std::stable_sort(_centreFirst.begin(), _centreFirst.end(),
                    [&](int a, int b) { return distance(a) < distance(b) - 1e-9; });
 
+  for (int byte = 0; byte < 8; ++byte)
+    for (int bits = 0; bits < 256; ++bits)
+      for (int r = 0; r < _lineCount; ++r) {
+        const int l = _centreFirst[r];
+        if (l / 8 == byte && (bits >> (l % 8) & 1)) _rankImages[byte][bits] |= Position{1} << r;
+      }
+
   // Symmetries as maps of dots; a square board has eight, a rectangle four.
   struct Map {
     bool swap, flipX, flipY;
@@ -141,6 +148,24 @@ Position Geometry::Transform(int symmetry, Position position) const {
   Position image = 0;
   for (int byte = 0; position != 0; ++byte, position >>= 8) image |= images[byte][position & 0xff];
   return image;
+}
+
+Position Geometry::ToRanks(Position lines) const {
+  Position ranks = 0;
+  for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
+  return ranks;
+}
+
+Position Geometry::WithoutRedundant(Position open) const {
+  if (_onlyPairs) {
+    for (auto [a, b] : _pairs) open &= ~(((open >> a) & (open >> b) & 1) << b);
+    return open;
+  }
+  Position kept = open;
+  for (const auto& group : _borderGroups)
+    for (int l : group)
+      if (open & _equivalentBefore[l]) kept &= ~(Position{1} << l);
+  return kept;
 }
 
 Position Geometry::Normalise(Position position) const {

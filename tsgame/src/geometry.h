@@ -46,6 +46,9 @@ class Geometry {
 
   // Lines in the order the search tries quiet moves: centre first.
   const std::vector<int>& CentreFirst() const { return _centreFirst; }
+  // A set of lines as ranks in that order (bit r: the r-th line centre first), and back.
+  Position ToRanks(Position lines) const;
+  int LineAtRank(int rank) const { return _centreFirst[rank]; }
 
   // The symmetries of the board, each followed by the reordering within border groups that keeps
   // normalised positions normalised (that reordering changes no value either).
@@ -67,6 +70,8 @@ class Geometry {
   // Lines of the same border group with a smaller index: a line is redundant as a move while
   // one of these is undrawn.
   Position EquivalentBefore(int line) const { return _equivalentBefore[line]; }
+  // `open` without the lines made redundant by an open line earlier in their border group.
+  Position WithoutRedundant(Position open) const;
 
  private:
   int _width, _height, _lineCount, _boxCount;
@@ -75,6 +80,7 @@ class Geometry {
   std::array<Position, 64> _boxLines{};
   std::array<std::array<int8_t, 2>, 64> _lineBoxes{};
   std::vector<int> _centreFirst;
+  std::array<std::array<Position, 256>, 8> _rankImages{};
   int _symmetryCount = 0;
   std::array<std::array<int8_t, 64>, 8> _linePermutation{};
   std::array<std::array<int8_t, 64>, 8> _inversePermutation{};

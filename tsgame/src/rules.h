@@ -14,6 +14,10 @@ namespace TsGame {
 
 struct Sides {
   std::array<int8_t, 64> count{};
+  uint64_t three = 0;      // boxes with three sides drawn
+  uint64_t twoOrMore = 0;  // boxes with two or more sides drawn
+  uint64_t twoOrFour = 0;  // boxes with exactly two or all four sides drawn
+  int complete = 0;        // boxes with all four sides drawn
   Sides(const Geometry& geometry, Position position);
 };
 

@@ -58,7 +58,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   alpha -= gained;
   beta -= gained;
 
-  const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
+  const int remaining = _geometry.BoxCount() - sides.complete;
   if (remaining <= alpha) return gained + remaining;
   if (-remaining >= beta) return gained - remaining;
   int symmetry = 0;
