@@ -71,6 +71,24 @@ int Bench(const Options& options) {
     }
   }
   std::printf("stop answered within %.2f ms\n", worstStop * 1000);
+
+  // The longest whole turn at a one-second limit, from boards far from solvable.
+  double longestTurn = 0;
+  for (int dots : {5, 6}) {
+    EngineOptions options;
+    options.width = options.height = dots;
+    options.timeLimitSeconds = 1;
+    options.tableBytes = tableBytes;
+    auto engine = Engine::Create(options);
+    for (int turn = 0; turn < 3; ++turn) {
+      const auto start = std::chrono::steady_clock::now();
+      engine->MyMove();
+      longestTurn =
+          std::max(longestTurn,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::printf("longest turn at a 1 s limit %.1f ms\n", longestTurn * 1000);
   std::printf("signature %llu\n", static_cast<unsigned long long>(totalNodes));
   return 0;
 }
