@@ -60,9 +60,13 @@ bool Engine::MyMove() {
     int line = ForcedCapture(*_geometry, sides, _position);
     if (line < 0 && !_options.doubleCross) line = AnyCapture(*_geometry, sides, _position);
     if (line < 0) {
+      // A choice may not start a deeper iteration after half the time left, and leaves a
+      // little for the choices that may follow it in the same turn.
       const auto now = Clock::now();
-      const auto soft = hard == Clock::time_point::max() ? hard : now + (hard - now) / 2;
-      const Choice choice = _searcher.Choose(_position, maxDraft, soft, hard);
+      const bool timed = hard != Clock::time_point::max();
+      const auto soft = timed ? now + (hard - now) / 2 : hard;
+      const auto last = timed ? now + (hard - now) * 7 / 8 : hard;
+      const Choice choice = _searcher.Choose(_position, maxDraft, soft, last);
       line = choice.line;
       _lastTurnExact &= choice.exact;
     }
