@@ -208,16 +208,6 @@ std::optional<int> Searcher::Solve(Position position) {
   return value;
 }
 
-std::optional<int> Searcher::ValueAtDraft(Position position, int draft) {
-  if (position == _geometry.AllLines()) return 0;
-  _aborted = false;
-  _deadline = Clock::time_point::max();
-  int line = -1;
-  const int value = Mtd(position, 0, draft, line);
-  if (_aborted) return std::nullopt;
-  return value;
-}
-
 Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
                         Clock::time_point hard) {
   Choice choice{QuickLine(position), 0, 0, false};

@@ -125,9 +125,4 @@ void TranspositionTable::Store(Position key, int lower, int upper, int draft, in
   slot->work = work;
 }
 
-void TranspositionTable::Clear() {
-  for (size_t i = 0; i < _bucketCount; ++i) _buckets[i] = Bucket{};
-  _filled = 0;
-}
-
 }  // namespace TsGame

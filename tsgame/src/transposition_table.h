@@ -36,7 +36,6 @@ class TranspositionTable {
   const TableEntry* Find(Position key) const;
   void Prefetch(Position key) const;
   void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes);
-  void Clear();
 
  private:
   struct alignas(64) Bucket {
