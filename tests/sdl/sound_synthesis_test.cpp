@@ -16,38 +16,40 @@ constexpr SoundEffects kEffects[] = {SoundEffects::MOVE_CLICK, SoundEffects::WRO
                                      SoundEffects::END_GAME, SoundEffects::BUTTON_CLICK,
                                      SoundEffects::IA_MOVE_CLICK};
 
-int Peak(const PcmClip& clip) {
-  int peak = 0;
-  for (int16_t s : clip.Samples) peak = std::max(peak, std::abs(int(s)));
+float Peak(const AudioClip& clip) {
+  float peak = 0;
+  for (float s : clip.samples) peak = std::max(peak, std::fabs(s));
   return peak;
 }
 
 // Crossings of zero per second: a rough measure of pitch and brightness.
-double CrossingsPerSecond(const PcmClip& clip) {
+double CrossingsPerSecond(const AudioClip& clip) {
   int crossings = 0;
-  for (size_t i = 1; i < clip.Samples.size(); ++i)
-    crossings += (clip.Samples[i - 1] < 0) != (clip.Samples[i] < 0);
-  return crossings / clip.Seconds();
+  for (size_t i = 1; i < clip.samples.size(); ++i)
+    crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+  return crossings / clip.LengthSeconds();
 }
 
 class EffectClip : public ::testing::TestWithParam<SoundEffects> {};
 
 TEST_P(EffectClip, IsShortLoudEnoughUnclippedAndStartsAndEndsInSilence) {
-  const PcmClip clip = SynthesizeEffect(GetParam());
-  EXPECT_EQ(clip.SampleRate, kDefaultSampleRate);
-  EXPECT_GT(clip.Seconds(), 0.03);
-  EXPECT_LT(clip.Seconds(), 2.5);
-  EXPECT_GT(Peak(clip), 32767 / 2);
-  EXPECT_LT(Peak(clip), 32767);
-  EXPECT_LT(std::abs(int(clip.Samples.front())), 100);
-  EXPECT_LT(std::abs(int(clip.Samples.back())), 100);
+  const AudioClip clip = SynthesizeEffect(GetParam());
+  EXPECT_EQ(clip.sampleRate, kDefaultSampleRate);
+  EXPECT_EQ(clip.channels, 1);
+  EXPECT_FALSE(clip.name.empty());
+  EXPECT_GT(clip.LengthSeconds(), 0.03);
+  EXPECT_LT(clip.LengthSeconds(), 2.5);
+  EXPECT_GT(Peak(clip), 0.5f);
+  EXPECT_LT(Peak(clip), 1.0f);
+  EXPECT_LT(std::fabs(clip.samples.front()), 0.003f);
+  EXPECT_LT(std::fabs(clip.samples.back()), 0.003f);
 }
 
 TEST_P(EffectClip, IsTheSameOnEveryRunAndFollowsTheSampleRate) {
-  EXPECT_EQ(SynthesizeEffect(GetParam()).Samples, SynthesizeEffect(GetParam()).Samples);
-  const PcmClip low = SynthesizeEffect(GetParam(), 22050);
-  EXPECT_EQ(low.SampleRate, 22050);
-  EXPECT_NEAR(low.Seconds(), SynthesizeEffect(GetParam()).Seconds(), 0.001);
+  EXPECT_EQ(SynthesizeEffect(GetParam()).samples, SynthesizeEffect(GetParam()).samples);
+  const AudioClip low = SynthesizeEffect(GetParam(), 22050);
+  EXPECT_EQ(low.sampleRate, 22050);
+  EXPECT_NEAR(low.LengthSeconds(), SynthesizeEffect(GetParam()).LengthSeconds(), 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, EffectClip, ::testing::ValuesIn(kEffects),
@@ -59,8 +61,9 @@ TEST(EffectClips, EachPairDiffersInLengthOrPitch) {
   for (SoundEffects a : kEffects) {
     for (SoundEffects b : kEffects) {
       if (a >= b) continue;
-      const PcmClip ca = SynthesizeEffect(a), cb = SynthesizeEffect(b);
-      const double lengthRatio = ca.Seconds() / cb.Seconds();
+      const AudioClip ca = SynthesizeEffect(a), cb = SynthesizeEffect(b);
+      EXPECT_NE(ca.name, cb.name);
+      const double lengthRatio = ca.LengthSeconds() / cb.LengthSeconds();
       const double pitchRatio = CrossingsPerSecond(ca) / CrossingsPerSecond(cb);
       const bool distinct =
           std::fabs(std::log(lengthRatio)) > 0.15 || std::fabs(std::log(pitchRatio)) > 0.15;
@@ -77,26 +80,25 @@ TEST(EffectClips, RejectAnUnknownEffectOrAnUnusableSampleRate) {
 }
 
 TEST(MusicClip, IsLongAudibleAndLoopsWithoutASeam) {
-  const PcmClip music = SynthesizeMusic();
-  EXPECT_GT(music.Seconds(), 15.0);
-  EXPECT_LT(Peak(music), 32767);
+  const AudioClip music = SynthesizeMusic();
+  const std::vector<float>& x = music.samples;
+  EXPECT_GT(music.LengthSeconds(), 15.0);
+  EXPECT_LT(Peak(music), 1.0f);
   double energy = 0;
-  int largestStep = 0;
-  for (size_t i = 0; i < music.Samples.size(); ++i) {
-    energy += double(music.Samples[i]) * music.Samples[i];
-    if (i > 0)
-      largestStep = std::max(largestStep, std::abs(music.Samples[i] - music.Samples[i - 1]));
+  float largestStep = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    energy += double(x[i]) * x[i];
+    if (i > 0) largestStep = std::max(largestStep, std::fabs(x[i] - x[i - 1]));
   }
-  const double rms = std::sqrt(energy / music.Samples.size());
-  EXPECT_GT(rms, 32767 * 0.05);
+  EXPECT_GT(std::sqrt(energy / x.size()), 0.05);
   // Wrapping from the end to the start is no rougher than any step inside the clip.
-  EXPECT_LE(std::abs(music.Samples.front() - music.Samples.back()), largestStep);
+  EXPECT_LE(std::fabs(x.front() - x.back()), largestStep);
   // And no quiet gap: every second of the loop carries sound.
-  for (size_t s = 0; s + music.SampleRate <= music.Samples.size(); s += music.SampleRate) {
-    int peak = 0;
-    for (size_t i = s; i < s + music.SampleRate; ++i)
-      peak = std::max(peak, std::abs(int(music.Samples[i])));
-    EXPECT_GT(peak, 32767 / 10) << "second " << s / music.SampleRate;
+  const size_t second = size_t(music.sampleRate);
+  for (size_t s = 0; s + second <= x.size(); s += second) {
+    float peak = 0;
+    for (size_t i = s; i < s + second; ++i) peak = std::max(peak, std::fabs(x[i]));
+    EXPECT_GT(peak, 0.1f) << "second " << s / second;
   }
 }
 

@@ -118,9 +118,9 @@ class MixBuffer {
     Mix(first, _voice.data(), count);
   }
 
-  // Scales to the given peak (fraction of full scale) and converts to 16 bits. Clips that
+  // Scales to the given peak (fraction of full scale). Clips that
   // do not loop get short fades at both ends so they start and stop at silence.
-  PcmClip Finish(double peak) {
+  AudioClip Finish(double peak) {
     float top = 0;
     for (float x : _data) top = std::max(top, std::fabs(x));
     const double gain = top > 0 ? peak / top : 0;
@@ -132,12 +132,11 @@ class MixBuffer {
         _data[_data.size() - 1 - i] *= f;
       }
     }
-    PcmClip clip{_rate, {}};
-    clip.Samples.reserve(_data.size());
-    for (float x : _data) {
-      const double v = std::clamp(x * gain * 32767.0, -32767.0, 32767.0);
-      clip.Samples.push_back(int16_t(std::lround(v)));
-    }
+    AudioClip clip;
+    clip.sampleRate = _rate;
+    clip.channels = 1;
+    clip.samples = std::move(_data);
+    for (float& x : clip.samples) x = float(std::clamp(x * gain, -1.0, 1.0));
     return clip;
   }
 
@@ -174,7 +173,7 @@ const std::vector<Partial> kPluck{{1, 1}, {2, 0.18, 0.6}, {3, 0.05, 0.4}};
 const std::vector<Partial> kBass{{1, 1}, {2, 0.3, 0.6}};
 
 // A bright wooden tap: the player's own dot and line.
-PcmClip MoveClick(int rate) {
+AudioClip MoveClick(int rate) {
   MixBuffer mix(rate, 0.20, false);
   mix.Add({.Frequency = MidiToHz(79),
            .Length = 0.12,
@@ -189,7 +188,7 @@ PcmClip MoveClick(int rate) {
 }
 
 // Two dull descending notes: "no".
-PcmClip WrongMoveClick(int rate) {
+AudioClip WrongMoveClick(int rate) {
   MixBuffer mix(rate, 0.34, false);
   mix.Add({.Frequency = MidiToHz(63),
            .Length = 0.09,
@@ -211,7 +210,7 @@ PcmClip WrongMoveClick(int rate) {
 }
 
 // A rising major arpeggio that rings out in a chord.
-PcmClip EndGame(int rate) {
+AudioClip EndGame(int rate) {
   MixBuffer mix(rate, 1.9, false);
   const int notes[] = {72, 76, 79};
   for (int i = 0; i < 3; ++i) {
@@ -236,7 +235,7 @@ PcmClip EndGame(int rate) {
 }
 
 // A tiny high tick for buttons and panels.
-PcmClip ButtonClick(int rate) {
+AudioClip ButtonClick(int rate) {
   MixBuffer mix(rate, 0.07, false);
   mix.Add({.Frequency = MidiToHz(91),
            .GlideTo = MidiToHz(88),
@@ -252,7 +251,7 @@ PcmClip ButtonClick(int rate) {
 }
 
 // A soft rising glassy blip: the computer's line, unlike the player's tap.
-PcmClip ComputerMoveClick(int rate) {
+AudioClip ComputerMoveClick(int rate) {
   MixBuffer mix(rate, 0.26, false);
   mix.Add({.Frequency = MidiToHz(72),
            .GlideTo = MidiToHz(79),
@@ -268,25 +267,33 @@ PcmClip ComputerMoveClick(int rate) {
 
 }  // namespace
 
-PcmClip SynthesizeEffect(Corvanta::Tessellon::SoundEffects effect, int sampleRate) {
+AudioClip SynthesizeEffect(Corvanta::Tessellon::SoundEffects effect, int sampleRate) {
   using Corvanta::Tessellon::SoundEffects;
   if (sampleRate < 8000) throw std::out_of_range("sampleRate");
+  AudioClip clip;
   switch (effect) {
     case SoundEffects::MOVE_CLICK:
-      return MoveClick(sampleRate);
+      clip = MoveClick(sampleRate), clip.name = "move_click";
+      break;
     case SoundEffects::WRONG_MOVE_CLICK:
-      return WrongMoveClick(sampleRate);
+      clip = WrongMoveClick(sampleRate), clip.name = "wrong_move_click";
+      break;
     case SoundEffects::END_GAME:
-      return EndGame(sampleRate);
+      clip = EndGame(sampleRate), clip.name = "end_game";
+      break;
     case SoundEffects::BUTTON_CLICK:
-      return ButtonClick(sampleRate);
+      clip = ButtonClick(sampleRate), clip.name = "button_click";
+      break;
     case SoundEffects::IA_MOVE_CLICK:
-      return ComputerMoveClick(sampleRate);
+      clip = ComputerMoveClick(sampleRate), clip.name = "ia_move_click";
+      break;
+    default:
+      throw std::out_of_range("effect");
   }
-  throw std::out_of_range("effect");
+  return clip;
 }
 
-PcmClip SynthesizeMusic(int sampleRate) {
+AudioClip SynthesizeMusic(int sampleRate) {
   if (sampleRate < 8000) throw std::out_of_range("sampleRate");
   constexpr double kBeat = 60.0 / 92;  // 92 beats per minute
   constexpr double kBar = 4 * kBeat;
@@ -354,7 +361,9 @@ PcmClip SynthesizeMusic(int sampleRate) {
     }
     beat += beats;
   }
-  return mix.Finish(0.8);
+  AudioClip clip = mix.Finish(0.8);
+  clip.name = "background_music";
+  return clip;
 }
 
 }  // namespace Platform::Sdl

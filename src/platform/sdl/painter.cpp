@@ -1,0 +1,109 @@
+#include "platform/sdl/painter.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace Platform::Sdl {
+
+Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer), _texts(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::Paint(const DrawList& list) {
+  SDL_SetRenderDrawColor(_renderer, list.Clear.R, list.Clear.G, list.Clear.B, 255);
+  SDL_RenderClear(_renderer);
+  for (const DrawCommand& command : list.Commands)
+    std::visit([this](const auto& c) { Draw(c); }, command);
+  _batch.Flush(_renderer);
+  EndFrame();
+}
+
+void Painter::Draw(const FillRect& c) {
+  if (c.RotationDegrees == 0) return _batch.RoundedRect(c.Rect, c.Radius, c.Color);
+  // Rotated plain rectangles (a spinner without a picture): the four turned corners.
+  const float a = c.RotationDegrees * std::numbers::pi_v<float> / 180;
+  const float cx = c.Rect.X + c.Rect.W / 2, cy = c.Rect.Y + c.Rect.H / 2;
+  const float hw = c.Rect.W / 2, hh = c.Rect.H / 2, cs = std::cos(a), sn = std::sin(a);
+  PointF corners[4];
+  const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const float x = signs[i][0] * hw, y = signs[i][1] * hh;
+    corners[i] = {cx + x * cs - y * sn, cy + x * sn + y * cs};
+  }
+  _batch.ConvexPolygon(corners, c.Color);
+}
+
+void Painter::Draw(const FillDisc& c) {
+  _batch.Disc(c.Centre, c.Radius, c.Color);
+}
+
+void Painter::Draw(const StrokeLine& c) {
+  _batch.Line(c.A, c.B, c.WidthA, c.WidthB, c.Color);
+}
+
+void Painter::Draw(const StrokeArc& c) {
+  _batch.Arc(c.Centre, c.Radius, c.Thickness, c.StartDegrees, c.SweepDegrees, c.Color);
+}
+
+void Painter::Draw(const DrawText& c) {
+  if (c.Text.empty() || c.Color.A == 0) return;
+  const TextCache::Rendered text = _texts.Get(c.Text, c.Style);
+  if (text.Texture == nullptr) return;
+  _batch.Flush(_renderer);  // what came before lies under the text
+  float x = c.Box.X;
+  if (c.Style.Align == TextAlign::Centre) x += (c.Box.W - text.Width) / 2;
+  if (c.Style.Align == TextAlign::Right) x += c.Box.W - text.Width;
+  const float y = c.Box.Y + (c.Box.H - text.Height) / 2;
+  SDL_SetTextureColorMod(text.Texture, c.Color.R, c.Color.G, c.Color.B);
+  SDL_SetTextureAlphaMod(text.Texture, c.Color.A);
+  const SDL_FRect to{std::round(x), std::round(y), float(text.Width), float(text.Height)};
+  SDL_RenderCopyF(_renderer, text.Texture, nullptr, &to);
+}
+
+void Painter::Draw(const DrawPicture& c) {
+  SDL_Texture* texture = PictureTexture(c.Picture);
+  if (texture == nullptr || c.Tint.A == 0) return;
+  _batch.Flush(_renderer);
+  SDL_SetTextureColorMod(texture, c.Tint.R, c.Tint.G, c.Tint.B);
+  SDL_SetTextureAlphaMod(texture, c.Tint.A);
+  const SDL_FRect to{c.Rect.X, c.Rect.Y, c.Rect.W, c.Rect.H};
+  SDL_RenderCopyExF(_renderer, texture, nullptr, &to, c.RotationDegrees, nullptr, SDL_FLIP_NONE);
+}
+
+SDL_Texture* Painter::PictureTexture(const PicturePtr& picture) {
+  if (!picture || picture->width <= 0 || picture->height <= 0 ||
+      picture->rgba.size() < size_t(picture->width) * picture->height * 4)
+    return nullptr;  // an empty or truncated picture draws nothing rather than reading past it
+  auto& entry = _pictures[picture.get()];
+  if (!entry.Texture || entry.Source.lock() != picture) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(picture->rgba.data()), picture->width, picture->height, 32,
+        picture->width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) throw std::runtime_error(std::string("cannot wrap a picture: ") + SDL_GetError());
+    entry.Texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+    if (!entry.Texture)
+      throw std::runtime_error(std::string("cannot upload a picture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.Texture.get(), SDL_ScaleModeLinear);
+    entry.Source = picture;
+  }
+  entry.Used = true;
+  return entry.Texture.get();
+}
+
+void Painter::EndFrame() {
+  _texts.EndFrame();
+  for (auto it = _pictures.begin(); it != _pictures.end();) {
+    if (!it->second.Used || it->second.Source.expired()) {
+      it = _pictures.erase(it);
+    } else {
+      it->second.Used = false;
+      ++it;
+    }
+  }
+}
+
+}  // namespace Platform::Sdl
