@@ -38,12 +38,15 @@ struct StrokeArc {
   Rgba Color;
 };
 
-// A text set inside a box: aligned horizontally by its style, centred vertically.
+// A text set inside a box: aligned horizontally by its style, centred vertically. `Scale`
+// enlarges the rendered text (tweens) without rendering it again at every size.
 struct DrawText {
   std::string Text;
   TextStyle Style;
   RectF Box;
   Rgba Color;
+  float Scale = 1;
+  bool Caret = false;  // a text cursor just after the text (focused input fields)
 };
 
 struct DrawPicture {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -49,18 +50,25 @@ void Painter::Draw(const StrokeArc& c) {
 }
 
 void Painter::Draw(const DrawText& c) {
-  if (c.Text.empty() || c.Color.A == 0) return;
+  if (c.Color.A == 0) return;
   const TextCache::Rendered text = _texts.Get(c.Text, c.Style);
-  if (text.Texture == nullptr) return;
-  _batch.Flush(_renderer);  // what came before lies under the text
+  const float w = text.Width * c.Scale;
+  const float h = text.Texture ? text.Height * c.Scale : c.Style.PixelSize * 1.17f * c.Scale;
   float x = c.Box.X;
-  if (c.Style.Align == TextAlign::Centre) x += (c.Box.W - text.Width) / 2;
-  if (c.Style.Align == TextAlign::Right) x += c.Box.W - text.Width;
-  const float y = c.Box.Y + (c.Box.H - text.Height) / 2;
-  SDL_SetTextureColorMod(text.Texture, c.Color.R, c.Color.G, c.Color.B);
-  SDL_SetTextureAlphaMod(text.Texture, c.Color.A);
-  const SDL_FRect to{std::round(x), std::round(y), float(text.Width), float(text.Height)};
-  SDL_RenderCopyF(_renderer, text.Texture, nullptr, &to);
+  if (c.Style.Align == TextAlign::Centre) x += (c.Box.W - w) / 2;
+  if (c.Style.Align == TextAlign::Right) x += c.Box.W - w;
+  const float y = c.Box.Y + (c.Box.H - h) / 2;
+  if (text.Texture != nullptr) {
+    _batch.Flush(_renderer);  // what came before lies under the text
+    SDL_SetTextureColorMod(text.Texture, c.Color.R, c.Color.G, c.Color.B);
+    SDL_SetTextureAlphaMod(text.Texture, c.Color.A);
+    const SDL_FRect to{std::round(x), std::round(y), w, h};
+    SDL_RenderCopyF(_renderer, text.Texture, nullptr, &to);
+  }
+  if (c.Caret) {
+    const float caretX = text.Texture ? x + w + 2 : x;
+    _batch.Rect({caretX, y + h * 0.15f, std::max(2.0f, h * 0.06f), h * 0.7f}, c.Color);
+  }
 }
 
 void Painter::Draw(const DrawPicture& c) {
