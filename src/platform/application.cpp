@@ -1,0 +1,98 @@
+#include "platform/application.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/camera.h"
+#include "platform/interface_controls.h"
+
+namespace Platform {
+
+namespace {
+
+std::optional<std::filesystem::path> PreferencesDirectory(const ApplicationOptions& options) {
+  if (options.inMemoryPreferences) return std::nullopt;
+  if (options.preferencesDirectory) return options.preferencesDirectory;
+  return Preferences::DefaultDirectory();
+}
+
+}  // namespace
+
+Application::Application(Backend& backend, ApplicationOptions options)
+    : _backend(backend),
+      _preferences(PreferencesDirectory(options), &_log),
+      _random(options.randomSeed ? Platform::Random(*options.randomSeed) : Platform::Random()),
+      _scene(*this) {
+  _backend.AttachResources(_resources);
+}
+
+Application::~Application() {
+  _scene.Clear();
+}
+
+void Application::OpenScene(int index) {
+  const SceneBuilder& builder = _registry.Builder(index);
+  _pendingLoad.reset();
+  _scene.Unload(index);
+  _scene.BeginBuild();
+  try {
+    builder(_scene);
+  } catch (...) {
+    _scene.EndBuild();
+    throw;
+  }
+  _scene.EndBuild();
+}
+
+void Application::LoadScene(int index) {
+  if (!_registry.Contains(index))
+    throw std::out_of_range("index: no scene is registered as " + std::to_string(index));
+  _pendingLoad = index;
+}
+
+void Application::RunFrame() {
+  InputFrame events;
+  double delta = _backend.BeginFrame(events);
+  if (delta < 0) delta = 0;
+  ++_clock.frame;
+  _clock.deltaTime = static_cast<float>(delta);
+  _clock.time += delta;
+  _input.Apply(events);
+  if (events.closeRequested) _quit = true;
+
+  _scene.RunStarts();
+  RunInterfaceControls(_scene, _input, ScreenWidth(), ScreenHeight(), _pressedControl);
+  _scene.RunFrames();
+  _scene.RunSequences();
+  _scene.DestroyMarked();
+  if (_pendingLoad) {
+    int index = *_pendingLoad;
+    try {
+      OpenScene(index);
+    } catch (const std::exception& e) {
+      _log.Error("loading scene " + std::to_string(index) + " failed: " + e.what());
+    }
+  }
+  _backend.Render(_scene);
+}
+
+void Application::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void Application::Run() {
+  while (!_quit) RunFrame();
+  _preferences.Flush();
+}
+
+Camera* Application::MainCamera() const {
+  for (Camera* camera : _scene.FindAll<Camera>())
+    if (camera->IsMain()) return camera;
+  return nullptr;
+}
+
+std::optional<RaycastHit> Application::Raycast(const Ray& ray, float maxDistance) const {
+  return Platform::Raycast(_scene, ray, maxDistance);
+}
+
+}  // namespace Platform

@@ -1,0 +1,23 @@
+#pragma once
+// A push button: calls its click handlers, in the order added, when pressed.
+#include <functional>
+#include <vector>
+
+#include "platform/selectable.h"
+
+namespace Platform {
+
+class Button : public Selectable {
+ public:
+  void AddClickListener(std::function<void()> handler) { _onClick.push_back(std::move(handler)); }
+  void RemoveAllClickListeners() { _onClick.clear(); }
+  // Runs the handlers (code and tests may click a control that is not interactable; the
+  // pointer cannot).
+  void Click();
+  void Press() override { Click(); }
+
+ private:
+  std::vector<std::function<void()>> _onClick;
+};
+
+}  // namespace Platform

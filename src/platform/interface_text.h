@@ -1,0 +1,33 @@
+#pragma once
+// A text of the interface, set in its RectTransform.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math_types.h"
+#include "platform/rect_transform.h"
+#include "platform/text_style.h"
+
+namespace Platform {
+
+class InterfaceText : public Component {
+ public:
+  using Requires = Platform::Requires<RectTransform>;
+
+  const std::string& Text() const { return _text; }
+  void SetText(std::string text) { _text = std::move(text); }
+  Color GetColor() const { return _color; }
+  void SetColor(Color c) { _color = c; }
+  // Line height in reference pixels.
+  float FontSize() const { return _fontSize; }
+  void SetFontSize(float s) { _fontSize = s; }
+  TextAlignment Alignment() const { return _alignment; }
+  void SetAlignment(TextAlignment a) { _alignment = a; }
+
+ private:
+  std::string _text;
+  Color _color{0, 0, 0, 1};
+  float _fontSize = 28;
+  TextAlignment _alignment = TextAlignment::Center;
+};
+
+}  // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+// Base of the interface controls the pointer can press (button, toggle, input field). Each
+// frame the core finds the topmost interactable control under a pointer that went down, and
+// calls Press() on it when the pointer goes up over that same control.
+#include "platform/component.h"
+#include "platform/rect_transform.h"
+
+namespace Platform {
+
+class Selectable : public Component {
+ public:
+  using Requires = Platform::Requires<RectTransform>;
+
+  bool Interactable() const { return _interactable; }
+  void SetInteractable(bool v) { _interactable = v; }
+  // Whether the pointer went down on it and is still held.
+  bool Pressed() const { return _pressed; }
+  void SetPressed(bool v) { _pressed = v; }
+
+  // A completed press (down and up over the control); what a click does.
+  virtual void Press() = 0;
+
+ private:
+  bool _interactable = true;
+  bool _pressed = false;
+};
+
+}  // namespace Platform
