@@ -84,8 +84,8 @@ void DrawAds(const Ads::LocalAdNetwork& ads, ScreenSize screen, DrawList& list) 
     const RectF close = InterstitialCloseRect(screen);
     list.Add(FillDisc{
         {close.X + close.W / 2, close.Y + close.H / 2}, close.W / 2, {255, 255, 255, 235}});
-    const float a = close.W * 0.32f, cx = close.X + close.W / 2, cy = close.Y + close.H / 2,
-                t = 4 * u;
+    const float a = close.W * 0.18f, cx = close.X + close.W / 2, cy = close.Y + close.H / 2,
+                t = 3.5f * u;
     list.Add(StrokeLine{{cx - a, cy - a}, {cx + a, cy + a}, t, t, Palette::Ink});
     list.Add(StrokeLine{{cx - a, cy + a}, {cx + a, cy - a}, t, t, Palette::Ink});
   }

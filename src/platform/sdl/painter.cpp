@@ -1,5 +1,7 @@
 #include "platform/sdl/painter.h"
 
+#include "platform/sdl/palette.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -66,8 +68,9 @@ void Painter::Draw(const DrawText& c) {
     SDL_RenderCopyF(_renderer, text.Texture, nullptr, &to);
   }
   if (c.Caret) {
-    const float caretX = text.Texture ? x + w + 2 : x;
-    _batch.Rect({caretX, y + h * 0.15f, std::max(2.0f, h * 0.06f), h * 0.7f}, c.Color);
+    const float caretX = text.Texture ? x + w + std::max(2.0f, h * 0.08f) : x;
+    _batch.Rect({caretX, y + h * 0.12f, std::max(1.5f, h * 0.05f), h * 0.76f},
+                Palette::Accent.WithAlpha(c.Color.A));
   }
 }
 

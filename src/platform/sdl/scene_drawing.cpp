@@ -242,8 +242,9 @@ class InterfacePass {
           _list.Add(FillRect{r, rotation == 0 ? image->CornerRadius() * unit : 0, color, rotation});
       } else if (auto* text = dynamic_cast<const InterfaceText*>(component.get())) {
         const int size = PixelSizeFor(text->FontSize() * _scaleFactor);
+        const bool bold = text->FontSize() >= kBoldLineHeight;
         _list.Add(DrawText{text->Text(),
-                           {size, false, int(layout.W), ToAlign(text->Alignment())},
+                           {size, bold, int(layout.W), ToAlign(text->Alignment())},
                            r,
                            ToRgba(text->GetColor(), alpha),
                            Scale()});
