@@ -16,12 +16,13 @@ void RegisterGameClips(Resources& resources) {
   // The music holds nothing above a few kHz: half the usual rate halves its making.
   AudioClip music = SynthesizeMusic(22050);
   music.name = ClipPaths::BackgroundMusic;
-  resources.RegisterClip(music.name, std::make_shared<const AudioClip>(std::move(music)));
+  resources.RegisterClip(ClipPaths::BackgroundMusic,
+                         std::make_shared<const AudioClip>(std::move(music)));
   const std::vector<std::string> paths = EffectClipPaths();
   for (size_t i = 0; i < paths.size(); ++i) {
     AudioClip clip = SynthesizeEffect(Corvanta::Tessellon::SoundEffects(i));
     clip.name = paths[i];
-    resources.RegisterClip(clip.name, std::make_shared<const AudioClip>(std::move(clip)));
+    resources.RegisterClip(paths[i], std::make_shared<const AudioClip>(std::move(clip)));
   }
 }
 
