@@ -13,7 +13,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Enough segments for a smooth curve of this radius, without waste on small ones.
 int ArcSegments(float radius, float sweepRadians) {
-  const int full = std::clamp(int(std::sqrt(std::max(radius, 0.0f)) * 8.0f), 12, 96);
+  const int full = std::clamp(int(std::sqrt(std::max(radius, 0.0f)) * 5.0f), 12, 72);
   return std::max(2, int(std::ceil(full * sweepRadians / (2 * kPi))));
 }
 
@@ -96,6 +96,20 @@ void GeometryBatch::Disc(PointF centre, float radius, Rgba color) {
   for (int i = 0; i < steps; ++i) {
     const float a = 2 * kPi * i / steps;
     outline[i] = {centre.X + radius * std::cos(a), centre.Y + radius * std::sin(a)};
+  }
+  ConvexPolygon(outline, color);
+}
+
+void GeometryBatch::Sector(PointF centre, float radius, float startDegrees, float sweepDegrees,
+                           Rgba color) {
+  if (radius <= 0 || sweepDegrees == 0) return;
+  const float start = startDegrees * kPi / 180,
+              sweep = std::clamp(sweepDegrees, -180.0f, 180.0f) * kPi / 180;
+  const int steps = ArcSegments(radius, std::fabs(sweep));
+  std::vector<PointF> outline{centre};
+  for (int i = 0; i <= steps; ++i) {
+    const float a = start + sweep * i / steps;
+    outline.push_back({centre.X + radius * std::cos(a), centre.Y + radius * std::sin(a)});
   }
   ConvexPolygon(outline, color);
 }

@@ -25,6 +25,31 @@ void Painter::Paint(const DrawList& list) {
 }
 
 void Painter::Draw(const FillRect& c) {
+  if (c.RotationDegrees == 0 && c.Radius < 0.5f && c.Rect.W * c.Rect.H > 4000) {
+    // Large plain rectangles (backdrops, scrims, the banner) fill far faster than triangles
+    // on the software renderer.
+    if (c.Color.A == 0) return;
+    _batch.Flush(_renderer);
+    SDL_SetRenderDrawColor(_renderer, c.Color.R, c.Color.G, c.Color.B, c.Color.A);
+    const SDL_FRect r{c.Rect.X, c.Rect.Y, c.Rect.W, c.Rect.H};
+    SDL_RenderFillRectF(_renderer, &r);
+    return;
+  }
+  if (c.RotationDegrees == 0 && c.Color.A == 255 && c.Rect.W * c.Rect.H > 4000) {
+    // A large opaque card: its body as two crossing filled rectangles, only its corners
+    // as soft-edged triangles.
+    const RectF& b = c.Rect;
+    const float r = std::clamp(c.Radius, 0.0f, std::min(b.W, b.H) / 2);
+    _batch.Flush(_renderer);
+    SDL_SetRenderDrawColor(_renderer, c.Color.R, c.Color.G, c.Color.B, 255);
+    const SDL_FRect bands[2] = {{b.X + r, b.Y, b.W - 2 * r, b.H}, {b.X, b.Y + r, b.W, b.H - 2 * r}};
+    SDL_RenderFillRectsF(_renderer, bands, 2);
+    _batch.Sector({b.X + b.W - r, b.Y + r}, r, -90, 90, c.Color);
+    _batch.Sector({b.X + b.W - r, b.Y + b.H - r}, r, 0, 90, c.Color);
+    _batch.Sector({b.X + r, b.Y + b.H - r}, r, 90, 90, c.Color);
+    _batch.Sector({b.X + r, b.Y + r}, r, 180, 90, c.Color);
+    return;
+  }
   if (c.RotationDegrees == 0) return _batch.RoundedRect(c.Rect, c.Radius, c.Color);
   // Rotated plain rectangles (a spinner without a picture): the four turned corners.
   const float a = c.RotationDegrees * std::numbers::pi_v<float> / 180;
