@@ -100,20 +100,6 @@ void GeometryBatch::Disc(PointF centre, float radius, Rgba color) {
   ConvexPolygon(outline, color);
 }
 
-void GeometryBatch::Sector(PointF centre, float radius, float startDegrees, float sweepDegrees,
-                           Rgba color) {
-  if (radius <= 0 || sweepDegrees == 0) return;
-  const float start = startDegrees * kPi / 180,
-              sweep = std::clamp(sweepDegrees, -180.0f, 180.0f) * kPi / 180;
-  const int steps = ArcSegments(radius, std::fabs(sweep));
-  std::vector<PointF> outline{centre};
-  for (int i = 0; i <= steps; ++i) {
-    const float a = start + sweep * i / steps;
-    outline.push_back({centre.X + radius * std::cos(a), centre.Y + radius * std::sin(a)});
-  }
-  ConvexPolygon(outline, color);
-}
-
 void GeometryBatch::Line(PointF a, PointF b, float widthA, float widthB, Rgba color) {
   const float ra = std::max(widthA, 0.0f) / 2, rb = std::max(widthB, 0.0f) / 2;
   const PointF d = Normalised({b.X - a.X, b.Y - a.Y});

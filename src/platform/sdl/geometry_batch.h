@@ -35,8 +35,6 @@ class GeometryBatch {
   void Rect(RectF r, Rgba color);
   void RoundedRect(RectF r, float radius, Rgba color);
   void Disc(PointF centre, float radius, Rgba color);
-  // A pie slice: the centre and an arc, angles in degrees clockwise from +x.
-  void Sector(PointF centre, float radius, float startDegrees, float sweepDegrees, Rgba color);
   // A thick line with round caps whose width goes from widthA at a to widthB at b.
   void Line(PointF a, PointF b, float widthA, float widthB, Rgba color);
   // An arc of a circle, angles in degrees clockwise from +x (screen y points down),

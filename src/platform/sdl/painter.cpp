@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace Platform::Sdl {
 
@@ -42,12 +43,38 @@ void Painter::Draw(const FillRect& c) {
     const float r = std::clamp(c.Radius, 0.0f, std::min(b.W, b.H) / 2);
     _batch.Flush(_renderer);
     SDL_SetRenderDrawColor(_renderer, c.Color.R, c.Color.G, c.Color.B, 255);
-    const SDL_FRect bands[2] = {{b.X + r, b.Y, b.W - 2 * r, b.H}, {b.X, b.Y + r, b.W, b.H - 2 * r}};
+    // The bands stop short of the outline; thin soft-edged strips draw the straight edges
+    // exactly as the corners draw theirs.
+    const float in = 2;
+    const SDL_FRect bands[2] = {{b.X + r, b.Y + in, b.W - 2 * r, b.H - 2 * in},
+                                {b.X + in, b.Y + r, b.W - 2 * in, b.H - 2 * r}};
     SDL_RenderFillRectsF(_renderer, bands, 2);
-    _batch.Sector({b.X + b.W - r, b.Y + r}, r, -90, 90, c.Color);
-    _batch.Sector({b.X + b.W - r, b.Y + b.H - r}, r, 0, 90, c.Color);
-    _batch.Sector({b.X + r, b.Y + b.H - r}, r, 90, 90, c.Color);
-    _batch.Sector({b.X + r, b.Y + r}, r, 180, 90, c.Color);
+    const float strip = in + 1.5f;
+    _batch.Rect({b.X + r - 1, b.Y, b.W - 2 * r + 2, strip}, c.Color);
+    _batch.Rect({b.X + r - 1, b.Y + b.H - strip, b.W - 2 * r + 2, strip}, c.Color);
+    _batch.Rect({b.X, b.Y + r - 1, strip, b.H - 2 * r + 2}, c.Color);
+    _batch.Rect({b.X + b.W - strip, b.Y + r - 1, strip, b.H - 2 * r + 2}, c.Color);
+    // Each corner reaches a little into the bands, so its soft inner sides lie on the
+    // card's own colour and leave no seam.
+    const float e = 1.5f;
+    const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& sign : signs) {
+      const float sx = sign[0], sy = sign[1];
+      const PointF centre{sx < 0 ? b.X + r : b.X + b.W - r, sy < 0 ? b.Y + r : b.Y + b.H - r};
+      const float a0 = sx > 0 ? 0.0f : 180.0f, a1 = sy > 0 ? 90.0f : 270.0f;
+      float sweep = a1 - a0;
+      if (sweep > 180) sweep -= 360;
+      if (sweep < -180) sweep += 360;
+      std::vector<PointF> outline{{centre.X - sx * e, centre.Y - sy * e},
+                                  {centre.X + sx * r, centre.Y - sy * e}};
+      const int steps = std::max(2, int(std::sqrt(r) * 2));
+      for (int i = 0; i <= steps; ++i) {
+        const float a = (a0 + sweep * i / steps) * std::numbers::pi_v<float> / 180;
+        outline.push_back({centre.X + r * std::cos(a), centre.Y + r * std::sin(a)});
+      }
+      outline.push_back({centre.X - sx * e, centre.Y + sy * r});
+      _batch.ConvexPolygon(outline, c.Color);
+    }
     return;
   }
   if (c.RotationDegrees == 0) return _batch.RoundedRect(c.Rect, c.Radius, c.Color);
