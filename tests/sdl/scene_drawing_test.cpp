@@ -5,11 +5,14 @@
 #include "platform/animator.h"
 #include "platform/application.h"
 #include "platform/button.h"
+#include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/image.h"
 #include "platform/input_field.h"
+#include "platform/line_strip.h"
 #include "platform/rect_transform.h"
+#include "platform/sprite.h"
 #include "platform/toggle.h"
 
 namespace Platform::Sdl {
@@ -147,6 +150,44 @@ TEST_F(SceneDrawingTest, AToggleShowsItsStateAndAFocusedFieldItsCaret) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].Text, "Zoé");
   EXPECT_TRUE(texts[0].Caret);
+}
+
+TEST_F(SceneDrawingTest, WorldShapesDrawBySortingOrderInPixelsOfTheCamera) {
+  SceneObject& cameraObject = app.CurrentScene().CreateObject("Camera");
+  cameraObject.Add<Camera>().SetOrthographicSize(4.8f);  // 100 pixels per unit on 960 rows
+  SceneObject& dot = app.CurrentScene().CreateObject("Dot");
+  dot.SetLocalPosition({1, 1, 0});
+  auto& sprite = dot.Add<Sprite>();
+  sprite.SetShape(Sprite::Shape::Circle);
+  sprite.SetSize({0.2f, 0.2f});
+  sprite.SetSortingOrder(3);
+  auto& newest = dot.Add<LineStrip>();
+  newest.SetSortingOrder(2);
+  newest.SetMaterial(MakeMaterial("Player1", Color::FromBytes(255, 0, 0)));
+  newest.SetStartWidth(0.1f);
+  newest.SetEndWidth(0.3f);
+  newest.SetPositionCount(2);
+  newest.SetPosition(0, {0, 0, 0});
+  newest.SetPosition(1, {1, 0, 0});
+  auto& unset = app.CurrentScene().CreateObject("Other").Add<LineStrip>();
+  unset.SetPositionCount(2);
+  unset.SetPosition(1, {0, 1, 0});
+
+  const DrawList list = Draw();
+  ASSERT_EQ(list.Commands.size(), 3u);
+  const auto* first = std::get_if<StrokeLine>(&list.Commands[0]);
+  const auto* second = std::get_if<StrokeLine>(&list.Commands[1]);
+  const auto* disc = std::get_if<FillDisc>(&list.Commands[2]);
+  ASSERT_TRUE(first && second && disc) << "not drawn lowest sorting order first";
+  EXPECT_EQ(first->Color, (Rgba{148, 163, 184, 255})) << "a line without material shows neutral";
+  EXPECT_EQ(second->Color, (Rgba{255, 0, 0, 255}));
+  EXPECT_NEAR(second->A.X, 270, 0.01);
+  EXPECT_NEAR(second->A.Y, 480, 0.01);
+  EXPECT_NEAR(second->B.X, 370, 0.01);
+  EXPECT_NEAR(second->WidthA, 10, 0.01);
+  EXPECT_NEAR(second->WidthB, 30, 0.01);
+  EXPECT_NEAR(disc->Centre.Y, 380, 0.01) << "world y points up, screen rows down";
+  EXPECT_NEAR(disc->Radius, 10, 0.01);
 }
 
 }  // namespace

@@ -235,3 +235,33 @@ TEST(SdlBackend, AScreenshotThatCannotBeWrittenNamesItsPath) {
 
 }  // namespace
 }  // namespace Platform::Sdl
+
+namespace Platform::Sdl {
+namespace {
+
+// The window path, under SDL's dummy video driver (a window without a display).
+TEST(SdlBackendWindow, OpensResizesAndScreenshotsTheWindow) {
+  SdlBackendOptions options = Headless();
+  options.Headless = false;
+  SdlBackend backend(options);
+  EXPECT_EQ(backend.Screen(), (ScreenSize{540, 960}));
+  Application app(backend, InMemory());
+  app.Scenes().Register(0, "Board", [](Scene& s) { Demo::BuildBoardScene(s, {}); });
+  app.OpenScene(0);
+  const fs::path png =
+      fs::temp_directory_path() / ("ts_sdl_window_" + std::to_string(::getpid()) + ".png");
+  backend.ScreenshotNextFrame(png.string());
+  app.RunFrame();
+  SurfacePtr shot(IMG_Load(png.string().c_str()));
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 540);
+  fs::remove(png);
+  EXPECT_THROW(backend.SaveLastFrame(png.string()), std::logic_error);
+  backend.Resize(600, 800);
+  app.RunFrame();
+  EXPECT_EQ(app.ScreenWidth(), 600);
+  EXPECT_EQ(app.ScreenHeight(), 800);
+}
+
+}  // namespace
+}  // namespace Platform::Sdl

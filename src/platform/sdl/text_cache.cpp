@@ -71,6 +71,8 @@ TextCache::Rendered TextCache::Get(std::string_view utf8, const TextStyle& style
     if (!entry.Texture)
       throw std::runtime_error(std::string("cannot upload a text: ") + SDL_GetError());
     SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.Texture.get(),
+                            SDL_ScaleModeLinear);  // smooth while a panel tweens
     entry.Width = surface->w;
     entry.Height = surface->h;
     found = _entries.emplace(std::move(key), std::move(entry)).first;
