@@ -141,16 +141,17 @@ SDL_Texture* Painter::PictureTexture(const PicturePtr& picture) {
       picture->rgba.size() < size_t(picture->width) * picture->height * 4)
     return nullptr;  // an empty or truncated picture draws nothing rather than reading past it
   auto& entry = _pictures[picture.get()];
-  if (!entry.Texture || entry.Source.lock() != picture) {
+  if (entry.Source.lock() != picture) {
+    // A picture the renderer cannot take draws nothing; the entry remembers that.
+    entry.Texture.reset();
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(picture->rgba.data()), picture->width, picture->height, 32,
         picture->width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) throw std::runtime_error(std::string("cannot wrap a picture: ") + SDL_GetError());
-    entry.Texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
-    if (!entry.Texture)
-      throw std::runtime_error(std::string("cannot upload a picture: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.Texture.get(), SDL_ScaleModeLinear);
+    if (surface) entry.Texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+    if (entry.Texture) {
+      SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry.Texture.get(), SDL_ScaleModeLinear);
+    }
     entry.Source = picture;
   }
   entry.Used = true;

@@ -65,16 +65,16 @@ TextCache::Rendered TextCache::Get(std::string_view utf8, const TextStyle& style
     // Wrapped rendering also honours the line breaks inside the text.
     SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, std::get<0>(key).c_str(), white,
                                                       uint32_t(std::get<3>(key))));
-    if (!surface) throw std::runtime_error(std::string("cannot render a text: ") + TTF_GetError());
     Entry entry;
-    entry.Texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
-    if (!entry.Texture)
-      throw std::runtime_error(std::string("cannot upload a text: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.Texture.get(),
-                            SDL_ScaleModeLinear);  // smooth while a panel tweens
-    entry.Width = surface->w;
-    entry.Height = surface->h;
+    if (surface) entry.Texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+    // A text the renderer cannot take (larger than its biggest texture) draws nothing rather
+    // than ending the game; the empty entry keeps it from being tried again every frame.
+    if (entry.Texture) {
+      SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry.Texture.get(), SDL_ScaleModeLinear);  // smooth in tweens
+      entry.Width = surface->w;
+      entry.Height = surface->h;
+    }
     found = _entries.emplace(std::move(key), std::move(entry)).first;
   }
   found->second.Used = true;

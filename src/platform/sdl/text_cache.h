@@ -35,6 +35,7 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
+  // The text's texture; none for an empty text or one too large for the renderer.
   Rendered Get(std::string_view utf8, const TextStyle& style);
   // Draws the text with its box's top-left corner at (x, y), tinted.
   void Draw(std::string_view utf8, const TextStyle& style, float x, float y, Rgba color);
