@@ -115,7 +115,21 @@ void PaintLoadingCircle(GeometryBatch& g, float w, float h) {
   g.Arc({w / 2, h / 2}, w * 0.38f, w * 0.12f, -90, 270, kWhite);
 }
 
+void PaintWindowIcon(GeometryBatch& g, float w, float h) {
+  g.RoundedRect({0, 0, w, h}, w * 0.22f, {51, 65, 85, 255});
+  const float a = w * 0.26f, b = w * 0.5f, c = w * 0.74f, t = w * 0.07f;
+  g.RoundedRect({a, a, b - a, b - a}, w * 0.03f, {255, 100, 100, 255});
+  g.Line({a, a}, {b, a}, t, t, {255, 77, 77, 255});
+  g.Line({b, b}, {b, c}, t, t, {91, 122, 233, 255});
+  for (float y : {a, b, c})
+    for (float x : {a, b, c}) g.Disc({x, y}, w * 0.06f, kWhite);
+}
+
 }  // namespace
+
+PicturePtr DrawWindowIcon() {
+  return Draw("window_icon", 64, 64, {51, 65, 85, 255}, PaintWindowIcon);
+}
 
 std::vector<std::string> GamePicturePaths() {
   using namespace PicturePaths;

@@ -27,4 +27,7 @@ std::vector<std::string> GamePicturePaths();
 // software renderer only, no display.
 PicturePtr DrawGamePicture(const std::string& path);
 
+// The window's icon: a little board with a scored box.
+PicturePtr DrawWindowIcon();
+
 }  // namespace Platform::Sdl

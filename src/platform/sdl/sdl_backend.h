@@ -30,12 +30,12 @@ struct SdlBackendOptions {
   // False runs silent without a warning.
   bool Audio = true;
   // The device language; none asks the system (preferred locales, then LANG).
-  std::optional<SystemLanguage> Language;
+  std::optional<SystemLanguage> Language{};
   // Seconds per frame instead of the wall clock; headless runs use 1/60 when none is given.
-  std::optional<double> FixedStep;
+  std::optional<double> FixedStep{};
   std::string Title = "Tessellon";
   // Hears warnings (no audio device); default: standard error.
-  std::function<void(const std::string&)> Warn;
+  std::function<void(const std::string&)> Warn{};
 };
 
 class SdlBackend final : public Backend {

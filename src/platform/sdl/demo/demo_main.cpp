@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "platform/application.h"
 #include "platform/sdl/demo/demo_scene.h"
+#include "platform/sdl/game_pictures.h"
 #include "platform/sdl/sdl_backend.h"
 
 using namespace Platform;
@@ -16,12 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "size must be WIDTHxHEIGHT, got %s\n", argv[2]);
     return 2;
   }
-  Sdl::SdlBackendOptions options;
-  options.Width = width;
-  options.Height = height;
-  options.Headless = true;
-  options.Audio = false;
-  Sdl::SdlBackend backend(options);
+  Sdl::SdlBackend backend({.Width = width, .Height = height, .Headless = true, .Audio = false});
   ApplicationOptions appOptions;
   appOptions.inMemoryPreferences = true;
   Application app(backend, appOptions);
@@ -54,5 +53,11 @@ int main(int argc, char** argv) {
   app.RunFrame();
   backend.SaveLastFrame(dir + "/interstitial.png");
   std::printf("wrote %s/interstitial.png\n", dir.c_str());
+  const PicturePtr icon = Sdl::DrawWindowIcon();
+  SDL_Surface* iconSurface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->width,
+                                         icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  IMG_SavePNG(iconSurface, (dir + "/icon.png").c_str());
+  SDL_FreeSurface(iconSurface);
   return 0;
 }
