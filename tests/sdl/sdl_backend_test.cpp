@@ -10,11 +10,13 @@
 #include <memory>
 
 #include "platform/application.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/demo/demo_scene.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/palette.h"
+#include "platform/sdl/sound_synthesis.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -238,6 +240,45 @@ TEST(SdlBackend, AScreenshotThatCannotBeWrittenNamesItsPath) {
 
 namespace Platform::Sdl {
 namespace {
+
+// The sound manager's set-up, through the platform's audio sources and the real mixer.
+TEST(SdlBackendSound, MusicLoopsAtHalfVolumeUnderEffectsThatMixTogether) {
+  SdlBackendOptions options = Headless();
+  options.Audio = true;  // the dummy driver in tests
+  SdlBackend backend(options);
+  Application app(backend, InMemory());
+  SceneObject& manager = app.CurrentScene().CreateObject("SoundManager");
+  auto& effects = manager.Add<AudioSource>();
+  effects.SetPlayOnCreate(false);
+  effects.SetPriority(64);
+  auto& music = manager.Add<AudioSource>();
+  music.SetClip(app.Resources().LoadClip("Audio/BackgroundMusic"));
+  music.SetLoop(true);
+  music.SetPlayOnCreate(false);
+  music.SetPriority(128);
+  music.SetVolume(0.5f);
+  music.Play();
+  const AudioClipPtr click = app.Resources().LoadClip("Audio/ButtonClick");
+  effects.PlayOneShot(click);
+  effects.PlayOneShot(click);
+  EXPECT_FALSE(backend.Mixer().Silent());
+  EXPECT_EQ(backend.Mixer().SoundingVoices(), 3);
+  EXPECT_TRUE(music.IsPlaying());
+  music.Stop();
+  EXPECT_FALSE(music.IsPlaying());
+  EXPECT_EQ(backend.Mixer().SoundingVoices(), 2) << "stopping the music cut the effects";
+}
+
+TEST(SdlBackendSound, TheMixerPlaysAVoiceAtItsVolume) {
+  SdlAudio audio;
+  ASSERT_FALSE(audio.Silent());
+  const VoiceId v = audio.Play({.clip = std::make_shared<const AudioClip>(SynthesizeMusic(22050)),
+                                .loop = true,
+                                .volume = 0.5f});
+  EXPECT_NEAR(audio.VoiceVolume(v), 0.5f, 0.01f);
+  audio.SetVolume(v, 1.0f);
+  EXPECT_NEAR(audio.VoiceVolume(v), 1.0f, 0.01f);
+}
 
 // The window path, under SDL's dummy video driver (a window without a display).
 TEST(SdlBackendWindow, OpensResizesAndScreenshotsTheWindow) {

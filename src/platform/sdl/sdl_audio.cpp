@@ -134,6 +134,11 @@ void SdlAudio::SetVolume(VoiceId id, float volume) {
   Mix_Volume(it->second.Channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
+float SdlAudio::VoiceVolume(VoiceId id) const {
+  if (!IsPlaying(id) || !_open) return 0;
+  return float(Mix_Volume(_voices.at(id).Channel, -1)) / MIX_MAX_VOLUME;
+}
+
 int SdlAudio::SoundingVoices() const {
   int n = 0;
   for (const auto& [id, v] : _voices) n += IsPlaying(id);

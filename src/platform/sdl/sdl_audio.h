@@ -36,6 +36,8 @@ class SdlAudio final : public AudioDevice {
   void SetVolume(VoiceId voice, float volume) override;
   // Voices sounding now.
   int SoundingVoices() const;
+  // The mixer's volume of a sounding voice, 0..1; 0 for any other.
+  float VoiceVolume(VoiceId voice) const;
 
  private:
   struct Converted {
