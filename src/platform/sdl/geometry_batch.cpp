@@ -13,7 +13,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Enough segments for a smooth curve of this radius, without waste on small ones.
 int ArcSegments(float radius, float sweepRadians) {
-  const int full = std::clamp(int(std::sqrt(std::max(radius, 0.0f)) * 5.0f), 12, 72);
+  const int full = std::clamp(int(std::sqrt(std::max(radius, 0.0f)) * 6.0f), 20, 72);
   return std::max(2, int(std::ceil(full * sweepRadians / (2 * kPi))));
 }
 
@@ -87,6 +87,41 @@ void GeometryBatch::RoundedRect(RectF r, float radius, Rgba color) {
     }
   }
   ConvexPolygon(outline, color);
+}
+
+void GeometryBatch::RoundedRectCorners(RectF r, float radius, Rgba color) {
+  radius = std::clamp(radius, 0.5f, std::min(r.W, r.H) / 2);
+  const int steps = ArcSegments(radius, kPi / 2);
+  const PointF centres[4] = {{r.X + r.W - radius, r.Y + radius},
+                             {r.X + r.W - radius, r.Y + r.H - radius},
+                             {r.X + radius, r.Y + r.H - radius},
+                             {r.X + radius, r.Y + radius}};
+  const Rgba clear = color.WithAlpha(0);
+  const int ringStart = int(_vertices.size());
+  int ringCount = 0;
+  for (int corner = 0; corner < 4; ++corner) {
+    const PointF c = centres[corner];
+    // The hub sits a pixel inside the bands, so the corner overlaps them: no gap can open.
+    const PointF inward{c.X < r.X + r.W / 2 ? 1.0f : -1.0f, c.Y < r.Y + r.H / 2 ? 1.0f : -1.0f};
+    const int hub = Add({c.X + inward.X, c.Y + inward.Y}, color);
+    const float start = -kPi / 2 + corner * kPi / 2;
+    for (int i = 0; i <= steps; ++i) {
+      const float a = start + (kPi / 2) * i / steps, cs = std::cos(a), sn = std::sin(a);
+      const int onEdge = Add({c.X + radius * cs, c.Y + radius * sn}, color);
+      Add({c.X + (radius + _feather) * cs, c.Y + (radius + _feather) * sn}, clear);
+      ++ringCount;
+      if (i > 0) _indices.insert(_indices.end(), {hub, onEdge - 2, onEdge});
+    }
+  }
+  // One soft ring around the whole outline, straight edges included.
+  for (int i = 0; i < ringCount; ++i) {
+    auto at = [&](int k) {
+      const int corner = k / (steps + 1), within = k % (steps + 1);
+      return ringStart + corner * (1 + 2 * (steps + 1)) + 1 + 2 * within;
+    };
+    const int a = at(i), b = at((i + 1) % ringCount);
+    Quad(a, a + 1, b + 1, b);
+  }
 }
 
 void GeometryBatch::Disc(PointF centre, float radius, Rgba color) {

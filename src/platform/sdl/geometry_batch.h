@@ -35,6 +35,10 @@ class GeometryBatch {
   void Rect(RectF r, Rgba color);
   void RoundedRect(RectF r, float radius, Rgba color);
   void Disc(PointF centre, float radius, Rgba color);
+  // What a large opaque rounded rectangle needs besides its body: the four corners and a soft
+  // outline. The caller fills the body, the two bands crossing between the corner centres,
+  // as plain rectangles, which the software renderer fills far faster than triangles.
+  void RoundedRectCorners(RectF r, float radius, Rgba color);
   // A thick line with round caps whose width goes from widthA at a to widthB at b.
   void Line(PointF a, PointF b, float widthA, float widthB, Rgba color);
   // An arc of a circle, angles in degrees clockwise from +x (screen y points down),

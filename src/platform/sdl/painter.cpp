@@ -37,44 +37,18 @@ void Painter::Draw(const FillRect& c) {
     return;
   }
   if (c.RotationDegrees == 0 && c.Color.A == 255 && c.Rect.W * c.Rect.H > 4000) {
-    // A large opaque card: its body as two crossing filled rectangles, only its corners
-    // as soft-edged triangles.
-    const RectF& b = c.Rect;
-    const float r = std::clamp(c.Radius, 0.0f, std::min(b.W, b.H) / 2);
+    // A large opaque card: its body as two crossing rectangles, its corners and soft outline
+    // as triangles.
+    // On whole pixels, so the filled bands and the triangles meet exactly.
+    const float x0 = std::round(c.Rect.X), y0 = std::round(c.Rect.Y);
+    const RectF b{x0, y0, std::round(c.Rect.X + c.Rect.W) - x0,
+                  std::round(c.Rect.Y + c.Rect.H) - y0};
+    const float r = std::round(std::clamp(c.Radius, 1.0f, std::min(b.W, b.H) / 2));
     _batch.Flush(_renderer);
     SDL_SetRenderDrawColor(_renderer, c.Color.R, c.Color.G, c.Color.B, 255);
-    // The bands stop short of the outline; thin soft-edged strips draw the straight edges
-    // exactly as the corners draw theirs.
-    const float in = 2;
-    const SDL_FRect bands[2] = {{b.X + r, b.Y + in, b.W - 2 * r, b.H - 2 * in},
-                                {b.X + in, b.Y + r, b.W - 2 * in, b.H - 2 * r}};
+    const SDL_FRect bands[2] = {{b.X + r, b.Y, b.W - 2 * r, b.H}, {b.X, b.Y + r, b.W, b.H - 2 * r}};
     SDL_RenderFillRectsF(_renderer, bands, 2);
-    const float strip = in + 1.5f;
-    _batch.Rect({b.X + r - 1, b.Y, b.W - 2 * r + 2, strip}, c.Color);
-    _batch.Rect({b.X + r - 1, b.Y + b.H - strip, b.W - 2 * r + 2, strip}, c.Color);
-    _batch.Rect({b.X, b.Y + r - 1, strip, b.H - 2 * r + 2}, c.Color);
-    _batch.Rect({b.X + b.W - strip, b.Y + r - 1, strip, b.H - 2 * r + 2}, c.Color);
-    // Each corner reaches a little into the bands, so its soft inner sides lie on the
-    // card's own colour and leave no seam.
-    const float e = 1.5f;
-    const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& sign : signs) {
-      const float sx = sign[0], sy = sign[1];
-      const PointF centre{sx < 0 ? b.X + r : b.X + b.W - r, sy < 0 ? b.Y + r : b.Y + b.H - r};
-      const float a0 = sx > 0 ? 0.0f : 180.0f, a1 = sy > 0 ? 90.0f : 270.0f;
-      float sweep = a1 - a0;
-      if (sweep > 180) sweep -= 360;
-      if (sweep < -180) sweep += 360;
-      std::vector<PointF> outline{{centre.X - sx * e, centre.Y - sy * e},
-                                  {centre.X + sx * r, centre.Y - sy * e}};
-      const int steps = std::max(2, int(std::sqrt(r) * 2));
-      for (int i = 0; i <= steps; ++i) {
-        const float a = (a0 + sweep * i / steps) * std::numbers::pi_v<float> / 180;
-        outline.push_back({centre.X + r * std::cos(a), centre.Y + r * std::sin(a)});
-      }
-      outline.push_back({centre.X - sx * e, centre.Y + sy * r});
-      _batch.ConvexPolygon(outline, c.Color);
-    }
+    _batch.RoundedRectCorners(b, r, c.Color);
     return;
   }
   if (c.RotationDegrees == 0) return _batch.RoundedRect(c.Rect, c.Radius, c.Color);
