@@ -20,6 +20,7 @@
 #include "platform/debug_log.h"
 #include "platform/frame_clock.h"
 #include "platform/input.h"
+#include "platform/launch_options.h"
 #include "platform/physics.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
@@ -38,6 +39,28 @@ struct ApplicationOptions {
   // Keep the preferences in memory only (no file is read or written).
   bool inMemoryPreferences = false;
   std::optional<uint64_t> randomSeed;
+
+  // Short forms (designated initialisers that skip fields trip -Wmissing-field-initializers).
+  static ApplicationOptions InMemory(std::optional<uint64_t> seed = std::nullopt) {
+    ApplicationOptions o;
+    o.inMemoryPreferences = true;
+    o.randomSeed = seed;
+    return o;
+  }
+  // From the command line: the preferences folder and the seed.
+  static ApplicationOptions From(const LaunchOptions& launch) {
+    ApplicationOptions o;
+    o.preferencesDirectory = launch.preferencesDirectory;
+    o.randomSeed = launch.seed;
+    return o;
+  }
+  static ApplicationOptions PreferencesIn(std::filesystem::path directory,
+                                          std::optional<uint64_t> seed = std::nullopt) {
+    ApplicationOptions o;
+    o.preferencesDirectory = std::move(directory);
+    o.randomSeed = seed;
+    return o;
+  }
 };
 
 class Application {
@@ -51,7 +74,8 @@ class Application {
   SceneRegistry& Scenes() { return _registry; }
   Scene& CurrentScene() { return _scene; }
   const Scene& CurrentScene() const { return _scene; }
-  // Builds scene `index` at once (before the first frame, or in tests).
+  // Builds scene `index` at once: before the first frame, or between frames in tests. Inside
+  // a frame it raises std::logic_error (components use LoadScene).
   void OpenScene(int index);
   // Asks for scene `index` to replace the current one at the end of this frame; the last
   // request of a frame wins. An index not registered raises std::out_of_range.
@@ -61,8 +85,9 @@ class Application {
   // --- The frame loop ----------------------------------------------------------------------
   void RunFrame();
   void RunFrames(int count);
-  // Runs frames until Quit (or the window closes), then flushes the preferences.
-  void Run();
+  // Runs frames until Quit (or the window closes, or `maxFrames` have run), then flushes the
+  // preferences.
+  void Run(std::optional<int> maxFrames = std::nullopt);
   void Quit() { _quit = true; }
   bool QuitRequested() const { return _quit; }
 
@@ -105,6 +130,7 @@ class Application {
   std::optional<int> _pendingLoad;
   Ref<Selectable> _pressedControl;
   bool _quit = false;
+  bool _inFrame = false;
 };
 
 }  // namespace Platform
