@@ -97,7 +97,8 @@ void BuildLoginForm(SceneObject& canvas, const ControllerRef& controller) {
   InputAt(form, "PasswordInput", 60, "Password", true);
   Element(form, "RememberToggle", {.position = {-150, -20}, .size = {70, 40}})
       .Add<Platform::Toggle>();
-  Label(form, "RememberText", {.position = {40, -20}, .size = {280, 40}}, "Remember me", 24, INK);
+  Label(form, "RememberText", {.position = {35, -20}, .size = {260, 40}}, "Remember me", 24, INK)
+      .SetAlignment(Platform::TextAlignment::Left);
   ButtonAt(form, "LoginButton", {0, -110}, {300, 64}, "Log in", BUTTON_COLOR, [controller] {
     if (controller) controller->LoginButtonClick();
   });
@@ -109,9 +110,9 @@ void BuildLoginForm(SceneObject& canvas, const ControllerRef& controller) {
 
 void BuildRegisterForm(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& form = Form(canvas, "RegisterPanel", "Create an account");
-  InputAt(form, "UserNameInput", 140, "User name (4 to 16 characters)", false);
-  InputAt(form, "PasswordInput", 60, "Password (4 to 32 characters)", true);
-  InputAt(form, "ConfirmPasswordInput", -20, "Confirm the password", true);
+  InputAt(form, "UserNameInput", 140, "User name", false);
+  InputAt(form, "PasswordInput", 60, "Password", true);
+  InputAt(form, "ConfirmPasswordInput", -20, "Confirm password", true);
   ButtonAt(form, "CreateButton", {0, -110}, {300, 64}, "Create", BUTTON_COLOR, [controller] {
     if (controller) controller->CreateButtonClick();
   });

@@ -77,8 +77,12 @@ SceneObject& ButtonAt(SceneObject& parent, std::string name, Vector2 position, V
 Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y,
                                   std::string caption) {
   SceneObject& row = Element(card, std::move(name), {.position = {0, y}, .size = {400, 50}});
-  Label(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption), 26, MUTED_INK);
-  return Label(row, "Value", {{0.6f, 0}, {1, 1}, {}, {0, 0}}, "", 28, INK);
+  Label(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption), 26, MUTED_INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+  // The online layer fills the value; until then a dash.
+  auto& value = Label(row, "Value", {{0.6f, 0}, {1, 1}, {}, {0, 0}}, "\u2013", 28, INK);
+  value.SetAlignment(Platform::TextAlignment::Right);
+  return value;
 }
 
 template <class Panel>
