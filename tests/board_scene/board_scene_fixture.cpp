@@ -1,6 +1,8 @@
 #include "board_scene_fixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "ads/admob_manager.h"
 #include "audio/sound_manager.h"
@@ -57,8 +59,13 @@ void BoardSceneFixture::SetUp() {
 void BoardSceneFixture::TearDown() {
   _app.reset();
   Platform::EventBus::Instance().Clear();
-  // A search still running belongs to an engine that the fake keeps; let it end.
+  // Let every search of this test end, and wait until each engine is deleted (a search
+  // thread deletes its engine itself when it outlived the scene), so that no thread of this
+  // test calls the fake engine during the next one.
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
   FakeTsGame::ReleaseSearches();
+  EXPECT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", FakeTsGame::CallsOf("TsGame_New").size()))
+      << "an engine was not deleted";
 }
 
 void BoardSceneFixture::UseRealEngine() {
@@ -128,9 +135,49 @@ void BoardSceneFixture::Drag(int from, int to) {
   ReleaseDot(to);
 }
 
+namespace {
+
+// Real time given to the worker thread per frame while frames run in virtual time.
+void Pace() {
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+}  // namespace
+
 void BoardSceneFixture::RunSeconds(double seconds) {
   const double end = _app->Time() + seconds;
-  while (_app->Time() < end) _app->RunFrame();
+  while (_app->Time() < end) {
+    _app->RunFrame();
+    Pace();
+  }
+}
+
+void BoardSceneFixture::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+  const double end = _app->Time() + maxSeconds;
+  while (!done()) {
+    ASSERT_LT(_app->Time(), end) << "not reached within " << maxSeconds << " virtual seconds";
+    _app->RunFrame();
+    Pace();
+  }
+}
+
+void BoardSceneFixture::FinishComputerTurn() {
+  RunUntil([this] { return !Controller().IsAIPlaying(); });
+}
+
+void BoardSceneFixture::WaitForSearchesToEnd() {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto running = [] {
+    for (const auto& call : FakeTsGame::CallsOf("TsGame_MyMove"))
+      if (!call.returned) return true;
+    return false;
+  };
+  while (running()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "a search did not return";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // The thread still lets go of the engine after the engine's call has returned.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 std::string BoardSceneFixture::TextAt(const std::string& path) {

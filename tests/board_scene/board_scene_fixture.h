@@ -4,6 +4,7 @@
 // asks for the real library.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,8 +58,15 @@ class BoardSceneFixture : public testing::Test {
   void Drag(int from, int to);
 
   void RunFrames(int count) { _app->RunFrames(count); }
-  // Frames until at least `seconds` of virtual time have passed.
+  // Frames until at least `seconds` of virtual time have passed. Each frame also lets a
+  // little real time pass, so that a search on the worker thread can end meanwhile.
   void RunSeconds(double seconds);
+  // Paced frames until `done` holds; fails the test after `maxSeconds` of virtual time.
+  void RunUntil(const std::function<bool()>& done, double maxSeconds = 30);
+  // Runs the computer's turn in progress to its end.
+  void FinishComputerTurn();
+  // Blocks until every search the fake engine began has returned and its thread has ended.
+  static void WaitForSearchesToEnd();
 
   std::string TextAt(const std::string& path);
   Platform::Color TextColorAt(const std::string& path);
