@@ -70,6 +70,7 @@ class LoginSceneTest : public OnlineSceneFixture {
 };
 
 TEST_F(LoginSceneTest, OpensOnTheLogInFormWithEverythingElseClosed) {
+  RunSeconds(2);
   EXPECT_TRUE(Active(LOGIN));
   EXPECT_FALSE(Active(REGISTER));
   EXPECT_FALSE(Active(ERROR_PANEL));
@@ -87,12 +88,15 @@ TEST_F(LoginSceneTest, SwitchingFormsClearsOnlyTheFormShownAndTheMessage) {
   LogIn("abcd", "");
   RunSeconds(1);
   ASSERT_TRUE(Active(ERROR_PANEL));
+  SetText(LOGIN_PASSWORD, "secret");
 
   Tap("/Canvas/LoginPanel/RegisterButton");
   EXPECT_FALSE(Active(LOGIN));
   EXPECT_FALSE(Active(ERROR_PANEL));
   EXPECT_TRUE(Active(REGISTER));
-  EXPECT_EQ(TextOf(LOGIN_USER), "abcd");  // not cleared until the log-in form is shown
+  // Not cleared until the log-in form is shown again.
+  EXPECT_EQ(TextOf(LOGIN_USER), "abcd");
+  EXPECT_EQ(TextOf(LOGIN_PASSWORD), "secret");
 
   SetText(REGISTER_USER, "user");
   SetText(REGISTER_PASSWORD, "secret");

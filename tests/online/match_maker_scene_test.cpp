@@ -59,6 +59,7 @@ class MatchMakerSceneTest : public OnlineSceneFixture {
 };
 
 TEST_F(MatchMakerSceneTest, OpensWithTheSearchButtonAndThePanelsClosed) {
+  RunSeconds(2);
   EXPECT_TRUE(Active(SEARCH));
   EXPECT_FALSE(Active(CANCEL));
   EXPECT_FALSE(Active(SETTINGS));
