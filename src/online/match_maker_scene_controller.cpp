@@ -1,5 +1,8 @@
 #include "online/match_maker_scene_controller.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "common/game_event.h"
 #include "common/game_mode.h"
 #include "common/scenes.h"
@@ -49,6 +52,27 @@ void MatchMakerSceneController::OnDestroy() {
   bus.RemoveListener(GameEvent::MATCH_CREATED,
                      Listener::Of(this, &MatchMakerSceneController::OnMatchCreated));
   _listening = false;
+}
+
+void MatchMakerSceneController::OnStart() {
+  // The scene data hands every object in; one it forgot is named here, not met as a crash on
+  // the first click.
+  const struct {
+    bool bound;
+    const char* what;
+  } references[] = {
+      {_connectedUserValue != nullptr, "connected users text"},
+      {_userNameValue != nullptr, "user name text"},
+      {_userRatingValue != nullptr, "user rating text"},
+      {_searchGameButton != nullptr, "search button"},
+      {_cancelSearchButton != nullptr, "cancel button"},
+      {_cbBoardSize != nullptr, "board-size picker"},
+      {_settingsPanel != nullptr, "settings panel"},
+      {_loadingPanel != nullptr, "loading panel"},
+  };
+  for (const auto& reference : references)
+    if (!reference.bound)
+      throw std::logic_error(std::string("the match-maker scene has no ") + reference.what);
 }
 
 void MatchMakerSceneController::OnFrame() {

@@ -52,6 +52,8 @@ class MatchMakerSceneController : public Platform::Component {
   void OnMatchCreated();
 
   void OnCreate() override;
+  // Raises std::logic_error naming the first reference the scene data left unbound.
+  void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
 

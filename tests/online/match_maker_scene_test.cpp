@@ -67,6 +67,21 @@ TEST_F(MatchMakerSceneTest, OpensWithTheSearchButtonAndThePanelsClosed) {
   EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error), testing::IsEmpty());
 }
 
+TEST_F(MatchMakerSceneTest, AReferenceTheSceneDataForgotIsNamedAtStart) {
+  Platform::SceneObject& object = App().CurrentScene().CreateObject("Unbound");
+  auto& unbound = object.Add<MatchMakerSceneController>();
+  MatchMakerSceneController::References refs;
+  refs.connectedUserValue = &Get<Platform::InterfaceText>("/Canvas/PlayerPanel/UserName/Value");
+  refs.userNameValue = refs.connectedUserValue;
+  refs.userRatingValue = refs.connectedUserValue;
+  refs.searchGameButton = &At(SEARCH);
+  unbound.Bind(refs);
+  RunFrames(1);
+  EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error),
+              testing::ElementsAre(HasSubstr("the match-maker scene has no cancel button")));
+  object.Destroy();
+}
+
 struct SwapCase {
   const char* name;
   std::vector<bool> searches;  // true: the search handler, false: the cancel handler
