@@ -1,0 +1,98 @@
+#include "computer/engine_library.h"
+
+#include <dlfcn.h>
+
+#include <system_error>
+#include <utility>
+
+#include "computer/minimax.h"
+
+namespace Corvanta::Tessellon::Minimax {
+
+namespace {
+
+constexpr std::array<const char*, ENTRY_POINT_COUNT> ENTRY_POINT_NAMES = {
+    "TsGame_New",        "TsGame_AddLine",         "TsGame_MyMove",
+    "TsGame_MyMoveStop", "TsGame_GetLastSegments", "TsGame_Delete",
+};
+
+std::string LastLoaderError() {
+  const char* text = dlerror();
+  return text ? text : "unknown reason";
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self.parent_path();
+}
+
+}  // namespace
+
+const char* EntryPointName(EntryPoint entryPoint) {
+  return ENTRY_POINT_NAMES[static_cast<size_t>(entryPoint)];
+}
+
+EngineLibrary& EngineLibrary::Instance() {
+  static EngineLibrary instance("lib" + std::string(Minimax::LIB_NAME) + ".so", ExecutableFolder());
+  return instance;
+}
+
+EngineLibrary::EngineLibrary(std::string fileName, std::filesystem::path firstFolder)
+    : _fileName(std::move(fileName)), _firstFolder(std::move(firstFolder)) {}
+
+void* EngineLibrary::Resolve(EntryPoint entryPoint) {
+  auto& slot = _entryPoints[static_cast<size_t>(entryPoint)];
+  if (void* known = slot.load(std::memory_order_acquire)) return known;
+
+  std::lock_guard lock(_mutex);
+  if (void* known = slot.load(std::memory_order_acquire)) return known;
+  void* library = OpenLocked();
+  dlerror();
+  void* address = dlsym(library, EntryPointName(entryPoint));
+  if (!address) {
+    throw EngineLoadError("engine entry point " + std::string(EntryPointName(entryPoint)) +
+                          " not found: " + LastLoaderError());
+  }
+  slot.store(address, std::memory_order_release);
+  return address;
+}
+
+void EngineLibrary::SetLibraryPath(std::filesystem::path file) {
+  std::lock_guard lock(_mutex);
+  _libraryPath = std::move(file);
+  _handle = nullptr;
+  for (auto& slot : _entryPoints) slot.store(nullptr, std::memory_order_release);
+}
+
+void* EngineLibrary::OpenLocked() {
+  if (_handle) return _handle;
+  if (!_libraryPath.empty()) {
+    _handle = dlopen(_libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!_handle) {
+      throw EngineLoadError("engine library " + _libraryPath.string() +
+                            " could not be loaded: " + LastLoaderError());
+    }
+    return _handle;
+  }
+
+  std::string reasons;
+  if (!_firstFolder.empty()) {
+    const auto first = _firstFolder / _fileName;
+    std::error_code error;
+    if (std::filesystem::exists(first, error)) {
+      _handle = dlopen(first.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (_handle) return _handle;
+      reasons = LastLoaderError() + "; ";
+    }
+  }
+  _handle = dlopen(_fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!_handle) {
+    throw EngineLoadError("engine library " + _fileName + " could not be loaded from " +
+                          (_firstFolder.empty() ? std::string() : _firstFolder.string() + " nor ") +
+                          "the library search path: " + reasons + LastLoaderError());
+  }
+  return _handle;
+}
+
+}  // namespace Corvanta::Tessellon::Minimax

@@ -1,0 +1,100 @@
+#include "computer/minimax.h"
+
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+
+#include "computer/engine_library.h"
+
+namespace Corvanta::Tessellon::Minimax {
+
+namespace {
+
+// The engine's C signatures: ints are 32-bit, booleans travel as ints.
+using NewFn = void* (*)(int32_t, int32_t, int32_t, int32_t, int32_t);
+using AddLineFn = int32_t (*)(void*, int32_t, int32_t, int32_t);
+using HandleFn = int32_t (*)(void*);
+using GetLastSegmentsFn = const void* (*)(void*);
+
+template <typename Fn>
+Fn Lookup(EntryPoint entryPoint) {
+  return reinterpret_cast<Fn>(EngineLibrary::Instance().Resolve(entryPoint));
+}
+
+}  // namespace
+
+void* Minimax::TsGameNew(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit,
+                         bool doubleCross) {
+  return Lookup<NewFn>(EntryPoint::New)(w, h, maxDepth, timeLimit, doubleCross ? 1 : 0);
+}
+
+bool Minimax::TsGameAddLine(void* tsGame, int32_t s, int32_t t, int32_t direction) {
+  return Lookup<AddLineFn>(EntryPoint::AddLine)(tsGame, s, t, direction) != 0;
+}
+
+bool Minimax::TsGameMyMove(void* tsGame) {
+  return Lookup<HandleFn>(EntryPoint::MyMove)(tsGame) != 0;
+}
+
+bool Minimax::TsGameMyMoveStop(void* tsGame) {
+  return Lookup<HandleFn>(EntryPoint::MyMoveStop)(tsGame) != 0;
+}
+
+const void* Minimax::TsGameGetLastSegments(void* tsGame) {
+  return Lookup<GetLastSegmentsFn>(EntryPoint::GetLastSegments)(tsGame);
+}
+
+bool Minimax::TsGameDelete(void* tsGame) {
+  return Lookup<HandleFn>(EntryPoint::Delete)(tsGame) != 0;
+}
+
+Minimax::Minimax(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit)
+    : tsGame(TsGameNew(w, h, maxDepth, timeLimit, maxDepth > 4)) {}
+
+Minimax::~Minimax() {
+  // Destruction must go on whatever the engine does; a lost engine is only
+  // worth a line on the error stream.
+  try {
+    TsGameDelete(tsGame);
+  } catch (const std::exception& error) {
+    std::cerr << "engine not deleted: " << error.what() << '\n';
+  }
+}
+
+bool Minimax::AddLine(int32_t s, int32_t t, SegmentDirection direction) {
+  return TsGameAddLine(tsGame, s, t, static_cast<int32_t>(direction));
+}
+
+WorkerThread Minimax::AiMove() {
+  auto self = weak_from_this().lock();
+  if (!self) throw std::logic_error("Minimax::AiMove needs the bridge held by a std::shared_ptr");
+  // Find the entry point here, so that a missing one is raised to the caller
+  // instead of ending the process from the search thread.
+  Lookup<HandleFn>(EntryPoint::MyMove);
+  // The body lets go of its share before it returns: once the thread no
+  // longer runs, it holds nothing, and the engine of an abandoned game has
+  // already been deleted on this thread.
+  return WorkerThread::Start([self = std::move(self)]() mutable {
+    TsGameMyMove(self->tsGame);
+    self.reset();
+  });
+}
+
+void Minimax::AiMoveStop() {
+  TsGameMyMoveStop(tsGame);
+}
+
+std::vector<SegmentWrapper> Minimax::GetLastSegments() {
+  std::vector<SegmentWrapper> segments;
+  const auto* buffer = static_cast<const unsigned char*>(TsGameGetLastSegments(tsGame));
+  if (!buffer) return segments;
+  int32_t count = 0;
+  std::memcpy(&count, buffer, sizeof count);
+  if (count <= 0) return segments;
+  segments.resize(static_cast<size_t>(count));
+  std::memcpy(segments.data(), buffer + sizeof count, segments.size() * sizeof(SegmentWrapper));
+  return segments;
+}
+
+}  // namespace Corvanta::Tessellon::Minimax

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "computer/segment_wrapper.h"
+#include "computer/worker_thread.h"
+
+namespace Corvanta::Tessellon::Minimax {
+
+// One native engine instance for one game against the computer.
+//
+// Ownership: hold the bridge in a std::shared_ptr. AiMove hands a share to the
+// search thread, so the engine stays alive until a running search returns even
+// when every other holder has let go; the engine is deleted exactly once, by
+// whichever thread drops the last share.
+//
+// Threads: construct and call AddLine, AiMove, AiMoveStop and GetLastSegments
+// on one thread (the main thread). No lock is taken: the only call meant to
+// overlap a running search is AiMoveStop, which the engine accepts from
+// another thread. The caller reads GetLastSegments only after the search
+// thread has ended.
+//
+// Errors: a missing engine library or entry point raises EngineLoadError at
+// the first call that needs it (TsGame_New: at construction).
+class Minimax : public std::enable_shared_from_this<Minimax> {
+ public:
+  // The name under which the native library is loaded (file libTsGame.so).
+  static constexpr const char* LIB_NAME = "TsGame";
+
+  // A new engine on an empty w x h board. The double-cross option is on
+  // exactly when maxDepth > 4 (levels 10 and 20, not 2).
+  Minimax(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit);
+  ~Minimax();
+  Minimax(const Minimax&) = delete;
+  Minimax& operator=(const Minimax&) = delete;
+
+  // Tells the engine a segment the human drew; returns the engine's answer.
+  bool AddLine(int32_t s, int32_t t, SegmentDirection direction);
+
+  // Starts the computer's search on a new thread whose whole body is one
+  // TsGame_MyMove call, and returns the thread at once. Throws std::logic_error
+  // when the bridge is not held by a std::shared_ptr.
+  WorkerThread AiMove();
+
+  // Asks a running search to end soon; returns at once, without waiting.
+  void AiMoveStop();
+
+  // The turn chosen by the last search, in playing order; empty when the
+  // engine gives no buffer or a count of 0 or below.
+  std::vector<SegmentWrapper> GetLastSegments();
+
+ private:
+  static void* TsGameNew(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit,
+                         bool doubleCross);
+  static bool TsGameAddLine(void* tsGame, int32_t s, int32_t t, int32_t direction);
+  static bool TsGameMyMove(void* tsGame);
+  static bool TsGameMyMoveStop(void* tsGame);
+  static const void* TsGameGetLastSegments(void* tsGame);
+  static bool TsGameDelete(void* tsGame);
+
+  void* const tsGame;
+};
+
+}  // namespace Corvanta::Tessellon::Minimax

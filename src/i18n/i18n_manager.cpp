@@ -1,0 +1,116 @@
+#include "i18n/i18n_manager.h"
+
+#include <stdexcept>
+
+#include "common/game_event.h"
+#include "i18n/text_table.h"
+#include "platform/application.h"
+#include "platform/event_bus.h"
+#include "platform/interface_text.h"
+#include "platform/scene_object.h"
+
+namespace Corvanta::Tessellon {
+namespace {
+
+void Enter(std::map<std::string, std::string, std::less<>>& dictionary, std::string_view key,
+           std::string_view text) {
+  if (!dictionary.emplace(key, text).second) {
+    throw std::logic_error("text key entered twice: " + std::string(key));
+  }
+}
+
+LanguageCode FromDeviceLanguage(Platform::SystemLanguage device) {
+  if (device == Platform::SystemLanguages::Spanish) return Language::Spanish;
+  if (device == Platform::SystemLanguages::French) return Language::French;
+  return Language::English;
+}
+
+}  // namespace
+
+Platform::Ref<I18NManager> I18NManager::_instance;
+
+I18NManager* I18NManager::Instance() {
+  return _instance.Get();
+}
+
+void I18NManager::OnCreate() {
+  if (I18NManager* first = Instance(); first != nullptr && first != this) {
+    Object().Destroy();
+    return;
+  }
+  Initialize();
+  _instance = this;
+  Object().KeepAcrossScenes();
+}
+
+void I18NManager::Initialize() {
+  LanguageCode language = App().Prefs().GetInt(CURRENT_LANGUAGE_KEY, NO_LANGUAGE_STORED);
+  if (language == NO_LANGUAGE_STORED) language = FromDeviceLanguage(App().DeviceLanguage());
+  // English (the starting value) stores nothing, so an English device keeps following the
+  // device language at every start until the player picks a language.
+  SetCurrentLanguage(language);
+
+  _englishDictionary.clear();
+  _spanishDictionary.clear();
+  _frenchDictionary.clear();
+  for (const TextEntry& entry : TextTable()) {
+    Enter(_englishDictionary, entry.key, entry.english);
+    Enter(_spanishDictionary, entry.key, entry.spanish);
+    Enter(_frenchDictionary, entry.key, entry.french);
+  }
+}
+
+void I18NManager::SetCurrentLanguage(LanguageCode value) {
+  if (value == _currentLanguage) return;
+  _currentLanguage = value;
+  App().Prefs().SetInt(CURRENT_LANGUAGE_KEY, value);
+  Platform::EventBus::Instance().Broadcast(GameEvent::LANGUANGE_CHANGED,
+                                           Platform::BroadcastMode::DontRequireListener);
+}
+
+const I18NManager::Dictionary& I18NManager::DictionaryInForce() const {
+  switch (_currentLanguage) {
+    case Language::French:
+      return _frenchDictionary;
+    case Language::Spanish:
+      return _spanishDictionary;
+    default:
+      return _englishDictionary;
+  }
+}
+
+std::string I18NManager::GetText(std::string_view key) const {
+  const Dictionary& dictionary = DictionaryInForce();
+  const auto found = dictionary.find(key);
+  return found == dictionary.end() ? std::string() : found->second;
+}
+
+Platform::SceneObject& I18NManager::LookupRoot(Platform::SceneObject* parent) const {
+  return parent != nullptr ? *parent : Object();
+}
+
+void I18NManager::TranslateTextElement(std::string_view elementPath,
+                                       std::string_view translateKey) {
+  TranslateTextElement(elementPath, translateKey, nullptr);
+}
+
+void I18NManager::TranslateTextElement(std::string_view elementPath, std::string_view translateKey,
+                                       Platform::SceneObject* parent) {
+  Platform::SceneObject* element = LookupRoot(parent).Find(elementPath);
+  if (element == nullptr) return;
+  if (auto* text = element->Find<Platform::InterfaceText>()) text->SetText(GetText(translateKey));
+}
+
+void I18NManager::TranslateTextElement(std::string_view elementPath, std::string_view translateKey,
+                                       Platform::SceneObject* parent,
+                                       const std::vector<FormatArgument>& list) {
+  auto& text = LookupRoot(parent).Get(elementPath).Get<Platform::InterfaceText>();
+  text.SetText(FormatText(GetText(translateKey), list));
+}
+
+void I18NManager::TranslateTextElement(Platform::InterfaceText& text,
+                                       std::string_view translateKey) {
+  text.SetText(GetText(translateKey));
+}
+
+}  // namespace Corvanta::Tessellon

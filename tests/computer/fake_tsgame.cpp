@@ -1,0 +1,175 @@
+// A stand-in for the native engine: the six C entry points over a scripted
+// answer, recording every call. Built without TsGame_AddLine when
+// FAKE_TSGAME_PARTIAL is defined, to test missing entry points.
+#include "fake_tsgame.h"
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace FakeTsGame {
+namespace {
+
+struct Engine {
+  bool stopRequested = false;
+};
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Call> calls;
+  std::map<void*, std::shared_ptr<Engine>> engines;  // kept after delete
+  Search search = Search::ReturnsAtOnce;
+  std::chrono::milliseconds duration{};
+  uint64_t releases = 0;
+  uint64_t resets = 0;
+  std::optional<std::vector<int32_t>> buffer;
+  std::vector<int32_t> published;
+};
+
+State& state() {
+  static State* s = new State;  // never destroyed: detached searches may outlive main
+  return *s;
+}
+
+size_t Record(std::unique_lock<std::mutex>&, const char* function, void* handle,
+              std::vector<int32_t> args, bool returned = true) {
+  auto& s = state();
+  s.calls.push_back({function, std::move(args), handle, std::this_thread::get_id(), returned});
+  s.changed.notify_all();
+  return s.calls.size() - 1;
+}
+
+}  // namespace
+
+void Reset() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.calls.clear();
+  s.engines.clear();
+  s.search = Search::ReturnsAtOnce;
+  s.duration = {};
+  s.buffer.reset();
+  ++s.releases;
+  ++s.resets;
+  s.changed.notify_all();
+}
+
+void SetBuffer(std::optional<std::vector<int32_t>> words) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.buffer = std::move(words);
+}
+
+void SetSearch(Search search, std::chrono::milliseconds duration) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.search = search;
+  s.duration = duration;
+}
+
+void ReleaseSearches() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  ++s.releases;
+  s.changed.notify_all();
+}
+
+std::vector<Call> Calls() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.calls;
+}
+
+std::vector<Call> CallsOf(const std::string& function) {
+  std::vector<Call> found;
+  for (auto& call : Calls())
+    if (call.function == function) found.push_back(call);
+  return found;
+}
+
+bool WaitForCalls(const std::string& function, size_t count, std::chrono::milliseconds limit) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  return s.changed.wait_for(lock, limit, [&] {
+    size_t seen = 0;
+    for (auto& call : s.calls)
+      if (call.function == function) ++seen;
+    return seen >= count;
+  });
+}
+
+}  // namespace FakeTsGame
+
+using namespace FakeTsGame;
+
+FAKE_EXPORT void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit,
+                             int32_t doubleCross) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  auto engine = std::make_shared<Engine>();
+  void* handle = engine.get();
+  s.engines.emplace(handle, std::move(engine));
+  Record(lock, "TsGame_New", handle, {w, h, maxDepth, timeLimit, doubleCross});
+  return handle;
+}
+
+#ifndef FAKE_TSGAME_PARTIAL
+FAKE_EXPORT int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t direction) {
+  std::unique_lock lock(state().mutex);
+  Record(lock, "TsGame_AddLine", handle, {s, t, direction});
+  return 1;
+}
+
+FAKE_EXPORT int32_t TsGame_MyMove(void* handle) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  const size_t index = Record(lock, "TsGame_MyMove", handle, {}, false);
+  // A share of the engine: Reset may forget it while this search waits.
+  auto engine = s.engines.count(handle) ? s.engines[handle] : nullptr;
+  if (engine) engine->stopRequested = false;
+  const uint64_t releases = s.releases;
+  const uint64_t resets = s.resets;
+  auto released = [&] { return s.releases != releases; };
+  switch (s.search) {
+    case Search::ReturnsAtOnce:
+      break;
+    case Search::ReturnsAfter:
+      s.changed.wait_for(lock, s.duration, released);
+      break;
+    case Search::ReturnsWhenStopped:
+      s.changed.wait(lock, [&] { return released() || (engine && engine->stopRequested); });
+      break;
+  }
+  if (s.resets == resets) s.calls[index].returned = true;
+  s.changed.notify_all();
+  return 1;
+}
+#endif
+
+FAKE_EXPORT int32_t TsGame_MyMoveStop(void* handle) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  if (s.engines.count(handle)) s.engines[handle]->stopRequested = true;
+  Record(lock, "TsGame_MyMoveStop", handle, {});
+  return 1;
+}
+
+FAKE_EXPORT const void* TsGame_GetLastSegments(void* handle) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  Record(lock, "TsGame_GetLastSegments", handle, {});
+  if (!s.buffer) return nullptr;
+  s.published = *s.buffer;  // stable until the next call, as an engine's buffer is
+  return s.published.data();
+}
+
+FAKE_EXPORT int32_t TsGame_Delete(void* handle) {
+  std::unique_lock lock(state().mutex);
+  Record(lock, "TsGame_Delete", handle, {});
+  return 1;
+}
