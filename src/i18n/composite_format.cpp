@@ -26,7 +26,8 @@ std::string FormatText(std::string_view format, std::span<const FormatArgument> 
         i += 2;
         continue;
       }
-      throw FormatError("unmatched '}' at offset " + std::to_string(i) + " in " + Quote(format));
+      throw FormatError("unmatched '}' at offset " + std::to_string(i) + " in " + Quote(format),
+                        "format");
     }
     if (c != '{') {
       result += c;
@@ -48,13 +49,15 @@ std::string FormatText(std::string_view format, std::span<const FormatArgument> 
       ++i;
     }
     if (digits == 0 || index > kMaxIndex || i >= format.size() || format[i] != '}') {
-      throw FormatError("malformed placeholder at offset " + std::to_string(open) + " in " +
-                        Quote(format));
+      throw FormatError(
+          "malformed placeholder at offset " + std::to_string(open) + " in " + Quote(format),
+          "format");
     }
     ++i;
     if (index >= arguments.size()) {
       throw FormatError("placeholder {" + std::to_string(index) + "} has no argument (" +
-                        std::to_string(arguments.size()) + " given) in " + Quote(format));
+                            std::to_string(arguments.size()) + " given) in " + Quote(format),
+                        "arguments");
     }
     result += arguments[index].Text();
   }

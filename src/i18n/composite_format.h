@@ -1,18 +1,19 @@
 #pragma once
 #include <concepts>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "common/errors.h"
+
 namespace Corvanta::Tessellon {
 
-// A text with a placeholder that has no argument, or with a brace that opens or closes no
-// placeholder.
-class FormatError : public std::invalid_argument {
+// A format with a brace that opens or closes no placeholder (parameter "format"), or with a
+// placeholder that has no argument (parameter "arguments").
+class FormatError : public ArgumentError {
  public:
-  using std::invalid_argument::invalid_argument;
+  using ArgumentError::ArgumentError;
 };
 
 // A value put in place of a placeholder: a text as it stands, an integer in plain decimal

@@ -1,7 +1,6 @@
 #include "i18n/i18n_manager.h"
 
-#include <stdexcept>
-
+#include "common/errors.h"
 #include "common/game_event.h"
 #include "i18n/text_table.h"
 #include "platform/application.h"
@@ -12,10 +11,10 @@
 namespace Corvanta::Tessellon {
 namespace {
 
-void Enter(std::map<std::string, std::string, std::less<>>& dictionary, std::string_view key,
-           std::string_view text) {
+template <class Dictionary>
+void Enter(Dictionary& dictionary, std::string_view key, std::string_view text) {
   if (!dictionary.emplace(key, text).second) {
-    throw std::logic_error("text key entered twice: " + std::string(key));
+    throw ArgumentError("text key entered twice: " + std::string(key), "key");
   }
 }
 

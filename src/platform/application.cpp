@@ -80,8 +80,8 @@ void Application::RunFrames(int count) {
   for (int i = 0; i < count; ++i) RunFrame();
 }
 
-void Application::Run() {
-  while (!_quit) RunFrame();
+void Application::Run(std::optional<int> maxFrames) {
+  for (int frames = 0; !_quit && (!maxFrames || frames < *maxFrames); ++frames) RunFrame();
   _preferences.Flush();
 }
 

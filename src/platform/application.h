@@ -20,6 +20,7 @@
 #include "platform/debug_log.h"
 #include "platform/frame_clock.h"
 #include "platform/input.h"
+#include "platform/launch_options.h"
 #include "platform/physics.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
@@ -38,6 +39,28 @@ struct ApplicationOptions {
   // Keep the preferences in memory only (no file is read or written).
   bool inMemoryPreferences = false;
   std::optional<uint64_t> randomSeed;
+
+  // Short forms (designated initialisers that skip fields trip -Wmissing-field-initializers).
+  static ApplicationOptions InMemory(std::optional<uint64_t> seed = std::nullopt) {
+    ApplicationOptions o;
+    o.inMemoryPreferences = true;
+    o.randomSeed = seed;
+    return o;
+  }
+  // From the command line: the preferences folder and the seed.
+  static ApplicationOptions From(const LaunchOptions& launch) {
+    ApplicationOptions o;
+    o.preferencesDirectory = launch.preferencesDirectory;
+    o.randomSeed = launch.seed;
+    return o;
+  }
+  static ApplicationOptions PreferencesIn(std::filesystem::path directory,
+                                          std::optional<uint64_t> seed = std::nullopt) {
+    ApplicationOptions o;
+    o.preferencesDirectory = std::move(directory);
+    o.randomSeed = seed;
+    return o;
+  }
 };
 
 class Application {
@@ -61,8 +84,9 @@ class Application {
   // --- The frame loop ----------------------------------------------------------------------
   void RunFrame();
   void RunFrames(int count);
-  // Runs frames until Quit (or the window closes), then flushes the preferences.
-  void Run();
+  // Runs frames until Quit (or the window closes, or `maxFrames` have run), then flushes the
+  // preferences.
+  void Run(std::optional<int> maxFrames = std::nullopt);
   void Quit() { _quit = true; }
   bool QuitRequested() const { return _quit; }
 

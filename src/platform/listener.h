@@ -2,6 +2,8 @@
 // A listener of the event bus: a method of an object, or a plain function. Two listeners are
 // equal when they are the same method of the same object (or the same function). The
 // signature is the method's parameter list; `void()` for every event of the game.
+// A listener on a scene component (or any Tracked object) that has been destroyed without
+// being removed is skipped by broadcasts instead of being called on freed memory.
 //
 //   bus.AddListener(GameEvent::MUSIC_CHANGED, Listener::Of(this, &SoundManager::OnMusicChanged));
 #include <memory>
@@ -11,6 +13,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/ref.h"
+
 namespace Platform {
 
 class Listener {
@@ -18,7 +22,14 @@ class Listener {
   template <class Obj, class C, class... Args>
   requires std::is_convertible_v<Obj*, C*>
   static Listener Of(Obj* object, void (C::*method)(Args...)) {
-    return Listener(std::make_shared<const Member<C, Args...>>(static_cast<C*>(object), method));
+    std::weak_ptr<void> token;
+    bool tracked = false;
+    if constexpr (std::is_base_of_v<Tracked, Obj>) {
+      if (object) token = static_cast<const Tracked*>(object)->AliveToken();
+      tracked = true;
+    }
+    return Listener(std::make_shared<const Member<C, Args...>>(static_cast<C*>(object), method),
+                    std::move(token), tracked);
   }
   template <class... Args>
   static Listener Of(void (*function)(Args...)) {
@@ -31,12 +42,16 @@ class Listener {
   bool Equals(const Listener& other) const { return _callable->Equals(*other._callable); }
   friend bool operator==(const Listener& a, const Listener& b) { return a.Equals(b); }
 
-  // Calls the listener; false (and no call) when its signature is not void(Args...).
+  // Whether its object has been destroyed (only known for Tracked objects).
+  bool IsDead() const { return _tracked && _token.expired(); }
+
+  // Calls the listener; false (and no call) when its signature is not void(Args...). A dead
+  // listener is not called.
   template <class... Args>
   bool Invoke(Args... args) const {
     auto* typed = dynamic_cast<const Invoker<Args...>*>(_callable.get());
     if (!typed) return false;
-    typed->Call(args...);
+    if (!IsDead()) typed->Call(args...);
     return true;
   }
 
@@ -73,8 +88,12 @@ class Listener {
     void (*function)(Args...);
   };
 
-  explicit Listener(std::shared_ptr<const Callable> c) : _callable(std::move(c)) {}
+  explicit Listener(std::shared_ptr<const Callable> c, std::weak_ptr<void> token = {},
+                    bool tracked = false)
+      : _callable(std::move(c)), _token(std::move(token)), _tracked(tracked) {}
   std::shared_ptr<const Callable> _callable;
+  std::weak_ptr<void> _token;
+  bool _tracked = false;
 };
 
 }  // namespace Platform

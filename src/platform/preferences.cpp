@@ -78,10 +78,16 @@ void Preferences::Load() {
     Warn("preferences file " + Quoted(*_file) + " " + why +
          "; starting with empty preferences (the file is kept until the next save)");
   };
-  std::ifstream in(*_file, std::ios::binary);
-  if (!in) return damaged("cannot be read");
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return damaged("cannot be read");
+  if (!fs::is_regular_file(*_file, ec)) return damaged("is not a regular file");
+  std::string content;
+  try {
+    std::ifstream in(*_file, std::ios::binary);
+    if (!in) return damaged("cannot be read");
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return damaged("cannot be read");
+  } catch (const std::exception& e) {
+    return damaged(std::string("cannot be read (") + e.what() + ")");
+  }
   nlohmann::json doc = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return damaged("is not valid JSON");
   if (!doc.is_object()) return damaged("does not hold an object of keys");

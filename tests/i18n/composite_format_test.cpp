@@ -55,6 +55,7 @@ struct BadFormatCase {
   std::string name;
   std::string format;
   std::vector<FormatArgument> arguments;
+  std::string paramName;  // the argument at fault
 };
 
 void PrintTo(const BadFormatCase& c, std::ostream* os) {
@@ -63,25 +64,30 @@ void PrintTo(const BadFormatCase& c, std::ostream* os) {
 
 class FormatTextErrorTest : public testing::TestWithParam<BadFormatCase> {};
 
-TEST_P(FormatTextErrorTest, Throws) {
+TEST_P(FormatTextErrorTest, ThrowsNamingTheArgumentAtFault) {
   const BadFormatCase& c = GetParam();
-  EXPECT_THROW(FormatText(c.format, c.arguments), FormatError);
+  try {
+    FormatText(c.format, c.arguments);
+    ADD_FAILURE() << "no FormatError";
+  } catch (const FormatError& e) {
+    EXPECT_EQ(e.ParamName(), c.paramName) << e.what();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatTextErrorTest,
-                         testing::Values(BadFormatCase{"NoArguments", "Player {0} won", {}},
-                                         BadFormatCase{"IndexPastLastArgument", "{0} {1}", {1}},
-                                         BadFormatCase{
-                                             "HugeIndex", "{99999999999999999999999}", {1}},
-                                         BadFormatCase{"UnclosedPlaceholder", "Player {0", {1}},
-                                         BadFormatCase{"EmptyPlaceholder", "{}", {1}},
-                                         BadFormatCase{"NotANumber", "{x}", {1}},
-                                         BadFormatCase{"NegativeIndex", "{-1}", {1}},
-                                         BadFormatCase{"Alignment", "{0,5}", {1}},
-                                         BadFormatCase{"FormatString", "{0:D}", {1}},
-                                         BadFormatCase{"LoneOpeningBraceAtEnd", "abc{", {1}},
-                                         BadFormatCase{"LoneClosingBrace", "a}b", {1}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatTextErrorTest,
+    testing::Values(BadFormatCase{"NoArguments", "Player {0} won", {}, "arguments"},
+                    BadFormatCase{"IndexPastLastArgument", "{0} {1}", {1}, "arguments"},
+                    BadFormatCase{"HugeIndex", "{99999999999999999999999}", {1}, "format"},
+                    BadFormatCase{"UnclosedPlaceholder", "Player {0", {1}, "format"},
+                    BadFormatCase{"EmptyPlaceholder", "{}", {1}, "format"},
+                    BadFormatCase{"NotANumber", "{x}", {1}, "format"},
+                    BadFormatCase{"NegativeIndex", "{-1}", {1}, "format"},
+                    BadFormatCase{"Alignment", "{0,5}", {1}, "format"},
+                    BadFormatCase{"FormatString", "{0:D}", {1}, "format"},
+                    BadFormatCase{"LoneOpeningBraceAtEnd", "abc{", {1}, "format"},
+                    BadFormatCase{"LoneClosingBrace", "a}b", {1}, "format"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon

@@ -1,0 +1,153 @@
+#include "platform/event_bus.h"
+
+#include "test_app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct Probe {
+  std::vector<std::string>* calls;
+  std::string name;
+  void A() { calls->push_back(name + ".A"); }
+  void B() { calls->push_back(name + ".B"); }
+  void Throw() {
+    calls->push_back(name + ".Throw");
+    throw std::runtime_error("listener failed");
+  }
+  void WithText(std::string text) { calls->push_back(name + ".WithText " + text); }
+};
+
+class EventBusTest : public ::testing::Test {
+ protected:
+  EventBus bus;
+  std::vector<std::string> calls;
+  Probe p{&calls, "p"};
+  Probe q{&calls, "q"};
+};
+
+TEST_F(EventBusTest, ListenersRunInTheOrderAddedAndDuplicatesRunTwice) {
+  bus.AddListener("E", Listener::Of(&q, &Probe::A));
+  bus.AddListener("E", Listener::Of(&p, &Probe::B));
+  bus.AddListener("E", Listener::Of(&q, &Probe::A));
+  bus.Broadcast("E", BroadcastMode::DontRequireListener);
+  EXPECT_THAT(calls, ElementsAre("q.A", "p.B", "q.A"));
+}
+
+TEST_F(EventBusTest, EqualityIsSameMethodOfSameObject) {
+  EXPECT_EQ(Listener::Of(&p, &Probe::A), Listener::Of(&p, &Probe::A));
+  EXPECT_FALSE(Listener::Of(&p, &Probe::A) == Listener::Of(&q, &Probe::A));
+  EXPECT_FALSE(Listener::Of(&p, &Probe::A) == Listener::Of(&p, &Probe::B));
+}
+
+TEST_F(EventBusTest, RemovingWithAFreshValueRemovesTheEqualListenerAndTheEntryWithTheLast) {
+  bus.AddListener("E", Listener::Of(&p, &Probe::A));
+  bus.AddListener("E", Listener::Of(&q, &Probe::A));
+  bus.RemoveListener("E", Listener::Of(&p, &Probe::A));
+  EXPECT_EQ(bus.ListenerCount("E"), 1u);
+  bus.RemoveListener("E", Listener::Of(&p, &Probe::B));  // not held: nothing changes
+  EXPECT_EQ(bus.ListenerCount("E"), 1u);
+  bus.RemoveListener("E", Listener::Of(&q, &Probe::A));
+  EXPECT_FALSE(bus.HasEntry("E"));
+  // The entry is gone, so a second removal is the no-entry error.
+  EXPECT_THROW(bus.RemoveListener("E", Listener::Of(&q, &Probe::A)), ListenerError);
+}
+
+TEST_F(EventBusTest, RemovingFromAnEventWithoutAnEntryIsAnError) {
+  EXPECT_THROW(bus.RemoveListener("NEVER_ADDED", Listener::Of(&p, &Probe::A)), ListenerError);
+}
+
+TEST_F(EventBusTest, AddingAnotherSignatureIsAnErrorAndLeavesTheEntryAsItWas) {
+  bus.AddListener("E", Listener::Of(&p, &Probe::A));
+  EXPECT_THROW(bus.AddListener("E", Listener::Of(&p, &Probe::WithText)), ListenerError);
+  EXPECT_EQ(bus.ListenerCount("E"), 1u);
+  // Another event may hold the other signature.
+  bus.AddListener("F", Listener::Of(&p, &Probe::WithText));
+  bus.Broadcast("F", std::string("x"));
+  EXPECT_THAT(calls, ElementsAre("p.WithText x"));
+}
+
+TEST_F(EventBusTest, BroadcastModesWithoutAnEntry) {
+  EXPECT_NO_THROW(bus.Broadcast("NONE", BroadcastMode::DontRequireListener));
+  EXPECT_THROW(bus.Broadcast("NONE", BroadcastMode::RequireListener), BroadcastError);
+  EXPECT_THROW(bus.Broadcast("NONE"), BroadcastError);  // no mode named: a listener is required
+  EXPECT_FALSE(bus.HasEntry("NONE"));
+}
+
+TEST_F(EventBusTest, BroadcastWithArgumentsOfAnotherSignatureIsAnError) {
+  bus.AddListener("E", Listener::Of(&p, &Probe::A));
+  EXPECT_THROW(bus.Broadcast("E", std::string("x")), BroadcastError);
+  EXPECT_THAT(calls, IsEmpty());
+}
+
+TEST_F(EventBusTest, AnErrorFromAListenerReachesTheBroadcasterAndSkipsTheRest) {
+  bus.AddListener("E", Listener::Of(&p, &Probe::A));
+  bus.AddListener("E", Listener::Of(&p, &Probe::Throw));
+  bus.AddListener("E", Listener::Of(&q, &Probe::A));
+  EXPECT_THROW(bus.Broadcast("E", BroadcastMode::DontRequireListener), std::runtime_error);
+  EXPECT_THAT(calls, ElementsAre("p.A", "p.Throw"));
+}
+
+// A listener that changes the table during a broadcast: the broadcast keeps the listeners it
+// began with.
+struct Mutator {
+  EventBus* bus;
+  Probe* late;
+  std::vector<std::string>* calls;
+  void AddAndRemove() {
+    calls->push_back("mutator");
+    bus->AddListener("E", Listener::Of(late, &Probe::B));
+    bus->RemoveListener("E", Listener::Of(late, &Probe::A));
+  }
+};
+
+TEST_F(EventBusTest, ABroadcastCallsTheListenersHeldWhenItBegins) {
+  Mutator m{&bus, &q, &calls};
+  bus.AddListener("E", Listener::Of(&m, &Mutator::AddAndRemove));
+  bus.AddListener("E", Listener::Of(&q, &Probe::A));
+  bus.Broadcast("E");
+  EXPECT_THAT(calls, ElementsAre("mutator", "q.A"));
+  calls.clear();
+  bus.Broadcast("E");
+  EXPECT_THAT(calls, ElementsAre("mutator", "q.B"));  // the q.B added meanwhile waits
+}
+
+TEST_F(EventBusTest, ErrorTextsNameTheEvent) {
+  try {
+    bus.Broadcast("MUSIC_CHANGED");
+    FAIL();
+  } catch (const BroadcastError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("\"MUSIC_CHANGED\""));
+  }
+}
+
+struct Hearer : Component {
+  std::vector<std::string>* calls = nullptr;
+  void Hear() { calls->push_back("hearer"); }
+};
+
+TEST_F(EventBusTest, AComponentDestroyedWithoutRemovingItsListenerIsSkipped) {
+  Testing::TestApp t;
+  auto& object = t.scene().CreateObject("Hearer");
+  auto& hearer = object.Add<Hearer>();
+  hearer.calls = &calls;
+  bus.AddListener("E", Listener::Of(&hearer, &Hearer::Hear));
+  bus.AddListener("E", Listener::Of(&p, &Probe::A));
+  bus.Broadcast("E");
+  object.Destroy();
+  t.app.RunFrame();
+  bus.Broadcast("E");  // no call into the freed component
+  EXPECT_THAT(calls, ElementsAre("hearer", "p.A", "p.A"));
+}
+
+}  // namespace
+}  // namespace Platform
