@@ -49,15 +49,14 @@ class LoginSceneController : public Platform::Component {
   // Hides the loading panel when it is open, then shows `message` in the error strip.
   void ReportError(const std::string& message);
 
-  // True when the registration texts pass every check; otherwise reports the first failure.
-  bool ValidateRegisterForm(const std::string& username, const std::string& password,
-                            const std::string& confirmPassword);
-
   void OnStart() override;
   void OnFrame() override;
 
  private:
   void HideAllPanels();
+  // True when the registration texts pass every check; otherwise reports the first failure.
+  bool ValidateRegisterForm(const std::string& username, const std::string& password,
+                            const std::string& confirmPassword);
 
   Platform::Sequence LoginButton();
   Platform::Sequence CreatUserButton();
