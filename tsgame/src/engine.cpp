@@ -28,6 +28,7 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options) {
 
 Engine::Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry)
     : _options(options), _geometry(std::move(geometry)), _searcher(*_geometry, options.tableBytes) {
+  _searcher.SetPlainEvaluation(!options.doubleCross);
   Publish();
 }
 

@@ -52,6 +52,24 @@ int OtherBox(const Geometry& geometry, int line, int box) {
   return a == box ? geometry.LineBox(line, 1) : a;
 }
 
+// Boxes the opponent can take in a row after `line` is drawn: from each box it gives a third
+// side, along boxes with two sides.
+int Handed(const Geometry& geometry, const Sides& sides, Position position, int line) {
+  int boxes = 0;
+  for (int which = 0; which < 2; ++which) {
+    int box = geometry.LineBox(line, which);
+    int from = line;
+    while (box != kNoBox && sides.count[box] == 2 && boxes < 64) {
+      ++boxes;
+      const Position rest = geometry.BoxLines(box) & ~position & ~(Position{1} << from);
+      if (!rest) break;
+      from = std::countr_zero(rest);
+      box = OtherBox(geometry, from, box);
+    }
+  }
+  return boxes;
+}
+
 }  // namespace
 
 int ForcedCapture(const Geometry& geometry, const Sides& sides, Position position) {
@@ -109,8 +127,19 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   for (Position ranks = geometry.ToRanks(open & ~unsafe); ranks; ranks &= ranks - 1)
     moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
   moves.quietEnd = moves.size;
-  for (Position ranks = geometry.ToRanks(open & unsafe); ranks; ranks &= ranks - 1)
-    moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
+  // Lines that give boxes away, the fewest boxes first.
+  int given[64];
+  for (Position ranks = geometry.ToRanks(open & unsafe); ranks; ranks &= ranks - 1) {
+    const int line = geometry.LineAtRank(std::countr_zero(ranks));
+    const int boxes = Handed(geometry, sides, position, line);
+    int i = moves.size++;
+    for (; i > moves.quietEnd && given[i - 1] > boxes; --i) {
+      moves.lines[i] = moves.lines[i - 1];
+      given[i] = given[i - 1];
+    }
+    moves.lines[i] = static_cast<int8_t>(line);
+    given[i] = boxes;
+  }
 }
 
 bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,

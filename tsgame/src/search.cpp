@@ -245,7 +245,8 @@ int Searcher::QuickLine(Position position) const {
 
 int Searcher::Evaluate(Position position) {
   // Play on greedily: the side to move takes what it can, then both draw safe lines until none is
-  // left; the chains and loops left are then valued exactly for whoever must open one.
+  // left; the chains and loops left are then valued exactly for whoever must open one. The plain
+  // evaluation stops after the takes: it sees boxes, not who will be forced to open chains.
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
   int gain = 0, sign = 1;
   for (;;) {
@@ -255,6 +256,7 @@ int Searcher::Evaluate(Position position) {
       position |= Bit(capture);
       continue;
     }
+    if (_plain) break;
     int safe = -1;
     for (int line : _geometry.CentreFirst())
       if (!(position >> line & 1) && IsSafe(_geometry, sides, line)) {
