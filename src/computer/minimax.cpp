@@ -66,16 +66,17 @@ bool Minimax::AddLine(int32_t s, int32_t t, SegmentDirection direction) {
   return TsGameAddLine(tsGame, s, t, static_cast<int32_t>(direction));
 }
 
-WorkerThread Minimax::AiMove() {
+Platform::WorkerThread Minimax::AiMove() {
   auto self = weak_from_this().lock();
   if (!self) throw std::logic_error("Minimax::AiMove needs the bridge held by a std::shared_ptr");
   // Find the entry point here, so that a missing one is raised to the caller
-  // instead of ending the process from the search thread.
+  // rather than lost on the search thread (which would look like a turn
+  // without segments).
   Lookup<HandleFn>(EntryPoint::MyMove);
   // The body lets go of its share before it returns: once the thread no
   // longer runs, it holds nothing, and the engine of an abandoned game has
   // already been deleted on this thread.
-  return WorkerThread::Start([self = std::move(self)]() mutable {
+  return Platform::WorkerThread::Start([self = std::move(self)]() mutable {
     TsGameMyMove(self->tsGame);
     self.reset();
   });

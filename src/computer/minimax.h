@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "computer/segment_wrapper.h"
-#include "computer/worker_thread.h"
+#include "platform/worker_thread.h"
 
 namespace Corvanta::Tessellon::Minimax {
 
@@ -39,9 +39,10 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   bool AddLine(int32_t s, int32_t t, SegmentDirection direction);
 
   // Starts the computer's search on a new thread whose whole body is one
-  // TsGame_MyMove call, and returns the thread at once. Throws std::logic_error
+  // TsGame_MyMove call, and returns the thread at once; the caller asks it
+  // IsRunning(). Once it no longer runs it holds no share of the bridge. Throws std::logic_error
   // when the bridge is not held by a std::shared_ptr.
-  WorkerThread AiMove();
+  Platform::WorkerThread AiMove();
 
   // Asks a running search to end soon; returns at once, without waiting.
   void AiMoveStop();

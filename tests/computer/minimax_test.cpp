@@ -29,9 +29,9 @@ constexpr auto V = SegmentDirection::Vertical;
 
 // Polls without a fixed pace; the bound only keeps a broken bridge from
 // hanging the suite.
-bool EndsWithin(const WorkerThread& thread, std::chrono::seconds limit = 10s) {
+bool EndsWithin(const Platform::WorkerThread& thread, std::chrono::seconds limit = 10s) {
   const auto until = std::chrono::steady_clock::now() + limit;
-  while (thread.IsAlive()) {
+  while (thread.IsRunning()) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(1ms);
   }
@@ -148,7 +148,7 @@ TEST_F(MinimaxTest, StopEndsASearchThatWaitsForIt) {
   auto bridge = std::make_shared<Minimax>(4, 4, 2, 1);
   const auto thread = bridge->AiMove();
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
-  EXPECT_TRUE(thread.IsAlive());
+  EXPECT_TRUE(thread.IsRunning());
   bridge->AiMoveStop();  // returns without waiting for the search
   EXPECT_TRUE(EndsWithin(thread));
 }
@@ -161,7 +161,7 @@ TEST_F(MinimaxTest, EngineOutlivesItsOwnerUntilTheSearchReturns) {
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
   bridge.reset();  // the scene ends while the engine searches
 
-  EXPECT_TRUE(thread.IsAlive());
+  EXPECT_TRUE(thread.IsRunning());
   EXPECT_TRUE(FakeTsGame::CallsOf("TsGame_Delete").empty());
 
   FakeTsGame::ReleaseSearches();
