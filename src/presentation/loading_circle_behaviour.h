@@ -10,6 +10,9 @@ namespace Corvanta::Tessellon {
 
 class LoadingCircleBehaviour : public Platform::Component {
  public:
+  // It turns its own element: adding it to an object adds the interface transform if missing.
+  using Requires = Platform::Requires<Platform::RectTransform>;
+
   static constexpr float ROTATE_SPEED = 400.0f;  // degrees per second
 
   float RotateSpeed() const { return _rotateSpeed; }
