@@ -31,6 +31,9 @@ Application::~Application() {
 }
 
 void Application::OpenScene(int index) {
+  if (_inFrame)
+    throw std::logic_error("scene " + std::to_string(index) +
+                           " cannot be opened during a frame: use LoadScene");
   const SceneBuilder& builder = _registry.Builder(index);
   _pendingLoad.reset();
   _scene.Unload(index);
@@ -60,11 +63,19 @@ void Application::RunFrame() {
   _input.Apply(events);
   if (events.closeRequested) _quit = true;
 
-  _scene.RunStarts();
-  RunInterfaceControls(_scene, _input, ScreenWidth(), ScreenHeight(), _pressedControl);
-  _scene.RunFrames();
-  _scene.RunSequences();
-  _scene.DestroyMarked();
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  };
+  {
+    InFrame guard(_inFrame);
+    _scene.RunStarts();
+    RunInterfaceControls(_scene, _input, ScreenWidth(), ScreenHeight(), _pressedControl, _log);
+    _scene.RunFrames();
+    _scene.RunSequences();
+    _scene.DestroyMarked();
+  }
   if (_pendingLoad) {
     int index = *_pendingLoad;
     try {

@@ -74,7 +74,8 @@ class Application {
   SceneRegistry& Scenes() { return _registry; }
   Scene& CurrentScene() { return _scene; }
   const Scene& CurrentScene() const { return _scene; }
-  // Builds scene `index` at once (before the first frame, or in tests).
+  // Builds scene `index` at once: before the first frame, or between frames in tests. Inside
+  // a frame it raises std::logic_error (components use LoadScene).
   void OpenScene(int index);
   // Asks for scene `index` to replace the current one at the end of this frame; the last
   // request of a frame wins. An index not registered raises std::out_of_range.
@@ -129,6 +130,7 @@ class Application {
   std::optional<int> _pendingLoad;
   Ref<Selectable> _pressedControl;
   bool _quit = false;
+  bool _inFrame = false;
 };
 
 }  // namespace Platform

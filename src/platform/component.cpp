@@ -13,6 +13,7 @@ Component::~Component() {
 }
 
 Application& Component::App() const {
+  if (!_object) throw std::logic_error("a component reaches the application once it is attached");
   return _object->App();
 }
 

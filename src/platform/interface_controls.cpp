@@ -1,6 +1,9 @@
 #include "platform/interface_controls.h"
 
+#include <exception>
+
 #include "platform/canvas.h"
+#include "platform/debug_log.h"
 #include "platform/input_field.h"
 #include "platform/scene.h"
 
@@ -40,7 +43,7 @@ Selectable* ControlAt(const Scene& scene, Vector2 screen, int screenWidth, int s
 }
 
 void RunInterfaceControls(Scene& scene, const Input& input, int screenWidth, int screenHeight,
-                          Ref<Selectable>& pressed) {
+                          Ref<Selectable>& pressed, DebugLog& log) {
   if (input.PointerWentDown()) {
     if (Selectable* old = pressed.Get()) old->SetPressed(false);
     Selectable* hit = ControlAt(scene, input.PointerPosition(), screenWidth, screenHeight);
@@ -56,7 +59,11 @@ void RunInterfaceControls(Scene& scene, const Input& input, int screenWidth, int
       if (control->Interactable() && control->Object().ActiveInHierarchy() &&
           ControlAt(scene, input.PointerPosition(), screenWidth, screenHeight) == control) {
         if (auto* field = dynamic_cast<InputField*>(control)) UnfocusFields(scene, field);
-        control->Press();
+        try {
+          control->Press();
+        } catch (const std::exception& e) {
+          log.Error("a press of \"" + control->Object().Path() + "\" failed: " + e.what());
+        }
       }
     }
   }

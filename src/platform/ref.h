@@ -2,7 +2,9 @@
 // Safe handles to scene objects and components. Objects are owned by the scene and
 // components by their object; a Ref<T> held in a field resolves to null once its target has
 // been destroyed instead of dangling. Refs are for the main thread, like the scene itself.
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 
 namespace Platform {
 

@@ -13,6 +13,7 @@ namespace Platform {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using Testing::TestApp;
 
 // A canvas over the 540x960 screen at reference size (scale 1) with controls laid out in it.
@@ -70,12 +71,16 @@ TEST_F(ControlsTest, AClickIsDownAndUpOverTheSameControl) {
   t.backend.Release({270, 480});
   t.app.RunFrame();
   EXPECT_EQ(clicks, 1);
+  button.AddClickListener([] { throw std::runtime_error("handler failed"); });
+  Click({270, 480});  // logged like a component's error; the frame goes on
+  EXPECT_EQ(clicks, 2);
+  EXPECT_THAT(t.app.Log().Lines(LogLevel::Error), ElementsAre(HasSubstr("handler failed")));
   button.SetInteractable(false);
   Click({270, 480});
   button.Object().SetActive(false);
   button.SetInteractable(true);
   Click({270, 480});
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(ControlsTest, TheTopmostControlTakesTheClick) {

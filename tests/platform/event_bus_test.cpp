@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Platform {
@@ -128,6 +129,22 @@ TEST_F(EventBusTest, ErrorTextsNameTheEvent) {
   } catch (const BroadcastError& e) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("\"MUSIC_CHANGED\""));
   }
+}
+
+struct ThreadProbe {
+  std::thread::id heardOn;
+  void Hear() { heardOn = std::this_thread::get_id(); }
+};
+
+TEST_F(EventBusTest, ListenersRunOnTheBroadcastersThread) {
+  ThreadProbe probe;
+  bus.AddListener("MatchUpdated", Listener::Of(&probe, &ThreadProbe::Hear));
+  std::thread::id online;
+  std::thread([&] {
+    online = std::this_thread::get_id();
+    bus.Broadcast("MatchUpdated", BroadcastMode::DontRequireListener);
+  }).join();
+  EXPECT_EQ(probe.heardOn, online);
 }
 
 struct Hearer : Component {

@@ -204,9 +204,17 @@ TEST_F(SceneTest, ALoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
   EXPECT_THAT(journal, ElementsAre("board start", "manager frame", "board frame"));
 }
 
-TEST_F(SceneTest, LoadingAnUnknownSceneIsRefusedAtOnce) {
+TEST_F(SceneTest, LoadingAnUnknownSceneOrOpeningOneInsideAFrameIsRefused) {
+  struct Opener : Component {
+    void OnFrame() override { App().OpenScene(0); }
+  };
   EXPECT_THROW(t.app.LoadScene(9), std::out_of_range);
   EXPECT_FALSE(t.app.PendingSceneLoad());
+  t.app.Scenes().Register(0, "menu", [](Scene&) {});
+  t.scene().CreateObject("O").Add<Opener>();
+  t.app.RunFrame();
+  EXPECT_THAT(t.app.Log().Lines(LogLevel::Error), ElementsAre(HasSubstr("use LoadScene")));
+  EXPECT_NE(t.scene().Find("/O"), nullptr);
 }
 
 TEST_F(SceneTest, AnErrorInOneComponentIsLoggedAndTheOthersStillRun) {
