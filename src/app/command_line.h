@@ -35,6 +35,7 @@ struct CommandLine {
   std::optional<int> frames;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
+  friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
 
 // Largest window side accepted: larger ones are typing mistakes, and the in-memory frame of a

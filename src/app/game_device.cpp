@@ -1,5 +1,6 @@
 #include "app/game_device.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -85,6 +86,12 @@ class SdlDevice : public GameDevice {
 #endif
 
 }  // namespace
+
+bool DisplayAvailable() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+  return false;
+}
 
 std::unique_ptr<GameDevice> OpenHeadlessDevice(const CommandLine& line) {
 #ifdef TESSELLON_HAVE_SDL

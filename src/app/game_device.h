@@ -29,6 +29,11 @@ class GameDevice {
   virtual void SaveLastFrame(const std::string& path, const Platform::Scene& scene) = 0;
 };
 
+// Whether a window can be shown: a display is named ($DISPLAY, $WAYLAND_DISPLAY), or SDL is
+// told which video driver to use ($SDL_VIDEODRIVER, the dummy driver of tests included).
+// Without one SDL would fall back to an invisible window, and a run nobody can see or close.
+bool DisplayAvailable();
+
 // No window, a fixed step of 1/60 s, no sound.
 std::unique_ptr<GameDevice> OpenHeadlessDevice(const CommandLine& line);
 // A window of the asked size on the wall clock, with sound; raises std::runtime_error when

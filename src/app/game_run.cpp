@@ -91,14 +91,16 @@ int RunGame(const CommandLine& line, std::ostream& err) {
         return EXIT_BAD_ARGUMENTS;
       }
       device = OpenHeadlessDevice(line);
-    } else {
-      try {
-        device = OpenWindowDevice(line);
-      } catch (const std::runtime_error& e) {
-        if (!hasEnd) throw;
-        err << "tessellon: " << e.what() << "; running without a window\n";
-        device = OpenHeadlessDevice(line);
+    } else if (!DisplayAvailable()) {
+      if (!hasEnd) {
+        err << "tessellon: no display to open a window on: run with --headless and --frames N "
+               "or a --script that quits\n";
+        return EXIT_FAILURE_TO_RUN;
       }
+      err << "tessellon: no display: running without a window\n";
+      device = OpenHeadlessDevice(line);
+    } else {
+      device = OpenWindowDevice(line);
     }
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
@@ -117,6 +119,7 @@ int RunGame(const CommandLine& line, std::ostream& err) {
 
   try {
     Platform::Application app(backend, AppOptions(line));
+    app.Log().SetEcho(&err);
     const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
     RegisterScenes(app.Scenes(), assets);
     if (firstScene != static_cast<int>(Scenes::MainMenuScene))

@@ -44,6 +44,7 @@ struct ScriptEvent {
   std::string text;              // Type: the text; Screenshot: the file
   int count = 1;                 // Erase
   int line = 0;                  // line in the script, for messages
+  friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
 
 struct Script {
