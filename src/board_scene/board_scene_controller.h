@@ -1,0 +1,184 @@
+#pragma once
+// The controller of the board scene: one game, from the set-up out of the stored settings to
+// the game-over panel. Its per-frame routine is the game's main loop: it runs the actions
+// queued for the main thread, handles the keys, reads the pointer, applies moves, starts the
+// computer's turns and ends the game.
+//
+// Threads: everything runs on the main thread except the two online listeners, which may be
+// called on any thread and only add actions to ExecuteOnMainThread(). The computer's search
+// runs on a worker thread that touches nothing of this controller; the computer turn asks
+// every 0.1 second whether it still runs and never blocks on it.
+//
+// The definitions are split by concern: set-up and lifecycle (board_scene_controller.cpp),
+// move input and drawing (board_scene_moves.cpp), score panel and end of game
+// (board_scene_scores.cpp), keys, panels and reload (board_scene_menus.cpp), online events
+// (board_scene_online.cpp) and the computer turn (computer/turn_ai.cpp).
+#include <cstdint>
+#include <memory>
+
+#include "common/scenes.h"
+#include "model/board.h"
+#include "platform/component.h"
+#include "platform/interface_text.h"
+#include "platform/line_strip.h"
+#include "platform/main_thread_queue.h"
+#include "platform/material.h"
+#include "platform/math_types.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+#include "platform/sequence.h"
+
+namespace Corvanta::Tessellon {
+
+namespace Minimax {
+class Minimax;
+}
+class I18NManager;
+class PanelController;
+class ExitPanelController;
+class LoadingPanelController;
+class GameOverPanelController;
+
+class BoardSceneController : public Platform::Component {
+ public:
+  // The line colours callers pass to DrawLine: they choose the player's line material.
+  static constexpr Platform::Color PLAYER1_LINE_COLOR{1, 0, 0, 1};
+  static constexpr Platform::Color PLAYER2_LINE_COLOR{0, 0, 1, 1};
+
+  BoardSceneController();
+  ~BoardSceneController() override;
+
+  // --- Scene data, set by the scene before creation ----------------------------------------
+  void SetAiDepth(int32_t depth) { _aiDepth = depth; }
+  // The look of every older line, and of each player's drag line and newest line.
+  void SetLineMaterials(Platform::MaterialPtr neutral, Platform::MaterialPtr player1,
+                        Platform::MaterialPtr player2);
+
+  // The main-thread queue: any thread may add; drained at the start of every frame.
+  Platform::MainThreadQueue& ExecuteOnMainThread() { return _executeOnMainThread; }
+
+  // --- Set-up ------------------------------------------------------------------------------
+  // Shows the held banner or requests one, and requests an interstitial for the end of the
+  // game. Without an ad manager nothing happens.
+  static void InitializeAds();
+  // The header title, the score panel and the player names, in the language in force; the
+  // listener of "LANGUANGE_CHANGED". Without a text catalogue nothing changes.
+  void InitializeLanguageStrings();
+
+  // --- Drawing and scores -------------------------------------------------------------------
+  // A new "Line" object at the scene root from `start` to `end` (z dropped), with the
+  // material that `color` chooses; the line drawn before it turns neutral.
+  void DrawLine(Platform::Vector3 start, Platform::Vector3 end, Platform::Color color);
+  // The turn line, both scores and the highlight of the player on turn; `hasDrawns` says the
+  // last segment completed a box, so the same player moves again.
+  void UpdateScoresPanel(bool hasDrawns);
+  void UpdatePlayerNames();
+  // Freezes the board and announces the result. Does not test whether the game already ended.
+  void GameOver();
+
+  // --- Keys, panels and reload --------------------------------------------------------------
+  // Handles the back key, else the menu key; true when one was handled in this frame.
+  bool HandleMenuButtonsEvents();
+  // Whether the exit, settings, loading or game-over panel is open.
+  bool IsPanelShown() const;
+  void ShowSettingsPanel(bool show);
+  void ShowExitPanel(bool show);
+  void HideAllPanels();
+  // A new game with the stored settings (the restart button).
+  void ReloadButtonEvent();
+  // Listeners of "BOARD_SIZE_CHANGED" and "AI_TIME_CHANGED".
+  void BoardSizeChanged();
+  void AiTimeChanged();
+
+  // --- Online match events (any thread) ------------------------------------------------------
+  void OnMatchUpdated();
+  void OnGameOver();
+
+  // --- State, for the scene's own code and for tests ----------------------------------------
+  // The game in memory; none until the set-up has run. Scene code and tests may arrange a
+  // position through the writable form.
+  const Model::Board* CurrentBoard() const { return _board.get(); }
+  Model::Board* CurrentBoard() { return _board.get(); }
+  int32_t BoardSize() const { return _boardSize; }
+  int32_t CurrentPlayer() const { return _currentPlayer; }
+  int32_t AiPlayer() const { return _aiPlayer; }
+  int32_t MyPlayer() const { return _myPlayer; }
+  bool IsGameOver() const { return _isGameOver; }
+  bool IsDragging() const { return _isDragging; }
+  bool IsAIPlaying() const { return _isAIPlaying; }
+  const std::shared_ptr<Minimax::Minimax>& Engine() const { return _minimax; }
+  Platform::SceneObject* CurrentBoardContainer() const { return _currentBoardContainer.Get(); }
+  Platform::LineStrip* LastMovementRenderer() const { return _lastMovementRenderer.Get(); }
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  // Per-frame steps.
+  void HandlePress();
+  void HandleRelease();
+  // The dot under the pointer, if the ray from the main camera meets one.
+  Platform::SceneObject* PickDot(int32_t& index) const;
+  // A move of the current player between dots a and b: drawn in the model, told to the
+  // engine, boxes scored, the turn passed when none was completed.
+  void ApplyMove(int32_t a, int32_t b);
+  // Draws `segment` on every open box and scores those it completes for the current player;
+  // true when it completed at least one.
+  bool ScoreSegment(const Model::Segment& segment);
+  void MarkSquare(int32_t index);
+
+  // The computer's turn and the scene change.
+  Platform::Sequence TurnAI();
+  Platform::Sequence LoadLevel(Scenes level);
+
+  void SetHighlight(Platform::Color player1, Platform::Color player2);
+  void RemoveListeners();
+
+  // Scene data.
+  int32_t _aiDepth = 0;
+  Platform::MaterialPtr _neutralLineMaterial;
+  Platform::MaterialPtr _player1LineMaterial;
+  Platform::MaterialPtr _player2LineMaterial;
+
+  Platform::MainThreadQueue _executeOnMainThread;
+  int32_t _boardSize = 0;
+  bool _isGameOver = false;
+  bool _isDragging = false;
+  Platform::Ref<Platform::LineStrip> _lineRenderer;
+  int32_t _startPoint = 0;
+  Platform::Vector3 _startPointPosition{0, 0, 0};
+  std::unique_ptr<Model::Board> _board;
+  int32_t _currentPlayer = 1;
+  int32_t _aiPlayer = -1;
+  int32_t _myPlayer = -1;
+  bool _isAIPlaying = false;
+  Platform::Ref<Platform::LineStrip> _lastMovementRenderer;
+  Platform::Color _redColor = Platform::Color::FromBytes(255, 100, 100, 255);
+  Platform::Color _blueColor = Platform::Color::FromBytes(91, 122, 233, 255);
+  Platform::Color _player1Color = Platform::Color::FromBytes(255, 77, 77, 255);
+  Platform::Color _player2Color = Platform::Color::FromBytes(77, 77, 255, 255);
+  Platform::Color _disabledColor = Platform::Color::FromBytes(200, 200, 200, 255);
+  Platform::Ref<Platform::InterfaceText> _player1Text;
+  Platform::Ref<Platform::InterfaceText> _player1ScoreText;
+  Platform::Ref<Platform::InterfaceText> _player2Text;
+  Platform::Ref<Platform::InterfaceText> _player2ScoreText;
+  Platform::Ref<Platform::InterfaceText> _turnInfoText;
+  // The settings panel serves as a plain panel until its own controller exists.
+  Platform::Ref<PanelController> _settingsPanel;
+  Platform::Ref<ExitPanelController> _exitPanel;
+  Platform::Ref<LoadingPanelController> _loadingPanel;
+  Platform::Ref<GameOverPanelController> _gameOverPanel;
+  Platform::Ref<Platform::SceneObject> _currentBoardContainer;
+  // Shared with the worker thread of a running search (the engine outlives an abandoned one).
+  std::shared_ptr<Minimax::Minimax> _minimax;
+  Platform::Ref<Platform::SceneObject> _reloadButton;
+  Platform::Ref<I18NManager> _i18n;
+
+  // Which listeners this controller added, so that it removes exactly those.
+  bool _listening = false;
+  bool _listeningOnline = false;
+};
+
+}  // namespace Corvanta::Tessellon

@@ -1,0 +1,133 @@
+// The score panel, the player names and the end of the game.
+#include <array>
+#include <string>
+
+#include "ads/admob_manager.h"
+#include "board_scene/board_scene_controller.h"
+#include "common/game_mode.h"
+#include "i18n/composite_format.h"
+#include "i18n/i18n_manager.h"
+#include "settings/settings_manager.h"
+#include "ui/game_over_panel_controller.h"
+#include "ui/sound_effect.h"
+
+namespace Corvanta::Tessellon {
+
+namespace {
+
+GameMode CurrentMode() {
+  SettingsManager* settings = SettingsManager::Instance();
+  return settings != nullptr ? settings->SelectedGameMode() : GameMode::SinglePlayer;
+}
+
+void SetText(const Platform::Ref<Platform::InterfaceText>& text, std::string value) {
+  if (text) text->SetText(std::move(value));
+}
+
+void SetColor(const Platform::Ref<Platform::InterfaceText>& text, Platform::Color color) {
+  if (text) text->SetColor(color);
+}
+
+std::string Format(const std::string& format, std::initializer_list<FormatArgument> arguments) {
+  return FormatText(format, std::span<const FormatArgument>(arguments.begin(), arguments.size()));
+}
+
+}  // namespace
+
+void BoardSceneController::UpdateScoresPanel(bool hasDrawns) {
+  if (!_board) return;  // the scene was never set up (no settings store)
+  const GameMode mode = CurrentMode();
+  if (_i18n && mode != GameMode::Online) {
+    std::string turnLine;
+    if (mode == GameMode::SinglePlayer) {
+      if (_currentPlayer == _aiPlayer)
+        turnLine = _i18n->GetText(hasDrawns ? "BoardComputerPlayAgain" : "BoardComputerTurn");
+      else
+        turnLine = _i18n->GetText(hasDrawns ? "BoardYouPlayAgain" : "BoardYourTurn");
+    } else {
+      turnLine =
+          Format(_i18n->GetText(hasDrawns ? "BoardPlayerPlayAgainFormat" : "BoardPlayerTurnFormat"),
+                 {_currentPlayer});
+    }
+    SetText(_turnInfoText, std::move(turnLine));
+  }
+
+  SetText(_player1ScoreText, std::to_string(_board->Player1Score()));
+  SetText(_player2ScoreText, std::to_string(_board->Player2Score()));
+
+  if (_currentPlayer == 1)
+    SetHighlight(_player1Color, _disabledColor);
+  else
+    SetHighlight(_disabledColor, _player2Color);
+}
+
+void BoardSceneController::SetHighlight(Platform::Color player1, Platform::Color player2) {
+  SetColor(_player1Text, player1);
+  SetColor(_player1ScoreText, player1);
+  SetColor(_player2Text, player2);
+  SetColor(_player2ScoreText, player2);
+}
+
+void BoardSceneController::UpdatePlayerNames() {
+  if (!_i18n) return;
+  const GameMode mode = CurrentMode();
+  if (mode == GameMode::Online) return;
+  if (mode == GameMode::SinglePlayer) {
+    const std::string computer = _i18n->GetText("BoardComputer");
+    const std::string player = _i18n->GetText("BoardPlayer");
+    SetText(_player1Text, _aiPlayer == 1 ? computer : player);
+    SetText(_player2Text, _aiPlayer == 1 ? player : computer);
+    return;
+  }
+  const std::string player = _i18n->GetText("BoardPlayer");
+  SetText(_player1Text, Format("{0} 1", {player}));
+  SetText(_player2Text, Format("{0} 2", {player}));
+}
+
+void BoardSceneController::GameOver() {
+  _isGameOver = true;
+
+  if (AdmobManager* ads = AdmobManager::Instance()) {
+    auto interstitial = ads->Interstitial();
+    if (interstitial && interstitial->IsLoaded())
+      interstitial->Show();
+    else
+      ads->LoadInterstitial();
+  }
+
+  if (_lastMovementRenderer) _lastMovementRenderer->SetMaterial(_neutralLineMaterial);
+  SetHighlight(_player1Color, _player2Color);
+
+  const GameMode mode = CurrentMode();
+  if (mode == GameMode::Online || !_board) return;
+
+  const int32_t p1 = _board->Player1Score();
+  const int32_t p2 = _board->Player2Score();
+  auto text = [this](const char* key) { return _i18n ? _i18n->GetText(key) : std::string(); };
+  const std::string gameOver = text("GameOver");
+
+  std::string turnLine, winner, label1, label2;
+  if (mode == GameMode::SinglePlayer) {
+    const int32_t w = p1 > p2 ? 1 : 2;
+    winner = text(p1 == p2 ? "MatchDrawn" : w == _aiPlayer ? "ComputerWon" : "YouWon");
+    turnLine = Format("{0}. {1}.", {gameOver, winner});
+    label1 = text(_aiPlayer == 1 ? "ComputerScore" : "YourScore");
+    label2 = text(_aiPlayer == 2 ? "ComputerScore" : "YourScore");
+  } else {
+    if (p1 == p2) {
+      winner = text("MatchDrawn");
+      turnLine = Format("{0}. {1}.", {gameOver, winner});
+    } else {
+      winner = Format(text("PlayerWonFormat"), {p1 > p2 ? 1 : 2});
+      turnLine = gameOver + ". " + winner;  // no closing full stop
+    }
+    label1 = Format(text("PlayerScoreFormat"), {1});
+    label2 = Format(text("PlayerScoreFormat"), {2});
+  }
+  SetText(_turnInfoText, turnLine);
+
+  PlaySoundEffect(SoundEffects::END_GAME);
+  if (_gameOverPanel) _gameOverPanel->ShowPanel(winner, label1, label2, p1, p2);
+}
+
+}  // namespace Corvanta::Tessellon

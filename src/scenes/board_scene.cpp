@@ -1,0 +1,232 @@
+#include "scenes/board_scene.h"
+
+#include <string>
+
+#include "board_scene/board_scene_controller.h"
+#include "common/scenes.h"
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/collider.h"
+#include "platform/image.h"
+#include "platform/line_strip.h"
+#include "platform/material.h"
+#include "platform/ref.h"
+#include "platform/sprite.h"
+#include "platform/world_text.h"
+#include "scenes/scene_builders.h"
+#include "ui/exit_panel_controller.h"
+#include "ui/game_over_panel_controller.h"
+#include "ui/loading_panel_controller.h"
+#include "ui/panel_controller.h"
+
+namespace Corvanta::Tessellon::SceneData {
+
+namespace {
+
+using Platform::Color;
+using Platform::SceneObject;
+using Platform::Vector2;
+using Platform::Vector3;
+
+// World layout: the camera shows 10 units of height; the board spans BOARD_SPAN units and sits
+// below the score panel, clear of the banner at the bottom of the screen.
+constexpr float CAMERA_HALF_HEIGHT = 5.0f;
+constexpr float BOARD_SPAN = 4.6f;
+constexpr Vector3 BOARD_CENTRE{0, -0.8f, 0};
+constexpr float DOT_SIZE = 0.24f;
+constexpr float COLLIDER_SHARE = 0.4f;  // of the dot spacing
+constexpr float BOX_SHARE = 0.92f;      // of the dot spacing
+
+constexpr Color BACKGROUND{0.93f, 0.94f, 0.96f, 1};
+constexpr Color DOT_COLOR{0.15f, 0.17f, 0.22f, 1};
+constexpr Color OPEN_BOX_COLOR{1, 1, 1, 1};
+constexpr Color INK{0.15f, 0.17f, 0.22f, 1};
+constexpr Color HEADER_COLOR{0.16f, 0.2f, 0.3f, 1};
+constexpr Color BUTTON_COLOR{0.22f, 0.45f, 0.85f, 1};
+constexpr Color CANCEL_COLOR{0.55f, 0.57f, 0.62f, 1};
+constexpr Color SCORE_PANEL_COLOR{1, 1, 1, 0.9f};
+
+using ControllerRef = Platform::Ref<BoardSceneController>;
+
+void BuildBoard(SceneObject& boards, int n) {
+  SceneObject& board = boards.CreateChild("Board" + std::to_string(n));
+  board.SetLocalPosition(BOARD_CENTRE);
+  const float spacing = BOARD_SPAN / static_cast<float>(n - 1);
+  auto place = [&](float column, float row) {
+    return Vector3{-BOARD_SPAN / 2 + column * spacing, BOARD_SPAN / 2 - row * spacing, 0};
+  };
+
+  SceneObject& squares = board.CreateChild("Squares");
+  for (int i = 1; i <= (n - 1) * (n - 1); ++i) {
+    const int row = (i - 1) / (n - 1), column = (i - 1) % (n - 1);
+    SceneObject& square = squares.CreateChild("Square" + std::to_string(i));
+    square.SetLocalPosition(
+        place(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f));
+    auto& background = square.CreateChild("Background").Add<Platform::Sprite>();
+    background.SetColor(OPEN_BOX_COLOR);
+    background.SetSize({spacing * BOX_SHARE, spacing * BOX_SHARE});
+    background.SetSortingOrder(0);
+    auto& text = square.CreateChild("Text").Add<Platform::WorldText>();
+    text.SetCharacterSize(spacing * 0.3f);
+    text.SetColor({0.75f, 0.77f, 0.8f, 1});
+  }
+
+  SceneObject& grid = board.CreateChild("PointsGrid");
+  for (int i = 0; i < n * n; ++i) {
+    SceneObject& dot = grid.CreateChild("Point" + std::to_string(i));
+    dot.SetLocalPosition(place(static_cast<float>(i % n), static_cast<float>(i / n)));
+    auto& sprite = dot.Add<Platform::Sprite>();
+    sprite.SetShape(Platform::Sprite::Shape::Circle);
+    sprite.SetColor(DOT_COLOR);
+    sprite.SetSize({DOT_SIZE, DOT_SIZE});
+    sprite.SetSortingOrder(3);
+    dot.Add<Platform::SphereCollider>(spacing * COLLIDER_SHARE);
+    auto& drag = dot.Add<Platform::LineStrip>();
+    drag.SetPositionCount(2);
+    drag.SetStartWidth(0.08f);
+    drag.SetEndWidth(0.08f);
+    drag.SetSortingOrder(2);
+  }
+  board.SetActive(false);  // the set-up activates the board of the chosen size
+}
+
+void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& header =
+      Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 90}, {0.5f, 1}});
+  header.Add<Platform::Image>().SetColor(HEADER_COLOR);
+  TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38, {1, 1, 1, 1});
+  ButtonElement(header, "BackButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, "\u2190",
+                HEADER_COLOR, [controller] {
+                  if (controller) controller->ShowExitPanel(true);
+                });
+  ButtonElement(header, "SettingsButton", {{1, 0.5f}, {1, 0.5f}, {-50, 0}, {70, 60}}, "\u2699",
+                HEADER_COLOR, [controller] {
+                  if (controller) controller->ShowSettingsPanel(true);
+                });
+}
+
+void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Color color) {
+  SceneObject& panel =
+      Element(scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}});
+  auto& body = panel.Add<Platform::Image>();
+  body.SetColor(SCORE_PANEL_COLOR);
+  body.SetCornerRadius(14);
+  TextElement(panel, "PlayerText", {{0, 0.6f}, {1, 1}, {}, {-10, 0}}, "", 26, color);
+  TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
+}
+
+void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& scores = Element(canvas, "Scores", {{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}});
+  BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, {1, 0.3019608f, 0.3019608f, 1});
+  BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, {0.3019608f, 0.3019608f, 1, 1});
+  TextElement(scores, "TurnInfoText", {{0, 0}, {1, 0}, {0, 25}, {-20, 44}}, "", 28, INK);
+  ButtonElement(scores, "ReloadButton", {{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}}, "\u21bb",
+                BUTTON_COLOR, [controller] {
+                  if (controller) controller->ReloadButtonEvent();
+                });
+}
+
+void BuildSettingsPanel(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& object = PanelElement(canvas, "SettingsPanel", {460, 360});
+  SceneObject& table = object.Get("Table");
+  TextElement(table.Get("Content"), "Title", {{0, 0}, {1, 1}, {}, {0, 0}}, "Settings", 34, INK);
+  ButtonElement(table.Get("Footer"), "btn_close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}}, "OK",
+                BUTTON_COLOR, [controller] {
+                  if (controller) controller->ShowSettingsPanel(false);
+                });
+  WirePanel(object.Add<PanelController>());
+}
+
+ExitPanelController& BuildExitPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
+  SceneObject& table = object.Get("Table");
+  TextElement(table.Get("Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "", 30, INK);
+  auto& panel = object.Add<ExitPanelController>();
+  panel.SetBackScene(Scenes::MainMenuScene);
+  Platform::Ref<ExitPanelController> ref(&panel);
+  SceneObject& footer = table.Get("Footer");
+  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "", BUTTON_COLOR,
+                [ref] {
+                  if (ref) ref->AcceptExit();
+                });
+  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "", CANCEL_COLOR,
+                [ref] {
+                  if (ref) ref->CancelButton();
+                });
+  WirePanel(panel);
+  return panel;
+}
+
+SceneObject& BuildLoadingPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "LoadingPanel", {300, 160});
+  TextElement(object.Get("Table/Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "\u2026", 48, INK);
+  WirePanel(object.Add<LoadingPanelController>());
+  return object;
+}
+
+void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
+  SceneObject& content = object.Get("Table/Content");
+  TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, INK);
+  auto row = [&content](const char* label, const char* value, float y) {
+    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, INK)
+        .SetAlignment(Platform::TextAlignment::Left);
+    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, INK)
+        .SetAlignment(Platform::TextAlignment::Right);
+  };
+  row("WinReasonText", "WinReasonValue", -120);
+  row("Player1RatingText", "Player1RatingValue", -180);
+  row("Player2RatingText", "Player2RatingValue", -240);
+
+  SceneObject& footer = object.Get("Table/Footer");
+  auto toMenu = [controller] {
+    if (controller) controller->ShowExitPanel(true);
+  };
+  SceneObject& online = Element(footer, "OnlineButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
+  ButtonElement(online, "btn_main_menu", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 64}}, "",
+                BUTTON_COLOR, toMenu);
+  SceneObject& normal = Element(footer, "NormalButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
+  ButtonElement(normal, "btn_main_menu", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {190, 64}}, "",
+                CANCEL_COLOR, toMenu);
+  ButtonElement(normal, "btn_reload", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {190, 64}}, "",
+                BUTTON_COLOR, [controller] {
+                  if (controller) controller->ReloadButtonEvent();
+                });
+  WirePanel(object.Add<GameOverPanelController>());
+}
+
+}  // namespace
+
+void BuildBoardScene(Platform::Scene& scene) {
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetPosition({0, 0, -10});
+  auto& camera = cameraObject.Add<Platform::Camera>();
+  camera.SetOrthographicSize(CAMERA_HALF_HEIGHT);
+  camera.SetBackgroundColor(BACKGROUND);
+
+  auto& controller = scene.CreateObject("BoardSceneController").Add<BoardSceneController>();
+  controller.SetAiDepth(2);
+  controller.SetLineMaterials(Platform::MakeMaterial("NeutralLine", {0.35f, 0.37f, 0.42f, 1}),
+                              Platform::MakeMaterial("Player1Line", {0.9f, 0.15f, 0.15f, 1}),
+                              Platform::MakeMaterial("Player2Line", {0.15f, 0.3f, 0.95f, 1}));
+  const ControllerRef ref(&controller);
+
+  SceneObject& boards = scene.CreateObject("Boards");
+  for (int n : BOARD_SIZES) BuildBoard(boards, n);
+
+  SceneObject& canvasObject = scene.CreateObject("CanvasFront");
+  canvasObject.Add<Platform::Canvas>().SetSortingOrder(1);
+  BuildHeader(canvasObject, ref);
+  BuildScores(canvasObject, ref);
+  BuildSettingsPanel(canvasObject, ref);
+  ExitPanelController& exitPanel = BuildExitPanel(canvasObject);
+  BuildGameOverPanel(canvasObject, ref);
+  // Built last, so that it is drawn over the panels that are still hiding.
+  exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvasObject));
+}
+
+void RegisterBoardScene(Platform::SceneRegistry& registry) {
+  registry.Register(static_cast<int>(Scenes::BoardScene), "BoardScene", BuildBoardScene);
+}
+
+}  // namespace Corvanta::Tessellon::SceneData

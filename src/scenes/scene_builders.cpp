@@ -1,0 +1,77 @@
+#include "scenes/scene_builders.h"
+
+#include "platform/animator.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/ref.h"
+#include "ui/panel_controller.h"
+
+namespace Corvanta::Tessellon::SceneData {
+
+namespace {
+
+constexpr float SHOW_SECONDS = 0.25f;
+constexpr float HIDE_SECONDS = 0.2f;
+constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
+constexpr Platform::Color TABLE{0.98f, 0.98f, 0.98f, 1};
+
+}  // namespace
+
+Platform::SceneObject& Element(Platform::SceneObject& parent, std::string name,
+                               const Layout& layout) {
+  Platform::SceneObject& object = parent.CreateChild(std::move(name));
+  auto& rect = object.Add<Platform::RectTransform>();
+  rect.SetAnchors(layout.anchorMin, layout.anchorMax);
+  rect.SetPivot(layout.pivot);
+  rect.SetAnchoredPosition(layout.position);
+  rect.SetSizeDelta(layout.size);
+  return object;
+}
+
+Platform::InterfaceText& TextElement(Platform::SceneObject& parent, std::string name,
+                                     const Layout& layout, std::string text, float fontSize,
+                                     Platform::Color color) {
+  auto& label = Element(parent, std::move(name), layout).Add<Platform::InterfaceText>();
+  label.SetText(std::move(text));
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  return label;
+}
+
+Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
+                                const Layout& layout, std::string caption,
+                                Platform::Color background, std::function<void()> onClick) {
+  Platform::SceneObject& object = Element(parent, std::move(name), layout);
+  auto& image = object.Add<Platform::Image>();
+  image.SetColor(background);
+  image.SetCornerRadius(12);
+  auto& button = object.Add<Platform::Button>();
+  if (onClick) button.AddClickListener(std::move(onClick));
+  TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, {1, 1, 1, 1});
+  return button;
+}
+
+Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
+                                    Platform::Vector2 tableSize) {
+  Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
+  panel.Add<Platform::Image>().SetColor(BACKDROP);
+  Platform::SceneObject& table = Element(panel, "Table", {.size = tableSize});
+  auto& body = table.Add<Platform::Image>();
+  body.SetColor(TABLE);
+  body.SetCornerRadius(18);
+  Element(table, "Content", {{0, 0.3f}, {1, 1}, {}, {-40, -30}});
+  Element(table, "Footer", {{0, 0}, {1, 0.3f}, {}, {-40, -20}});
+  return panel;
+}
+
+void WirePanel(PanelController& panel) {
+  auto& animator = panel.Object().Get<Platform::Animator>();
+  animator.DefineBool(PanelController::IS_SHOWN, false);
+  animator.SetTween(PanelController::IS_SHOWN, true, {SHOW_SECONDS, {}});
+  Platform::Ref<PanelController> ref(&panel);
+  animator.SetTween(PanelController::IS_SHOWN, false, {HIDE_SECONDS, [ref] {
+                                                         if (ref) ref->Disable();
+                                                       }});
+}
+
+}  // namespace Corvanta::Tessellon::SceneData

@@ -1,0 +1,212 @@
+#include "board_scene_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "ads/admob_manager.h"
+#include "audio/sound_manager.h"
+#include "computer/engine_library.h"
+#include "fake_tsgame.h"
+#include "i18n/i18n_manager.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/event_bus.h"
+#include "platform/random.h"
+#include "scenes/board_scene.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_manager.h"
+
+namespace Corvanta::Tessellon::Testing {
+
+namespace {
+
+std::vector<Platform::AudioClipPtr> EffectClips() {
+  std::vector<Platform::AudioClipPtr> clips;
+  for (const std::string& name : EFFECT_CLIPS) {
+    auto clip = std::make_shared<Platform::AudioClip>();
+    clip->name = name;
+    clip->samples.assign(4410, 0.0f);  // a tenth of a second
+    clips.push_back(clip);
+  }
+  return clips;
+}
+
+}  // namespace
+
+void SeedForAiPlayer(Platform::Application& app, int aiPlayer) {
+  for (uint64_t seed = 1;; ++seed) {
+    Platform::Random probe(seed);
+    if (probe.Range(1, 3) == aiPlayer) {
+      app.Random().Seed(seed);
+      return;
+    }
+  }
+}
+
+void BoardSceneFixture::SetUp() {
+  Platform::EventBus::Instance().Clear();
+  FakeTsGame::Reset();
+  Minimax::EngineLibrary::Instance().SetLibraryPath(FAKE_TSGAME_PATH);
+  Platform::ApplicationOptions options;
+  options.inMemoryPreferences = true;
+  _app = std::make_unique<Platform::Application>(_backend, options);
+  _app->Scenes().Register(static_cast<int>(Scenes::MainMenuScene), "MainMenuScene",
+                          [](Platform::Scene& scene) { scene.CreateObject("MainMenu"); });
+  SceneData::RegisterBoardScene(_app->Scenes());
+}
+
+void BoardSceneFixture::TearDown() {
+  _app.reset();
+  Platform::EventBus::Instance().Clear();
+  // Let every search of this test end, and wait until each engine is deleted (a search
+  // thread deletes its engine itself when it outlived the scene), so that no thread of this
+  // test calls the fake engine during the next one.
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
+  FakeTsGame::ReleaseSearches();
+  EXPECT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", FakeTsGame::CallsOf("TsGame_New").size()))
+      << "an engine was not deleted";
+}
+
+void BoardSceneFixture::UseRealEngine() {
+  Minimax::EngineLibrary::Instance().SetLibraryPath({});
+}
+
+void BoardSceneFixture::StartGame(const GameSettings& settings, bool withSettingsStore) {
+  Platform::Preferences& prefs = _app->Prefs();
+  prefs.SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(settings.mode));
+  prefs.SetInt(SettingsKeys::SELECTED_BOARD_SIZE, settings.boardSize);
+  prefs.SetInt(SettingsKeys::SELECTED_AI_LEVEL, settings.aiLevel);
+  prefs.SetInt(SettingsKeys::SELECTED_AI_TIME, settings.aiTime);
+  prefs.SetString(SettingsKeys::SOUND_EFFECTS_ENABLED, settings.soundEffects ? "True" : "False");
+  prefs.SetString(SettingsKeys::MUSIC_ENABLED, "False");
+
+  Platform::SceneObject& managers = _app->CurrentScene().CreateObject("Managers");
+  if (withSettingsStore) managers.Add<SettingsManager>();
+  managers.Add<I18NManager>();
+  auto& sound = managers.Add<SoundManager>();
+  sound.SetSoundEffects(EffectClips());
+  managers.Add<AdmobManager>();
+
+  if (settings.aiPlayer) SeedForAiPlayer(*_app, *settings.aiPlayer);
+  _app->OpenScene(static_cast<int>(Scenes::BoardScene));
+  _app->RunFrame();
+}
+
+BoardSceneController& BoardSceneFixture::Controller() {
+  return _app->CurrentScene().Get("/BoardSceneController").Get<BoardSceneController>();
+}
+
+Platform::SceneObject& BoardSceneFixture::Dot(int index) {
+  return Controller().CurrentBoardContainer()->Get("PointsGrid/Point" + std::to_string(index));
+}
+
+Platform::SceneObject& BoardSceneFixture::Square(int index) {
+  return Controller().CurrentBoardContainer()->Get("Squares/Square" + std::to_string(index));
+}
+
+Platform::Vector2 BoardSceneFixture::ScreenOf(const Platform::SceneObject& object) {
+  const Platform::Vector3 screen = _app->MainCamera()->WorldToScreenPoint(object.Position());
+  return {screen.x, screen.y};
+}
+
+void BoardSceneFixture::PressAt(Platform::Vector2 screen) {
+  _backend.Press(screen);
+  _app->RunFrame();
+}
+
+void BoardSceneFixture::ReleaseAt(Platform::Vector2 screen) {
+  _backend.Release(screen);
+  _app->RunFrame();
+}
+
+void BoardSceneFixture::PressDot(int index) {
+  PressAt(ScreenOf(Dot(index)));
+}
+
+void BoardSceneFixture::ReleaseDot(int index) {
+  ReleaseAt(ScreenOf(Dot(index)));
+}
+
+void BoardSceneFixture::Drag(int from, int to) {
+  PressDot(from);
+  _backend.MovePointer(ScreenOf(Dot(to)));
+  _app->RunFrame();
+  ReleaseDot(to);
+}
+
+namespace {
+
+// Real time given to the worker thread per frame while frames run in virtual time.
+void Pace() {
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+}  // namespace
+
+void BoardSceneFixture::RunSeconds(double seconds) {
+  const double end = _app->Time() + seconds;
+  while (_app->Time() < end) {
+    _app->RunFrame();
+    Pace();
+  }
+}
+
+void BoardSceneFixture::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+  const double end = _app->Time() + maxSeconds;
+  while (!done()) {
+    ASSERT_LT(_app->Time(), end) << "not reached within " << maxSeconds << " virtual seconds";
+    _app->RunFrame();
+    Pace();
+  }
+}
+
+void BoardSceneFixture::FinishComputerTurn() {
+  RunUntil([this] { return !Controller().IsAIPlaying(); });
+}
+
+void BoardSceneFixture::WaitForSearchesToEnd() {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto running = [] {
+    for (const auto& call : FakeTsGame::CallsOf("TsGame_MyMove"))
+      if (!call.returned) return true;
+    return false;
+  };
+  while (running()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "a search did not return";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // The thread still lets go of the engine after the engine's call has returned.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+std::string BoardSceneFixture::TextAt(const std::string& path) {
+  return _app->CurrentScene().Get(path).Get<Platform::InterfaceText>().Text();
+}
+
+Platform::Color BoardSceneFixture::TextColorAt(const std::string& path) {
+  return _app->CurrentScene().Get(path).Get<Platform::InterfaceText>().GetColor();
+}
+
+std::vector<Platform::LineStrip*> BoardSceneFixture::Lines() {
+  std::vector<Platform::LineStrip*> lines;
+  for (const auto& root : _app->CurrentScene().Roots())
+    if (root->Name() == "Line" && !root->IsDestroyed())
+      lines.push_back(&root->Get<Platform::LineStrip>());
+  return lines;
+}
+
+std::vector<std::string> BoardSceneFixture::Sounds() {
+  return _backend.RecordedAudio().PlayedClipNames();
+}
+
+int BoardSceneFixture::LogCount(const std::string& line) {
+  const auto lines = _app->Log().Lines();
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::string BoardSceneFixture::Text(const char* key) {
+  return I18NManager::Instance()->GetText(key);
+}
+
+}  // namespace Corvanta::Tessellon::Testing

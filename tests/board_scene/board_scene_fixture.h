@@ -1,0 +1,91 @@
+#pragma once
+// A headless application with the four long-lived managers and the board scene, and the
+// small moves a player makes on it. The fake engine stands in for the real one unless a test
+// asks for the real library.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board_scene/board_scene_controller.h"
+#include "common/game_mode.h"
+#include "platform/application.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/interface_text.h"
+#include "platform/line_strip.h"
+#include "platform/scene_object.h"
+
+namespace Corvanta::Tessellon::Testing {
+
+struct GameSettings {
+  GameMode mode = GameMode::Multiplayer;
+  int boardSize = 5;
+  int aiLevel = 2;
+  int aiTime = 1;
+  bool soundEffects = true;
+  // The computer's player number in the SinglePlayer mode; none leaves the draw to chance.
+  std::optional<int> aiPlayer = std::nullopt;
+};
+
+class BoardSceneFixture : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the managers (unless `withSettingsStore` is false, the settings store is left out)
+  // and opens the board scene with `settings`; runs its first frame.
+  void StartGame(const GameSettings& settings, bool withSettingsStore = true);
+  // Loads the real engine library instead of the fake one (call before StartGame).
+  void UseRealEngine();
+
+  Platform::Application& App() { return *_app; }
+  Platform::Headless::HeadlessBackend& Backend() { return _backend; }
+  BoardSceneController& Controller();
+  Model::Board& Board() { return *Controller().CurrentBoard(); }
+
+  Platform::SceneObject& Dot(int index);
+  Platform::SceneObject& Square(int index);
+  Platform::Vector2 ScreenOf(const Platform::SceneObject& object);
+  // One frame with the pointer going down (or up) over dot `index`, or at a screen point.
+  void PressDot(int index);
+  void ReleaseDot(int index);
+  void PressAt(Platform::Vector2 screen);
+  void ReleaseAt(Platform::Vector2 screen);
+  // Press on `from`, one frame of dragging, release on `to`.
+  void Drag(int from, int to);
+
+  void RunFrames(int count) { _app->RunFrames(count); }
+  // Frames until at least `seconds` of virtual time have passed. Each frame also lets a
+  // little real time pass, so that a search on the worker thread can end meanwhile.
+  void RunSeconds(double seconds);
+  // Paced frames until `done` holds; fails the test after `maxSeconds` of virtual time.
+  void RunUntil(const std::function<bool()>& done, double maxSeconds = 30);
+  // Runs the computer's turn in progress to its end.
+  void FinishComputerTurn();
+  // Blocks until every search the fake engine began has returned and its thread has ended.
+  static void WaitForSearchesToEnd();
+
+  std::string TextAt(const std::string& path);
+  Platform::Color TextColorAt(const std::string& path);
+  // Every "Line" object at the scene root, in drawing order.
+  std::vector<Platform::LineStrip*> Lines();
+  std::vector<std::string> Sounds();
+  int LogCount(const std::string& line);
+
+  // The text catalogue's text of `key` in the language in force.
+  std::string Text(const char* key);
+
+  Platform::Headless::HeadlessBackend _backend;
+  std::unique_ptr<Platform::Application> _app;
+};
+
+// Seeds the platform's random generator so that the next draw of {1, 2} gives `aiPlayer`.
+void SeedForAiPlayer(Platform::Application& app, int aiPlayer);
+
+// Names of the clips the fixture gives the sound manager, indexed by SoundEffects.
+inline const std::vector<std::string> EFFECT_CLIPS = {"move", "wrong", "end", "button", "ai"};
+
+}  // namespace Corvanta::Tessellon::Testing

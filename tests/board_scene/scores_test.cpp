@@ -1,0 +1,181 @@
+// The score panel and the end of the game: final texts and labels in each mode, the
+// advertisement, the sound and the game-over panel.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "board_scene_fixture.h"
+#include "fake_tsgame.h"
+#include "i18n/i18n_manager.h"
+#include "platform/local_ad_network.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+constexpr Platform::Color PLAYER1 = Platform::Color::FromBytes(255, 77, 77, 255);
+constexpr Platform::Color PLAYER2 = Platform::Color::FromBytes(77, 77, 255, 255);
+constexpr Platform::Color DISABLED = Platform::Color::FromBytes(200, 200, 200, 255);
+
+const std::string SCORES = "/CanvasFront/Scores/";
+const std::string TURN = SCORES + "TurnInfoText";
+const std::string PANEL = "/CanvasFront/GameOverPanel/Table/Content/";
+
+class ScoresTest : public BoardSceneFixture {
+ protected:
+  // Starts a game and lets a first computer turn (an empty one) pass, so the human is on turn.
+  void Start(GameMode mode, int aiPlayer = 2, bool soundEffects = true) {
+    StartGame({.mode = mode, .soundEffects = soundEffects, .aiPlayer = aiPlayer});
+    if (mode == GameMode::SinglePlayer && aiPlayer == 1) FinishComputerTurn();
+  }
+  // Leaves no open box with the given scores; the next frame ends the game.
+  void EndWith(int score1, int score2) {
+    Board().SetPlayer1Score(score1);
+    Board().SetPlayer2Score(score2);
+    Board().Squares().clear();
+    RunFrames(1);
+  }
+  void ExpectHighlight(Platform::Color player1, Platform::Color player2) {
+    for (const char* text : {"PlayerText", "PlayerScoreText"}) {
+      EXPECT_EQ(TextColorAt(SCORES + "Player1ScorePanel/" + text), player1) << text;
+      EXPECT_EQ(TextColorAt(SCORES + "Player2ScorePanel/" + text), player2) << text;
+    }
+  }
+  bool GameOverPanelOpen() {
+    return App().CurrentScene().Get("/CanvasFront/GameOverPanel").ActiveSelf();
+  }
+};
+
+struct EndCase {
+  const char* name;
+  GameMode mode;
+  int aiPlayer;
+  int score1;
+  int score2;
+  const char* turnLine;
+  const char* winner;
+  const char* label1;
+  const char* label2;
+  const char* reason;
+};
+
+class EndOfGameTest : public ScoresTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfGameTest, WritesTheResultAndOpensTheGameOverPanel) {
+  const EndCase& c = GetParam();
+  Start(c.mode, c.aiPlayer);
+  Backend().RecordedAudio().ClearRecord();
+  EndWith(c.score1, c.score2);
+
+  EXPECT_TRUE(Controller().IsGameOver());
+  EXPECT_EQ(TextAt(TURN), c.turnLine);
+  ASSERT_TRUE(GameOverPanelOpen());
+  EXPECT_EQ(TextAt(PANEL + "WinnerText"), c.winner);
+  EXPECT_EQ(TextAt(PANEL + "Player1RatingText"), c.label1);
+  EXPECT_EQ(TextAt(PANEL + "Player2RatingText"), c.label2);
+  EXPECT_EQ(TextAt(PANEL + "Player1RatingValue"), std::to_string(c.score1));
+  EXPECT_EQ(TextAt(PANEL + "Player2RatingValue"), std::to_string(c.score2));
+  EXPECT_EQ(TextAt(PANEL + "WinReasonText"), "End reason:");
+  EXPECT_EQ(TextAt(PANEL + "WinReasonValue"), c.reason);
+  EXPECT_FALSE(App()
+                   .CurrentScene()
+                   .Get("/CanvasFront/GameOverPanel/Table/Footer/OnlineButtons")
+                   .ActiveSelf());
+  EXPECT_THAT(Sounds(), testing::ElementsAre("end"));
+  ExpectHighlight(PLAYER1, PLAYER2);
+
+  // The board takes no more input.
+  Backend().RecordedAudio().ClearRecord();
+  PressDot(6);
+  EXPECT_FALSE(Controller().IsDragging());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, EndOfGameTest,
+    testing::Values(EndCase{"ComputerAsPlayer1Wins", GameMode::SinglePlayer, 1, 10, 6,
+                            "Game over. Computer won.", "Computer won",
+                            "Computer score:", "Your score:", "Win by score"},
+                    EndCase{"HumanAsPlayer1Wins", GameMode::SinglePlayer, 2, 10, 6,
+                            "Game over. Congratulations! You won.", "Congratulations! You won",
+                            "Your score:", "Computer score:", "Win by score"},
+                    EndCase{"HumanAsPlayer2Wins", GameMode::SinglePlayer, 1, 3, 6,
+                            "Game over. Congratulations! You won.", "Congratulations! You won",
+                            "Computer score:", "Your score:", "Win by score"},
+                    EndCase{"DrawAgainstTheComputer", GameMode::SinglePlayer, 2, 8, 8,
+                            "Game over. Match Drawn.", "Match Drawn",
+                            "Your score:", "Computer score:", "Draw by score"},
+                    EndCase{"DrawOnOneDevice", GameMode::Multiplayer, 2, 8, 8,
+                            "Game over. Match Drawn.", "Match Drawn",
+                            "Player 1 score:", "Player 2 score:", "Draw by score"},
+                    EndCase{"Player2WinsOnOneDevice", GameMode::Multiplayer, 2, 6, 10,
+                            "Game over. Player 2 won", "Player 2 won",
+                            "Player 1 score:", "Player 2 score:", "Win by score"},
+                    EndCase{"Player1WinsOnOneDevice", GameMode::Multiplayer, 2, 5, 4,
+                            "Game over. Player 1 won", "Player 1 won",
+                            "Player 1 score:", "Player 2 score:", "Win by score"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScoresTest, OnlineEndFreezesAndLightsButWritesNothing) {
+  StartGame({.mode = GameMode::Online});
+  Controller().DrawLine(Dot(0).Position(), Dot(1).Position(),
+                        BoardSceneController::PLAYER1_LINE_COLOR);
+  const std::string turnLine = TextAt(TURN);
+  Controller().GameOver();
+  EXPECT_TRUE(Controller().IsGameOver());
+  EXPECT_EQ(Lines().back()->GetMaterial()->name, "NeutralLine");
+  ExpectHighlight(PLAYER1, PLAYER2);
+  EXPECT_EQ(TextAt(TURN), turnLine);
+  EXPECT_THAT(Sounds(), Not(Contains("end")));
+  EXPECT_FALSE(GameOverPanelOpen());
+}
+
+TEST_F(ScoresTest, WithEffectsOffTheEndIsSilentAndThePanelStillOpens) {
+  Start(GameMode::Multiplayer, 2, /*soundEffects=*/false);
+  EndWith(5, 4);
+  EXPECT_THAT(Sounds(), testing::IsEmpty());
+  EXPECT_TRUE(GameOverPanelOpen());
+}
+
+class InterstitialTest : public ScoresTest, public testing::WithParamInterface<bool> {
+ protected:
+  int Count(const std::string& what) {
+    int count = 0;
+    for (const auto& record : Backend().LocalAds().Records()) count += record.what == what;
+    return count;
+  }
+};
+
+TEST_P(InterstitialTest, TheEndShowsALoadedInterstitialOrRequestsANewOne) {
+  const bool loaded = GetParam();
+  Backend().LocalAds().SetLoadDelay(loaded ? 0.1 : 1000);
+  Start(GameMode::Multiplayer);
+  RunSeconds(0.5);
+  const int requests = Count("create interstitial");
+  EndWith(5, 4);
+  EXPECT_EQ(Count("show interstitial"), loaded ? 1 : 0);
+  EXPECT_EQ(Count("create interstitial"), loaded ? requests : requests + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, InterstitialTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Loaded" : "NotLoaded"; });
+
+TEST_F(ScoresTest, TheComputerOnTurnIsHighlightedAndNamed) {
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
+  StartGame({.mode = GameMode::SinglePlayer, .aiTime = 5, .aiPlayer = 2});
+  Drag(0, 1);
+  EXPECT_EQ(TextAt(TURN), "Computer's turn to play");
+  ExpectHighlight(DISABLED, PLAYER2);
+  EXPECT_EQ(TextAt(SCORES + "Player2ScorePanel/PlayerText"), "Computer");
+}
+
+TEST_F(ScoresTest, ALanguageChangeAfterTheEndRewritesTheTurnLineAndDimsAgain) {
+  Start(GameMode::Multiplayer);
+  EndWith(5, 4);
+  I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
+  EXPECT_EQ(TextAt(TURN), "Turno del Jugador 1");
+  ExpectHighlight(PLAYER1, DISABLED);
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing

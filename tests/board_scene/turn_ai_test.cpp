@@ -1,0 +1,239 @@
+// The computer's turn against the fake engine: thinking waits, the stop request, the pace of
+// its lines, scoring, empty and unmatched answers, and leaving the scene during a search.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "board_scene_fixture.h"
+#include "fake_tsgame.h"
+#include "platform/sprite.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+using FakeTsGame::Search;
+using testing::ElementsAre;
+
+constexpr double STEP = 1.0 / 60.0;  // the headless frame step
+constexpr double EPS = 1e-6;
+const std::string TURN = "/CanvasFront/Scores/TurnInfoText";
+
+// Engine records (s, t, direction) of segments on a board of side 5.
+constexpr int32_t H = 0, V = 1;
+const std::vector<int32_t> SEG_0_1 = {1, 0, H};
+const std::vector<int32_t> SEG_1_2 = {2, 0, H};
+const std::vector<int32_t> SEG_1_6 = {1, 1, V};
+const std::vector<int32_t> SEG_10_11 = {1, 2, H};
+
+std::vector<int32_t> Answer(std::initializer_list<std::vector<int32_t>> records) {
+  std::vector<int32_t> words = {static_cast<int32_t>(records.size())};
+  for (const auto& record : records) words.insert(words.end(), record.begin(), record.end());
+  return words;
+}
+
+size_t CallCount(const char* function) {
+  return FakeTsGame::CallsOf(function).size();
+}
+
+class TurnAITest : public BoardSceneFixture {
+ protected:
+  void Start(int aiPlayer, int aiTime = 1, bool soundEffects = true) {
+    StartGame({.mode = GameMode::SinglePlayer,
+               .aiTime = aiTime,
+               .soundEffects = soundEffects,
+               .aiPlayer = aiPlayer});
+  }
+  // A segment drawn before the turn, scoring nothing.
+  void Predraw(int a, int b) {
+    Board().TruthTable().MakeFalse(a, b);
+    const Model::Segment segment = Board().Segments().At(a, b);
+    for (auto& square : Board().Squares()) square.DrawSegment(segment);
+  }
+  // Virtual time once `done` holds.
+  double TimeWhen(const std::function<bool()>& done) {
+    RunUntil(done);
+    return App().Time();
+  }
+  double TimeOfLine(size_t count) {
+    return TimeWhen([&] { return Lines().size() >= count; });
+  }
+  Platform::Color BoxColor(int square) {
+    return Square(square).Get("Background").Get<Platform::Sprite>().GetColor();
+  }
+};
+
+class ThinkingTimeTest : public TurnAITest, public testing::WithParamInterface<int> {};
+
+TEST_P(ThinkingTimeTest, TheStopComesAfterTenWaitsPerSecondOfAiTime) {
+  const int aiTime = GetParam();
+  FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
+  Start(/*aiPlayer=*/1, aiTime);
+  const double start = App().Time();
+  ASSERT_TRUE(Controller().IsAIPlaying());
+
+  const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
+  EXPECT_GE(stop - start, aiTime - EPS);
+  EXPECT_LE(stop - start, aiTime + aiTime * 10 * STEP + STEP);
+  FinishComputerTurn();
+  EXPECT_EQ(CallCount("TsGame_MyMove"), 1u);
+  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
+  EXPECT_EQ(Controller().CurrentPlayer(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AiTimes, ThinkingTimeTest, testing::Values(1, 10));
+
+TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater) {
+  FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
+  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  Start(/*aiPlayer=*/1, /*aiTime=*/5);
+  RunSeconds(0.25);
+  FakeTsGame::ReleaseSearches();
+  WaitForSearchesToEnd();
+  const double ended = App().Time();
+
+  const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
+  EXPECT_LE(stop - ended, 0.1 + STEP + EPS);  // the next check of the thinking wait
+  const double line = TimeOfLine(1);
+  EXPECT_GE(line - stop, 0.5 - EPS);
+  EXPECT_LE(line - stop, 0.5 + STEP + EPS);  // no stop wait
+  FinishComputerTurn();
+  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
+}
+
+TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
+  FakeTsGame::SetBuffer(Answer({SEG_0_1, SEG_1_2, SEG_10_11}));
+  Start(/*aiPlayer=*/1);
+  for (auto [a, b] : {std::pair{0, 5}, {5, 6}, {1, 6}, {6, 7}, {2, 7}}) Predraw(a, b);
+
+  const double first = TimeOfLine(1);
+  EXPECT_EQ(Board().Player1Score(), 1);
+  EXPECT_EQ(TextAt(TURN), "Computer plays again");
+  const double second = TimeOfLine(2);
+  EXPECT_EQ(Board().Player1Score(), 2);
+  EXPECT_EQ(TextAt(TURN), "Computer plays again");
+  const double third = TimeOfLine(3);
+  EXPECT_NEAR(second - first, 0.5, STEP + EPS);
+  EXPECT_NEAR(third - second, 0.5, STEP + EPS);
+
+  EXPECT_FALSE(Controller().IsAIPlaying());
+  EXPECT_EQ(Controller().CurrentPlayer(), 2);
+  EXPECT_EQ(TextAt(TURN), "Your turn to play");
+  EXPECT_EQ(Board().Player1Score(), 2);
+  EXPECT_EQ(Lines().back()->GetMaterial()->name, "Player1Line");
+  EXPECT_THAT(Sounds(), ElementsAre("ai", "ai", "ai"));
+  EXPECT_FALSE(Board().TruthTable().IsTrue(10, 11));
+  EXPECT_TRUE(CallCount("TsGame_AddLine") == 0);  // its own lines are never reported back
+}
+
+TEST_F(TurnAITest, TheComputerAsPlayer2ScoresTwoBoxesWithOneBlueLine) {
+  FakeTsGame::SetBuffer(Answer({SEG_1_6}));
+  Start(/*aiPlayer=*/2);
+  for (auto [a, b] : {std::pair{0, 1}, {0, 5}, {5, 6}, {1, 2}, {2, 7}, {6, 7}}) Predraw(a, b);
+  Drag(20, 21);  // the human passes the turn
+  RunFrames(1);
+  ASSERT_TRUE(Controller().IsAIPlaying());
+  FinishComputerTurn();
+
+  EXPECT_EQ(Board().Player2Score(), 2);
+  EXPECT_EQ(Board().Player1Score(), 0);
+  const Platform::Color blue = Platform::Color::FromBytes(91, 122, 233, 255);
+  EXPECT_EQ(BoxColor(1), blue);
+  EXPECT_EQ(BoxColor(2), blue);
+  EXPECT_EQ(Lines().back()->GetMaterial()->name, "Player2Line");
+  EXPECT_EQ(Controller().CurrentPlayer(), 1);
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText"), "2");
+}
+
+TEST_F(TurnAITest, WithEffectsOffThePaceIsTheSame) {
+  FakeTsGame::SetBuffer(Answer({SEG_0_1, SEG_10_11}));
+  Start(/*aiPlayer=*/1, 1, /*soundEffects=*/false);
+  const double first = TimeOfLine(1);
+  const double second = TimeOfLine(2);
+  EXPECT_NEAR(second - first, 0.5, STEP + EPS);
+  EXPECT_THAT(Sounds(), testing::IsEmpty());
+}
+
+struct EmptyCase {
+  const char* name;
+  std::optional<std::vector<int32_t>> buffer;
+};
+
+class EmptyAnswerTest : public TurnAITest, public testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyAnswerTest, DrawsNothingAndPassesTheTurnAtOnce) {
+  FakeTsGame::SetBuffer(GetParam().buffer);
+  Start(/*aiPlayer=*/1);
+  const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
+  const double passed = TimeWhen([this] { return !Controller().IsAIPlaying(); });
+  EXPECT_LE(passed - stop, 0.1 + STEP + EPS);  // at most the stop wait
+  EXPECT_EQ(Controller().CurrentPlayer(), 2);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_THAT(Sounds(), testing::IsEmpty());
+  EXPECT_EQ(TextAt(TURN), "Your turn to play");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EmptyAnswerTest,
+                         testing::Values(EmptyCase{"NullBuffer", std::nullopt},
+                                         EmptyCase{"CountZero", std::vector<int32_t>{0, 1, 0, 0}},
+                                         EmptyCase{"CountMinusOne",
+                                                   std::vector<int32_t>{-1, 1, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TurnAITest, AnUnmatchedRecordDrawsALineOfNoLengthAndTheTurnGoesOn) {
+  FakeTsGame::SetBuffer(Answer({{99, 0, H}, SEG_0_1}));
+  Start(/*aiPlayer=*/1);
+  FinishComputerTurn();
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const Platform::Vector3 dot0 = Dot(0).Position();
+  EXPECT_THAT(lines[0]->Positions(), ElementsAre(Platform::Vector3{dot0.x, dot0.y, 0},
+                                                 Platform::Vector3{dot0.x, dot0.y, 0}));
+  EXPECT_FALSE(Board().TruthTable().IsTrue(0, 1));
+  EXPECT_TRUE(Board().TruthTable().IsTrue(0, 5));
+  EXPECT_EQ(Board().Squares().size(), 16u);
+  EXPECT_EQ(Controller().CurrentPlayer(), 2);
+}
+
+TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
+  FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
+  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  Start(/*aiPlayer=*/1);
+  RunSeconds(3);
+  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
+  EXPECT_TRUE(Controller().IsAIPlaying());
+  EXPECT_TRUE(Lines().empty());
+
+  FakeTsGame::ReleaseSearches();
+  FinishComputerTurn();
+  EXPECT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Controller().CurrentPlayer(), 2);
+}
+
+TEST_F(TurnAITest, LeavingTheSceneDuringASearchDeletesTheEngineOnceAfterItReturns) {
+  FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
+  Start(/*aiPlayer=*/1);
+  RunSeconds(0.3);
+  App().LoadScene(static_cast<int>(Scenes::MainMenuScene));
+  RunFrames(2);
+  ASSERT_EQ(App().CurrentScene().Find("/BoardSceneController"), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(CallCount("TsGame_Delete"), 0u);
+  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 0u);  // an abandoned turn requests no stop
+
+  FakeTsGame::ReleaseSearches();
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", 1));
+  WaitForSearchesToEnd();
+  const auto search = FakeTsGame::CallsOf("TsGame_MyMove");
+  const auto deletes = FakeTsGame::CallsOf("TsGame_Delete");
+  ASSERT_EQ(search.size(), 1u);
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_EQ(deletes[0].handle, search[0].handle);
+  // Released by the search thread itself, once its search had returned.
+  EXPECT_EQ(deletes[0].thread, search[0].thread);
+  EXPECT_TRUE(search[0].returned);
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing

@@ -1,0 +1,193 @@
+// The library's C functions as the game calls them.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "geometry.h"
+#include "reference.h"
+#include "rules.h"
+#include "support.h"
+#include "tsgame.h"
+
+namespace TsGame::Testing {
+namespace {
+
+struct Record {
+  int32_t s, t, direction;
+};
+
+// The published turn, read byte by byte as little-endian, the way the bridge reads it.
+std::vector<Record> ReadTurn(const void* buffer) {
+  auto word = [&](size_t offset) {
+    const auto* bytes = static_cast<const unsigned char*>(buffer) + offset;
+    return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
+                                uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
+  };
+  std::vector<Record> records;
+  const int32_t count = word(0);
+  for (int32_t i = 0; i < count; ++i)
+    records.push_back({word(4 + 12 * i), word(8 + 12 * i), word(12 + 12 * i)});
+  return records;
+}
+
+std::vector<int> Lines(const Geometry& geometry, const std::vector<Record>& records) {
+  std::vector<int> lines;
+  for (const Record& r : records) lines.push_back(geometry.LineIndex(r.s, r.t, r.direction));
+  return lines;
+}
+
+TEST(CApi, ExportsTheSixFunctionsByName) {
+  void* library = dlopen(TSGAME_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  for (const char* name : {"TsGame_New", "TsGame_AddLine", "TsGame_MyMove", "TsGame_MyMoveStop",
+                           "TsGame_GetLastSegments", "TsGame_Delete"})
+    EXPECT_NE(dlsym(library, name), nullptr) << name;
+  dlclose(library);
+}
+
+// A whole game on 4 x 4 dots: the engine's turns are published, applied to its board, and optimal.
+TEST(CApi, PlaysOptimalWholeTurnsAndPublishesThem) {
+  const Geometry geometry(4, 4);
+  const ReferenceValues values(ReferenceFor(4, 4), geometry);
+  void* game = TsGame_New(4, 4, 20, 5, 1);
+  ASSERT_NE(game, nullptr);
+  const void* before = TsGame_GetLastSegments(game);
+  ASSERT_NE(before, nullptr);
+  EXPECT_TRUE(ReadTurn(before).empty()) << "no turn yet";
+
+  Position board = 0;
+  std::mt19937_64 random(5);
+  bool engineToMove = false;
+  while (board != geometry.AllLines()) {
+    if (engineToMove) {
+      ASSERT_EQ(TsGame_MyMove(game), 1);
+      const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
+      ASSERT_EQ(TurnValue(geometry, values, board, turn), values(board));
+      for (int line : turn) {
+        board |= Position{1} << line;
+        const LineName n = geometry.Name(line);
+        EXPECT_EQ(TsGame_AddLine(game, n.s, n.t, n.direction), 0) << "already on its board";
+      }
+    } else {
+      // The human: a random line, repeated while it completes boxes.
+      int won;
+      do {
+        std::vector<int> open;
+        for (int l = 0; l < geometry.LineCount(); ++l)
+          if (!(board >> l & 1)) open.push_back(l);
+        const int line = open[random() % open.size()];
+        won = Completes(geometry, board, line);
+        board |= Position{1} << line;
+        const LineName n = geometry.Name(line);
+        ASSERT_EQ(TsGame_AddLine(game, n.s, n.t, n.direction), 1);
+      } while (won > 0 && board != geometry.AllLines());
+    }
+    engineToMove = !engineToMove;
+  }
+  EXPECT_EQ(TsGame_MyMove(game), 0) << "full board";
+  EXPECT_TRUE(ReadTurn(TsGame_GetLastSegments(game)).empty());
+  EXPECT_EQ(TsGame_Delete(game), 1);
+}
+
+struct BadLine {
+  int32_t s, t, direction;
+};
+
+class BadLineTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLineTest, IsRefusedAndChangesNothing) {
+  void* game = TsGame_New(5, 5, 2, 1, 0);
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(TsGame_AddLine(game, 2, 2, 0), 1);
+  EXPECT_EQ(TsGame_AddLine(game, GetParam().s, GetParam().t, GetParam().direction), 0);
+  // The board still has 39 open lines: draw them all, then the engine has nothing left to play.
+  int added = 0;
+  for (int32_t direction = 0; direction < 2; ++direction)
+    for (int32_t t = 0; t < 5; ++t)
+      for (int32_t s = 0; s < 5; ++s) added += TsGame_AddLine(game, s, t, direction);
+  EXPECT_EQ(added, 39);
+  EXPECT_EQ(TsGame_MyMove(game), 0);
+  TsGame_Delete(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadLineTest,
+                         ::testing::Values(BadLine{2, 2, 0}, BadLine{0, 0, 0}, BadLine{5, 0, 0},
+                                           BadLine{1, 5, 0}, BadLine{0, 0, 1}, BadLine{5, 1, 1},
+                                           BadLine{-1, 1, 1}, BadLine{1, 1, 2}, BadLine{1, 1, -1},
+                                           BadLine{INT32_MAX, INT32_MIN, 0}));
+
+TEST(CApi, NullAndUnknownHandlesAreRefused) {
+  void* stale = TsGame_New(3, 3, 2, 1, 0);
+  ASSERT_EQ(TsGame_Delete(stale), 1);
+  int local = 0;
+  for (void* handle : {static_cast<void*>(nullptr), stale, static_cast<void*>(&local),
+                       reinterpret_cast<void*>(uintptr_t{1})}) {
+    EXPECT_EQ(TsGame_AddLine(handle, 1, 0, 0), 0);
+    EXPECT_EQ(TsGame_MyMove(handle), 0);
+    EXPECT_EQ(TsGame_MyMoveStop(handle), 0);
+    EXPECT_EQ(TsGame_GetLastSegments(handle), nullptr);
+    EXPECT_EQ(TsGame_Delete(handle), 0);
+  }
+}
+
+struct BadBoard {
+  int32_t w, h;
+};
+
+class BadBoardTest : public ::testing::TestWithParam<BadBoard> {};
+
+TEST_P(BadBoardTest, GivesNoEngine) {
+  EXPECT_EQ(TsGame_New(GetParam().w, GetParam().h, 20, 1, 1), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BadBoardTest,
+                         ::testing::Values(BadBoard{1, 1}, BadBoard{0, 5}, BadBoard{5, -5},
+                                           BadBoard{7, 7}, BadBoard{INT32_MAX, INT32_MAX},
+                                           BadBoard{INT32_MIN, 2}));
+
+// A stop from another thread ends a search long before its limit, with a whole legal turn; the
+// same stop while no search runs leaves the next search alone.
+TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
+  void* game = TsGame_New(6, 6, 20, 60, 1);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(TsGame_MyMoveStop(game), 1) << "harmless while idle";
+  const auto start = std::chrono::steady_clock::now();
+  std::thread worker([&] { TsGame_MyMove(game); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(TsGame_MyMoveStop(game), 1);
+  worker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const Geometry geometry(6, 6);
+  const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
+  ASSERT_EQ(turn.size(), 1u) << "a quiet line on the empty board";
+  EXPECT_GE(turn[0], 0);
+  TsGame_Delete(game);
+}
+
+// A game abandoned mid-search does not disturb a new one; both end cleanly.
+TEST(CApi, InstancesAreIndependent) {
+  void* abandoned = TsGame_New(6, 6, 20, 60, 1);
+  std::thread worker([&] { TsGame_MyMove(abandoned); });
+  // Let the abandoned search get going: a stop sent before it starts would be a stop while idle.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const Geometry geometry(3, 3);
+  const ReferenceValues values(ReferenceFor(3, 3), geometry);
+  void* game = TsGame_New(3, 3, 20, 1, 1);
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(TsGame_AddLine(game, 1, 1, 0), 1);
+  ASSERT_EQ(TsGame_MyMove(game), 1);
+  const Position board = Position{1} << geometry.LineIndex(1, 1, 0);
+  const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
+  EXPECT_EQ(TurnValue(geometry, values, board, turn), values(board));
+  EXPECT_EQ(TsGame_Delete(game), 1);
+  TsGame_MyMoveStop(abandoned);
+  worker.join();
+  EXPECT_EQ(TsGame_Delete(abandoned), 1);
+}
+
+}  // namespace
+}  // namespace TsGame::Testing

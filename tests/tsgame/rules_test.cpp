@@ -1,0 +1,124 @@
+// Every reduction of the search, checked on every position of small boards against the
+// unreduced reference: none of them may lose a box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "chains.h"
+#include "reference.h"
+#include "rules.h"
+
+namespace TsGame::Testing {
+namespace {
+
+struct Board {
+  int width, height;
+};
+
+class ReductionTest : public ::testing::TestWithParam<Board> {
+ protected:
+  ReductionTest()
+      : geometry(GetParam().width, GetParam().height),
+        values(ReferenceFor(GetParam().width, GetParam().height), geometry) {}
+
+  // The value of drawing `line` for the side to move.
+  int MoveValue(Position position, int line) const {
+    const int won = Completes(geometry, position, line);
+    const Position next = position | Position{1} << line;
+    return won > 0 ? won + values(next) : -values(next);
+  }
+  Position Count() const { return Position{1} << geometry.LineCount(); }
+
+  Geometry geometry;
+  ReferenceValues values;
+};
+
+TEST_P(ReductionTest, ForcedCaptureIsAlwaysABestMove) {
+  int applied = 0;
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    const int line = ForcedCapture(geometry, sides, p);
+    if (line < 0) continue;
+    ++applied;
+    ASSERT_EQ(MoveValue(p, line), values(p)) << "position " << p << " line " << line;
+  }
+  EXPECT_GT(applied, 0);
+}
+
+TEST_P(ReductionTest, CandidateMovesKeepABestMove) {
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    MoveList moves;
+    CandidateMoves(geometry, sides, p, moves);
+    ASSERT_GT(moves.size, 0);
+    int best = -1000;
+    for (int i = 0; i < moves.size; ++i) {
+      ASSERT_FALSE(p >> moves.lines[i] & 1) << "drawn line offered in position " << p;
+      best = std::max(best, MoveValue(p, moves.lines[i]));
+    }
+    ASSERT_EQ(best, values(p)) << "position " << p;
+  }
+}
+
+TEST_P(ReductionTest, ChainsAndLoopsAreValuedExactly) {
+  ChainSolver solver;
+  std::vector<int> components;
+  int applied = 0, withLoops = 0;
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    if (!ChainsAndLoops(geometry, sides, p, components)) continue;
+    ++applied;
+    withLoops += std::any_of(components.begin(), components.end(), [](int c) { return c < 0; });
+    ASSERT_EQ(solver.Value(components), values(p)) << "position " << p;
+  }
+  EXPECT_GT(applied, 0);
+  if (geometry.Width() >= 3 && geometry.Height() >= 3) {
+    EXPECT_GT(withLoops, 0);
+  }
+}
+
+TEST_P(ReductionTest, CanonicalPositionsHaveEqualValues) {
+  for (Position p = 0; p < Count(); ++p) {
+    const Position canonical = geometry.Canonical(p);
+    ASSERT_EQ(std::popcount(canonical), std::popcount(p));
+    ASSERT_EQ(values(canonical), values(p)) << "position " << p;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallBoards, ReductionTest,
+                         ::testing::Values(Board{2, 2}, Board{3, 3}, Board{3, 4}, Board{2, 5},
+                                           Board{4, 4}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+// Hand-made boards of chains and loops, valued from the rules of opening and declining.
+struct ChainCase {
+  const char* name;
+  std::vector<int> components;
+  int value;
+};
+
+class ChainSolverTest : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(ChainSolverTest, ValueForTheSideThatMustOpen) {
+  ChainSolver solver;
+  EXPECT_EQ(solver.Value(GetParam().components), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Components, ChainSolverTest,
+    ::testing::Values(ChainCase{"Nothing", {}, 0}, ChainCase{"OneBox", {1}, -1},
+                      ChainCase{"Domino", {2}, -2}, ChainCase{"LongChain", {3}, -3},
+                      // The receiver of the first chain of three declines two to keep control.
+                      ChainCase{"TwoLongChains", {3, 3}, -2},
+                      // The loop goes first: its receiver keeps only one box net.
+                      ChainCase{"LoopAndChain", {-4, 3}, -1},
+                      // Opening the single box hands the duty to open the long chain over.
+                      ChainCase{"SingleBoxPassesTheChain", {1, 5}, 4},
+                      ChainCase{"TwoSinglesAndAChain", {1, 1, 5}, -5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace TsGame::Testing

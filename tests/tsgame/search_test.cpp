@@ -1,0 +1,144 @@
+// The engine's values and whole turns against the exhaustive reference.
+#include <gtest/gtest.h>
+
+#include "engine.h"
+#include "reference.h"
+#include "rules.h"
+#include "search.h"
+#include "support.h"
+
+namespace TsGame::Testing {
+namespace {
+
+struct EmptyBoard {
+  int dots;
+  int value;
+};
+
+class EmptyBoardTest : public ::testing::TestWithParam<EmptyBoard> {};
+
+TEST_P(EmptyBoardTest, HasTheKnownValue) {
+  const Geometry geometry(GetParam().dots, GetParam().dots);
+  Searcher searcher(geometry, size_t{16} << 20);
+  EXPECT_EQ(searcher.Solve(0), GetParam().value);
+  EXPECT_EQ(ReferenceFor(GetParam().dots, GetParam().dots).ValueOfOwn(0), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, EmptyBoardTest,
+                         ::testing::Values(EmptyBoard{2, -1}, EmptyBoard{3, 2}, EmptyBoard{4, -3}),
+                         [](const auto& info) { return std::to_string(info.param.dots) + "dots"; });
+
+struct RandomCase {
+  int width, height;
+  int positions;
+  int fewest;  // lines drawn at least
+  size_t tableBytes;
+};
+
+std::string Name(const ::testing::TestParamInfo<RandomCase>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+         std::to_string(info.param.tableBytes >> 10) + "KiB";
+}
+
+class RandomPositionTest : public ::testing::TestWithParam<RandomCase> {
+ protected:
+  RandomPositionTest()
+      : geometry(GetParam().width, GetParam().height),
+        values(ReferenceFor(GetParam().width, GetParam().height), geometry),
+        positions(RandomPositions(geometry, GetParam().positions, GetParam().fewest, 7)) {}
+  Geometry geometry;
+  ReferenceValues values;
+  std::vector<Position> positions;
+};
+
+// One searcher for all positions, so entries left by one solve serve the next ones; a tiny table
+// forces replacements.
+TEST_P(RandomPositionTest, SolveGivesTheExactValue) {
+  Searcher searcher(geometry, GetParam().tableBytes);
+  for (Position p : positions) ASSERT_EQ(searcher.Solve(p), values(p)) << "position " << p;
+}
+
+TEST_P(RandomPositionTest, EveryWholeTurnIsOptimal) {
+  EngineOptions options;
+  options.width = GetParam().width;
+  options.height = GetParam().height;
+  options.timeLimitSeconds = 0;
+  options.tableBytes = GetParam().tableBytes;
+  auto engine = Engine::Create(options);
+  for (Position p : positions) {
+    engine->SetLines(p);
+    ASSERT_TRUE(engine->MyMove());
+    ASSERT_EQ(TurnValue(geometry, values, p, engine->LastTurn()), values(p)) << "position " << p;
+    ASSERT_EQ(engine->Lines(), [&] {
+      Position after = p;
+      for (int line : engine->LastTurn()) after |= Position{1} << line;
+      return after;
+    }()) << "the turn is applied to the engine's own board";
+  }
+}
+
+// Depth-limited levels never search exactly, but their turns are always whole and legal.
+TEST_P(RandomPositionTest, LimitedDepthTurnsAreLegal) {
+  for (const auto& [depth, doubleCross] : {std::pair{2, false}, std::pair{10, true}}) {
+    EngineOptions options;
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    options.maxDepth = depth;
+    options.doubleCross = doubleCross;
+    options.timeLimitSeconds = 0;
+    options.tableBytes = GetParam().tableBytes;
+    auto engine = Engine::Create(options);
+    for (size_t i = 0; i < positions.size(); i += 4) {
+      engine->SetLines(positions[i]);
+      ASSERT_TRUE(engine->MyMove());
+      ASSERT_NE(TurnValue(geometry, values, positions[i], engine->LastTurn()), -1000)
+          << "depth " << depth << " position " << positions[i];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, RandomPositionTest,
+                         ::testing::Values(RandomCase{3, 3, 3000, 0, size_t{1} << 20},
+                                           RandomCase{3, 4, 3000, 0, size_t{1} << 20},
+                                           RandomCase{4, 4, 3000, 6, size_t{16} << 20},
+                                           RandomCase{4, 4, 1000, 8, size_t{4} << 10}),
+                         Name);
+
+// Without the double-cross the engine takes every box it can before its last line.
+TEST(EasyLevel, TakesEveryBoxAndNeverDeclines) {
+  const Geometry geometry(4, 4);
+  EngineOptions options;
+  options.width = options.height = 4;
+  options.maxDepth = 2;
+  options.doubleCross = false;
+  options.timeLimitSeconds = 0;
+  auto engine = Engine::Create(options);
+  int withBoxes = 0;
+  for (Position p : RandomPositions(geometry, 2000, 4, 11)) {
+    if (AnyCapture(geometry, Sides(geometry, p), p) < 0) continue;
+    ++withBoxes;
+    engine->SetLines(p);
+    ASSERT_TRUE(engine->MyMove());
+    Position before_last = p;
+    const auto& turn = engine->LastTurn();
+    for (size_t i = 0; i + 1 < turn.size(); ++i) before_last |= Position{1} << turn[i];
+    if (engine->Lines() == geometry.AllLines()) continue;
+    EXPECT_LT(AnyCapture(geometry, Sides(geometry, before_last), before_last), 0)
+        << "a box was left to take in position " << p;
+  }
+  EXPECT_GT(withBoxes, 100);
+}
+
+// A stop requested before the search still leaves a line to play.
+TEST(Search, StopReturnsAQuickChoice) {
+  const Geometry geometry(6, 6);
+  Searcher searcher(geometry, size_t{1} << 20);
+  searcher.Stop();
+  const auto now = Clock::now();
+  const Choice choice = searcher.Choose(0, kUnlimited, now, now + std::chrono::hours(1));
+  EXPECT_GE(choice.line, 0);
+  EXPECT_FALSE(choice.exact);
+}
+
+}  // namespace
+}  // namespace TsGame::Testing

@@ -1,0 +1,54 @@
+// A fixed suite of positions solved exactly, each with a fresh table. The closing node count
+// changes only when the search's behaviour changes: a refactoring keeps it.
+#include <chrono>
+#include <cstdio>
+
+#include "cli.h"
+#include "position_text.h"
+#include "search.h"
+
+namespace TsGame::Cli {
+
+namespace {
+
+struct BenchCase {
+  int dots;
+  int lines;  // quiet lines drawn at random
+  uint64_t seed;
+};
+
+constexpr BenchCase kSuite[] = {
+    {4, 0, 0}, {4, 4, 1},  {4, 8, 2},  {5, 10, 1}, {5, 10, 2}, {5, 8, 1},
+    {5, 8, 2}, {6, 26, 1}, {6, 26, 2}, {6, 26, 3}, {6, 22, 1}, {6, 22, 2},
+};
+
+}  // namespace
+
+int Bench(const Options& options) {
+  const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  uint64_t totalNodes = 0;
+  double totalSeconds = 0;
+  std::printf("%-5s %-6s %-5s %6s %12s %10s  %s\n", "dots", "drawn", "seed", "value", "nodes", "ms",
+              "position");
+  for (const BenchCase& c : kSuite) {
+    const Geometry geometry(c.dots, c.dots);
+    const Position position = QuietPosition(geometry, c.lines, c.seed);
+    Searcher searcher(geometry, tableBytes);
+    const auto start = std::chrono::steady_clock::now();
+    const int value = *searcher.Solve(position);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    totalNodes += searcher.Nodes();
+    totalSeconds += seconds;
+    std::printf("%-5d %-6d %-5llu %+6d %12llu %10.1f  %s\n", c.dots, c.lines,
+                static_cast<unsigned long long>(c.seed), value,
+                static_cast<unsigned long long>(searcher.Nodes()), seconds * 1000,
+                FormatPosition(geometry, position).c_str());
+    std::fflush(stdout);
+  }
+  std::printf("total time %.3f s, nps %.0f\n", totalSeconds, totalNodes / totalSeconds);
+  std::printf("signature %llu\n", static_cast<unsigned long long>(totalNodes));
+  return 0;
+}
+
+}  // namespace TsGame::Cli

@@ -1,0 +1,41 @@
+// The `tsgame` tool: solve, bench and match over the engine's core.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+
+namespace TsGame::Cli {
+
+// --name value pairs; a flag given twice keeps the last value.
+class Options {
+ public:
+  // Nullopt (with the reason in *error) for a stray word or a flag without a value.
+  static std::optional<Options> Parse(const std::vector<std::string>& arguments,
+                                      std::string* error);
+  bool Has(const std::string& name) const { return _values.count(name) != 0; }
+  std::string Text(const std::string& name, const std::string& fallback) const;
+  // The integer value of a flag, checked against [low, high]; throws std::invalid_argument.
+  long Number(const std::string& name, long fallback, long low, long high) const;
+  double Real(const std::string& name, double fallback, double low, double high) const;
+  // Flags not in `known`, to report them.
+  std::vector<std::string> Unknown(const std::vector<std::string>& known) const;
+
+ private:
+  std::map<std::string, std::string> _values;
+};
+
+// Lines drawn at random, none of them giving a box its third side: the quiet openings the bench
+// suite and the matches start from. Deterministic for a seed; stops early when no quiet line is
+// left.
+Position QuietPosition(const Geometry& geometry, int lines, uint64_t seed);
+
+int Solve(const Options& options);
+int Bench(const Options& options);
+int Match(const Options& options);
+
+}  // namespace TsGame::Cli

@@ -1,0 +1,91 @@
+// tsgame solve | bench | match: see README.md.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "cli.h"
+#include "engine.h"
+#include "position_text.h"
+#include "rules.h"
+
+namespace TsGame::Cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  tsgame solve --dots N [--lines LIST] [--tt-mb M]\n"
+    "  tsgame bench [--tt-mb M]\n"
+    "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
+    "               [--seed X] [--threads T] [--tt-mb M]\n"
+    "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard\n"
+    "or a search depth.\n";
+
+}  // namespace
+
+int Solve(const Options& options) {
+  const int dots = static_cast<int>(options.Number("dots", 5, 2, 8));
+  if (!Geometry::Supports(dots, dots)) throw std::invalid_argument("--dots: board too large");
+  EngineOptions engineOptions;
+  engineOptions.width = engineOptions.height = dots;
+  engineOptions.maxDepth = kUnlimitedFromDepth;
+  engineOptions.timeLimitSeconds = 0;
+  engineOptions.tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  auto engine = Engine::Create(engineOptions);
+  std::string error;
+  const auto position = ParsePosition(engine->Board(), options.Text("lines", ""), &error);
+  if (!position) throw std::invalid_argument("--lines: " + error);
+  engine->SetLines(*position);
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto value = engine->Search().Solve(*position);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const uint64_t nodes = engine->Search().Nodes();
+  engine->MyMove();
+  std::printf("value %+d\n", *value);
+  std::printf("turn %s\n", FormatLines(engine->Board(), engine->LastTurn()).c_str());
+  std::printf("nodes %llu\ntime %.3f s\nnps %.0f\n", static_cast<unsigned long long>(nodes),
+              seconds, seconds > 0 ? nodes / seconds : 0.0);
+  return 0;
+}
+
+}  // namespace TsGame::Cli
+
+int main(int argc, char** argv) {
+  using namespace TsGame::Cli;
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  std::string error;
+  const auto options = Options::Parse({argv + 2, argv + argc}, &error);
+  if (!options) {
+    std::fprintf(stderr, "tsgame: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  const std::vector<std::string> known =
+      command == "solve"   ? std::vector<std::string>{"dots", "lines", "tt-mb"}
+      : command == "bench" ? std::vector<std::string>{"tt-mb"}
+      : command == "match" ? std::vector<std::string>{"dots",    "games", "a",       "b",    "time",
+                                                      "opening", "seed",  "threads", "tt-mb"}
+                           : std::vector<std::string>{};
+  if (known.empty()) {
+    std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", command.c_str(), kUsage);
+    return 2;
+  }
+  if (const auto unknown = options->Unknown(known); !unknown.empty()) {
+    std::fprintf(stderr, "tsgame: unknown option %s\n%s", unknown[0].c_str(), kUsage);
+    return 2;
+  }
+  try {
+    if (command == "solve") return Solve(*options);
+    if (command == "bench") return Bench(*options);
+    return Match(*options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tsgame: %s\n", e.what());
+    return 2;
+  }
+}

@@ -1,0 +1,111 @@
+// Engine against engine. Each game starts from a few random quiet lines (the engines are
+// deterministic, so without them a match would be two games), and the two engines take turns
+// opening; games run on several threads at once, each engine on its own thread.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "cli.h"
+#include "engine.h"
+#include "rules.h"
+
+namespace TsGame::Cli {
+
+namespace {
+
+struct Level {
+  int maxDepth;
+  bool doubleCross;
+};
+
+Level ParseLevel(const std::string& text) {
+  if (text == "easy") return {2, false};
+  if (text == "normal") return {10, true};
+  if (text == "hard") return {20, true};
+  size_t used = 0;
+  int depth = 0;
+  try {
+    depth = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || depth < 1 || depth > 100)
+    throw std::invalid_argument("level \"" + text + "\": easy, normal, hard or a depth 1-100");
+  return {depth, depth > 4};
+}
+
+// Boxes won by engine A minus boxes won by engine B.
+int PlayGame(int dots, const Level& a, const Level& b, bool aStarts, double seconds,
+             size_t tableBytes, int opening, uint64_t seed) {
+  std::unique_ptr<Engine> engines[2];
+  const Level levels[2] = {a, b};
+  for (int i = 0; i < 2; ++i) {
+    EngineOptions options;
+    options.width = options.height = dots;
+    options.maxDepth = levels[i].maxDepth;
+    options.doubleCross = levels[i].doubleCross;
+    options.timeLimitSeconds = seconds;
+    options.tableBytes = tableBytes;
+    engines[i] = Engine::Create(options);
+  }
+  const Geometry& geometry = engines[0]->Board();
+  const Position start = QuietPosition(geometry, opening, seed);
+  engines[0]->SetLines(start);
+  engines[1]->SetLines(start);
+  Position board = start;
+  int mover = aStarts ? 0 : 1;
+  int margin = 0;
+  while (board != geometry.AllLines()) {
+    engines[mover]->MyMove();
+    for (int line : engines[mover]->LastTurn()) {
+      const int won = Completes(geometry, board, line);
+      margin += mover == 0 ? won : -won;
+      board |= Position{1} << line;
+      const LineName name = geometry.Name(line);
+      engines[1 - mover]->AddLine(name.s, name.t, name.direction);
+    }
+    mover = 1 - mover;
+  }
+  return margin;
+}
+
+}  // namespace
+
+int Match(const Options& options) {
+  const int dots = static_cast<int>(options.Number("dots", 5, 2, 8));
+  if (!Geometry::Supports(dots, dots)) throw std::invalid_argument("--dots: board too large");
+  const int games = static_cast<int>(options.Number("games", 10, 1, 100000));
+  const Level a = ParseLevel(options.Text("a", "hard"));
+  const Level b = ParseLevel(options.Text("b", "normal"));
+  const double seconds = options.Real("time", 1, 0.01, 3600);
+  const int opening = static_cast<int>(options.Number("opening", 2, 0, 60));
+  const uint64_t seed = static_cast<uint64_t>(options.Number("seed", 1, 0, 1L << 40));
+  const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
+  const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+
+  std::atomic<int> nextGame{0};
+  std::mutex resultsMutex;
+  int winsA = 0, winsB = 0, draws = 0;
+  long totalMargin = 0;
+  auto worker = [&] {
+    for (int g; (g = nextGame.fetch_add(1)) < games;) {
+      // Both orders of the same opening, so neither side gets the luckier openings.
+      const int margin =
+          PlayGame(dots, a, b, g % 2 == 0, seconds, tableBytes, opening, seed * 100003 + g / 2);
+      std::lock_guard lock(resultsMutex);
+      (margin > 0 ? winsA : margin < 0 ? winsB : draws)++;
+      totalMargin += margin;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 0; i < std::min(threads, games); ++i) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
+  std::printf("games %d: a wins %d, b wins %d, draws %d, average margin for a %+.2f\n", games,
+              winsA, winsB, draws, static_cast<double>(totalMargin) / games);
+  return 0;
+}
+
+}  // namespace TsGame::Cli

@@ -1,0 +1,59 @@
+/* The Tessellon engine: a computer opponent for the game of joining dots into boxes.
+ *
+ * A line is named (s, t, direction): (s, t) is the column and row of its end dot with the larger
+ * index; direction 0 is horizontal (joins (s-1, t) and (s, t)), 1 is vertical (joins (s, t-1) and
+ * (s, t)).
+ *
+ * Threads: TsGame_MyMove may run on a worker thread while another thread calls TsGame_MyMoveStop
+ * on the same handle; every other call on a handle comes while no search runs on it. Instances
+ * are independent of each other. No call ever lets an error escape: a null or unknown handle and
+ * bad input give 0 (or null, or an empty turn) and change nothing.
+ */
+#ifndef TSGAME_H
+#define TSGAME_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define TSGAME_API __declspec(dllexport)
+#else
+#define TSGAME_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A new engine on an empty board of w x h dots, or null when the board is not supported
+ * (each side 2 or more dots, at most 60 lines). maxDepth is the search depth (2, 10, 20 in the
+ * game; 20 and above search without a depth limit), timeLimit the seconds one TsGame_MyMove may
+ * take (values below 1 count as 1), doubleCross non-zero lets the engine decline boxes. */
+TSGAME_API void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit,
+                            int32_t doubleCross);
+
+/* Records a line drawn by the opponent. 0 when the line is outside the board, the direction is
+ * not 0 or 1, or the line is already drawn. */
+TSGAME_API int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t direction);
+
+/* Chooses the engine's whole turn (every line until one completes no box, or the board is
+ * full), applies it and publishes it. Returns within the time limit plus a few milliseconds.
+ * 0 and an empty turn on a full board. */
+TSGAME_API int32_t TsGame_MyMove(void* handle);
+
+/* Makes a running TsGame_MyMove return within milliseconds with a complete turn; harmless when
+ * none runs (it does not affect the next one). */
+TSGAME_API int32_t TsGame_MyMoveStop(void* handle);
+
+/* The last published turn: int32 count n, then n records of int32 s, t, direction (12 bytes
+ * each), little-endian. Owned by the engine, valid until the next TsGame_MyMove or
+ * TsGame_Delete on the handle. Null for a null or unknown handle. */
+TSGAME_API const void* TsGame_GetLastSegments(void* handle);
+
+/* Releases the engine. 0 for a null or unknown handle. */
+TSGAME_API int32_t TsGame_Delete(void* handle);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TSGAME_H */

@@ -1,0 +1,108 @@
+// The C functions of tsgame.h. Handles are numbers handed out by a registry, never addresses, so
+// a null, stale or made-up handle is recognised and refused; each call holds its own reference
+// to the engine, so a call never sees it destroyed under it. Nothing thrown gets past here.
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "engine.h"
+#include "tsgame.h"
+
+namespace TsGame {
+namespace {
+
+std::mutex registryMutex;
+std::map<uintptr_t, std::shared_ptr<Engine>> registry;
+uintptr_t lastHandle = 0;
+
+std::shared_ptr<Engine> Find(void* handle) {
+  std::lock_guard lock(registryMutex);
+  auto found = registry.find(reinterpret_cast<uintptr_t>(handle));
+  return found == registry.end() ? nullptr : found->second;
+}
+
+template <typename F>
+int32_t Guarded(F&& body) noexcept {
+  try {
+    return body() ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+}  // namespace TsGame
+
+using namespace TsGame;
+
+extern "C" {
+
+void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit, int32_t doubleCross) {
+  try {
+    EngineOptions options;
+    options.width = w;
+    options.height = h;
+    options.maxDepth = maxDepth;
+    options.timeLimitSeconds = timeLimit < 1 ? 1 : timeLimit;
+    options.doubleCross = doubleCross != 0;
+    std::shared_ptr<Engine> engine = Engine::Create(options);
+    if (!engine) return nullptr;
+    std::lock_guard lock(registryMutex);
+    // Odd numbers far from small integers, so a stray pointer or int is not taken for one.
+    const uintptr_t handle = (++lastHandle << 4) | 0x7;
+    registry.emplace(handle, std::move(engine));
+    return reinterpret_cast<void*>(handle);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t direction) {
+  return Guarded([&] {
+    auto engine = Find(handle);
+    return engine && engine->AddLine(s, t, direction);
+  });
+}
+
+int32_t TsGame_MyMove(void* handle) {
+  return Guarded([&] {
+    auto engine = Find(handle);
+    return engine && engine->MyMove();
+  });
+}
+
+int32_t TsGame_MyMoveStop(void* handle) {
+  return Guarded([&] {
+    auto engine = Find(handle);
+    if (engine) engine->Stop();
+    return engine != nullptr;
+  });
+}
+
+const void* TsGame_GetLastSegments(void* handle) {
+  try {
+    auto engine = Find(handle);
+    return engine ? engine->LastSegments() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int32_t TsGame_Delete(void* handle) {
+  return Guarded([&] {
+    std::shared_ptr<Engine> engine;
+    {
+      std::lock_guard lock(registryMutex);
+      auto found = registry.find(reinterpret_cast<uintptr_t>(handle));
+      if (found == registry.end()) return false;
+      engine = std::move(found->second);
+      registry.erase(found);
+    }
+    // A search still running (against the contract) is told to finish; it keeps its own
+    // reference, so the engine goes when the last call using it returns.
+    engine->Stop();
+    return true;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,24 @@
+// Exact value of a board that is only chains and loops, for the side that must open one.
+// For each component the mover may open, the receiver takes all and moves next, or (a chain of
+// three or more, a loop) takes all but two (four for a loop), hands those back and makes the
+// mover open the next one. A chain of two is opened in its middle, which leaves no such choice.
+// Memoised on the sorted sizes; one solver per searching thread.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace TsGame {
+
+class ChainSolver {
+ public:
+  // `components`: chain lengths, loops as -length. The value is for the side to move.
+  int Value(std::vector<int> components);
+
+ private:
+  int Solve(std::string& key);
+  std::unordered_map<std::string, int> _memo;
+};
+
+}  // namespace TsGame

@@ -1,0 +1,64 @@
+// One computer opponent for one game: its board, its search and the last turn it published.
+// The C functions of tsgame.h are a thin layer over this class.
+//
+// Threads: MyMove may run on one thread while Stop is called from another; every other member is
+// called while no MyMove runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "geometry.h"
+#include "search.h"
+
+namespace TsGame {
+
+inline constexpr size_t kDefaultTableBytes = size_t{64} << 20;
+// From this depth on the search has no depth limit: it deepens until the position is solved.
+inline constexpr int kUnlimitedFromDepth = 20;
+
+struct EngineOptions {
+  int width = 5;
+  int height = 5;
+  int maxDepth = 20;
+  double timeLimitSeconds = 1;  // 0 or less: no time limit
+  bool doubleCross = true;      // false: always take every box that can be taken
+  size_t tableBytes = kDefaultTableBytes;
+};
+
+class Engine {
+ public:
+  // Null when the board is not supported.
+  static std::unique_ptr<Engine> Create(const EngineOptions& options);
+
+  // False, changing nothing, for a line not on the board, a bad direction or a drawn line.
+  bool AddLine(int s, int t, int direction);
+  // Chooses, applies and publishes the whole turn; false (with an empty turn) on a full board.
+  bool MyMove();
+  void Stop() { _searcher.Stop(); }
+
+  // count, then (s, t, direction) per line, as little-endian 32-bit integers.
+  const int32_t* LastSegments() const { return _buffer.data(); }
+  const std::vector<int>& LastTurn() const { return _lastTurn; }
+
+  const Geometry& Board() const { return *_geometry; }
+  Position Lines() const { return _position; }
+  Searcher& Search() { return _searcher; }
+  // Replaces the board (the tool and the tests start from given positions).
+  void SetLines(Position position) { _position = position & _geometry->AllLines(); }
+
+ private:
+  Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry);
+  void Publish();
+
+  EngineOptions _options;
+  std::unique_ptr<Geometry> _geometry;
+  Searcher _searcher;
+  Position _position = 0;
+  std::vector<int> _lastTurn;
+  std::vector<int32_t> _buffer;
+};
+
+}  // namespace TsGame

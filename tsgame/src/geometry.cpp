@@ -1,0 +1,182 @@
+#include "geometry.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace TsGame {
+
+namespace {
+
+int LinesOf(int width, int height) {
+  return (width - 1) * height + width * (height - 1);
+}
+
+}  // namespace
+
+bool Geometry::Supports(int width, int height) {
+  return width >= 2 && height >= 2 && width <= kMaxLines && height <= kMaxLines &&
+         LinesOf(width, height) <= kMaxLines;
+}
+
+Geometry::Geometry(int width, int height)
+    : _width(width),
+      _height(height),
+      _lineCount(LinesOf(width, height)),
+      _boxCount((width - 1) * (height - 1)) {
+  _allLines = _lineCount == 64 ? ~Position{0} : (Position{1} << _lineCount) - 1;
+  for (auto& boxes : _lineBoxes) boxes = {kNoBox, kNoBox};
+  const int horizontal = (width - 1) * height;
+  // Horizontal lines first, row by row, then vertical ones.
+  for (int t = 0; t < height; ++t)
+    for (int s = 1; s < width; ++s) _names[t * (width - 1) + (s - 1)] = {s, t, Horizontal};
+  for (int t = 1; t < height; ++t)
+    for (int s = 0; s < width; ++s) _names[horizontal + (t - 1) * width + s] = {s, t, Vertical};
+
+  for (int y = 0; y + 1 < height; ++y) {
+    for (int x = 0; x + 1 < width; ++x) {
+      const int box = y * (width - 1) + x;
+      const int sides[4] = {LineIndex(x + 1, y, Horizontal), LineIndex(x + 1, y + 1, Horizontal),
+                            LineIndex(x, y + 1, Vertical), LineIndex(x + 1, y + 1, Vertical)};
+      for (int line : sides) {
+        _boxLines[box] |= Position{1} << line;
+        auto& boxes = _lineBoxes[line];
+        (boxes[0] == kNoBox ? boxes[0] : boxes[1]) = static_cast<int8_t>(box);
+      }
+    }
+  }
+
+  // Centre first: by distance of the line's midpoint from the board's centre.
+  for (int l = 0; l < _lineCount; ++l) _centreFirst.push_back(l);
+  auto distance = [&](int l) {
+    const LineName n = _names[l];
+    const double mx = n.direction == Horizontal ? n.s - 0.5 : n.s;
+    const double my = n.direction == Horizontal ? n.t : n.t - 0.5;
+    return std::hypot(mx - (width - 1) / 2.0, my - (height - 1) / 2.0);
+  };
+  std::stable_sort(_centreFirst.begin(), _centreFirst.end(),
+                   [&](int a, int b) { return distance(a) < distance(b) - 1e-9; });
+
+  // Symmetries as maps of dots; a square board has eight, a rectangle four.
+  struct Map {
+    bool swap, flipX, flipY;
+  };
+  std::vector<Map> maps;
+  for (int i = 0; i < 8; ++i) {
+    Map m{(i & 4) != 0, (i & 1) != 0, (i & 2) != 0};
+    if (m.swap && width != height) continue;
+    maps.push_back(m);
+  }
+  _symmetryCount = static_cast<int>(maps.size());
+  auto mapDot = [&](const Map& m, int x, int y) {
+    if (m.flipX) x = width - 1 - x;
+    if (m.flipY) y = height - 1 - y;
+    if (m.swap) std::swap(x, y);
+    return std::pair{x, y};
+  };
+  for (int g = 0; g < _symmetryCount; ++g) {
+    for (int l = 0; l < _lineCount; ++l) {
+      const LineName n = _names[l];
+      auto [ax, ay] = mapDot(maps[g], n.direction == Horizontal ? n.s - 1 : n.s,
+                             n.direction == Horizontal ? n.t : n.t - 1);
+      auto [bx, by] = mapDot(maps[g], n.s, n.t);
+      if (ay * width + ax > by * width + bx) std::swap(ax, bx), std::swap(ay, by);
+      _linePermutation[g][l] =
+          static_cast<int8_t>(LineIndex(bx, by, ay == by ? Horizontal : Vertical));
+    }
+  }
+  for (int g = 0; g < _symmetryCount; ++g)
+    for (int h = 0; h < _symmetryCount; ++h) {
+      bool identity = true;
+      for (int l = 0; l < _lineCount; ++l)
+        identity &= _linePermutation[h][_linePermutation[g][l]] == l;
+      if (identity) _inverse[g] = h;
+    }
+  _byteImages.resize(_symmetryCount);
+  for (int g = 0; g < _symmetryCount; ++g)
+    for (int byte = 0; byte < 8; ++byte)
+      for (int bits = 0; bits < 256; ++bits) {
+        Position image = 0;
+        for (int b = 0; b < 8; ++b) {
+          const int l = byte * 8 + b;
+          if ((bits >> b & 1) && l < _lineCount) image |= Position{1} << _linePermutation[g][l];
+        }
+        _byteImages[g][byte][bits] = image;
+      }
+
+  _groupOf.fill(-1);
+  for (int box = 0; box < _boxCount; ++box) {
+    std::vector<int> border;
+    for (int l = 0; l < _lineCount; ++l)
+      if ((_boxLines[box] >> l & 1) && _lineBoxes[l][1] == kNoBox) border.push_back(l);
+    if (border.size() < 2) continue;
+    for (size_t i = 0; i < border.size(); ++i) {
+      _groupOf[border[i]] = static_cast<int8_t>(_borderGroups.size());
+      for (size_t j = 0; j < i; ++j) _equivalentBefore[border[i]] |= Position{1} << border[j];
+    }
+    if (border.size() == 2)
+      _pairs.emplace_back(border[0], border[1]);
+    else
+      _onlyPairs = false;
+    _borderGroups.push_back(border);
+  }
+}
+
+int Geometry::LineIndex(int s, int t, int direction) const {
+  if (direction == Horizontal) {
+    if (s < 1 || s >= _width || t < 0 || t >= _height) return -1;
+    return t * (_width - 1) + (s - 1);
+  }
+  if (direction == Vertical) {
+    if (s < 0 || s >= _width || t < 1 || t >= _height) return -1;
+    return (_width - 1) * _height + (t - 1) * _width + s;
+  }
+  return -1;
+}
+
+Position Geometry::Transform(int symmetry, Position position) const {
+  const auto& images = _byteImages[symmetry];
+  Position image = 0;
+  for (int byte = 0; position != 0; ++byte, position >>= 8) image |= images[byte][position & 0xff];
+  return image;
+}
+
+Position Geometry::Normalise(Position position) const {
+  if (_onlyPairs) {
+    for (auto [a, b] : _pairs) {
+      // Only b drawn: move it to a.
+      const Position swap = (position >> b) & ~(position >> a) & 1;
+      position ^= (swap << a) | (swap << b);
+    }
+    return position;
+  }
+  for (const auto& group : _borderGroups) {
+    int drawn = 0;
+    for (int l : group)
+      drawn += static_cast<int>(position >> l & 1), position &= ~(Position{1} << l);
+    for (int i = 0; i < drawn; ++i) position |= Position{1} << group[i];
+  }
+  return position;
+}
+
+Position Geometry::Canonical(Position position, int* symmetry) const {
+  Position best = Normalise(position);
+  int bestSymmetry = 0;
+  for (int g = 1; g < _symmetryCount; ++g) {
+    const Position image = Normalise(Transform(g, position));
+    if (image < best) best = image, bestSymmetry = g;
+  }
+  if (symmetry) *symmetry = bestSymmetry;
+  return best;
+}
+
+int Geometry::Equivalent(Position position, int line) const {
+  if (line < 0 || line >= _lineCount) return -1;
+  if (!(position >> line & 1)) return line;
+  if (_groupOf[line] < 0) return -1;
+  for (int l : _borderGroups[_groupOf[line]])
+    if (!(position >> l & 1)) return l;
+  return -1;
+}
+
+}  // namespace TsGame

@@ -1,0 +1,89 @@
+// The board's fixed shape: lines, boxes, which lines bound which box, and the board's symmetries.
+// A position is one 64-bit word with bit l set when line l is drawn. Immutable once built, so one
+// Geometry may be read from any number of threads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace TsGame {
+
+using Position = uint64_t;
+
+enum Direction : int32_t { Horizontal = 0, Vertical = 1 };
+
+// A line as the outside world names it: (s, t) is the column and row of its larger-index dot.
+struct LineName {
+  int32_t s = 0;
+  int32_t t = 0;
+  int32_t direction = 0;
+  bool operator==(const LineName&) const = default;
+};
+
+inline constexpr int kMaxLines = 60;
+inline constexpr int kNoBox = -1;
+
+class Geometry {
+ public:
+  // Each side at least 2 dots and at most kMaxLines lines in all.
+  static bool Supports(int width, int height);
+  Geometry(int width, int height);  // requires Supports(width, height)
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  int LineCount() const { return _lineCount; }
+  int BoxCount() const { return _boxCount; }
+  Position AllLines() const { return _allLines; }
+
+  // -1 when the name is not a line of this board.
+  int LineIndex(int s, int t, int direction) const;
+  LineName Name(int line) const { return _names[line]; }
+
+  Position BoxLines(int box) const { return _boxLines[box]; }
+  // The one or two boxes a line bounds; the second is kNoBox for a border line.
+  int LineBox(int line, int which) const { return _lineBoxes[line][which]; }
+
+  // Lines in the order the search tries quiet moves: centre first.
+  const std::vector<int>& CentreFirst() const { return _centreFirst; }
+
+  int SymmetryCount() const { return _symmetryCount; }
+  Position Transform(int symmetry, Position position) const;
+  int MapLine(int symmetry, int line) const { return _linePermutation[symmetry][line]; }
+  int InverseSymmetry(int symmetry) const { return _inverse[symmetry]; }
+
+  // Border lines of one box: they join the same box to the outside, so which of them are drawn
+  // does not matter, only how many. Normalise keeps the drawn ones first in each group.
+  const std::vector<std::vector<int>>& BorderGroups() const { return _borderGroups; }
+  Position Normalise(Position position) const;
+  // The smallest normalised image under the symmetries; *symmetry (optional) receives the
+  // symmetry that produced it.
+  Position Canonical(Position position, int* symmetry = nullptr) const;
+  // The undrawn line of `position` that plays the part of `line` under the border-group
+  // equivalence, or -1 when there is none.
+  int Equivalent(Position position, int line) const;
+  // Lines of the same border group with a smaller index: a line is redundant as a move while
+  // one of these is undrawn.
+  Position EquivalentBefore(int line) const { return _equivalentBefore[line]; }
+
+ private:
+  int _width, _height, _lineCount, _boxCount;
+  Position _allLines;
+  std::array<LineName, 64> _names{};
+  std::array<Position, 64> _boxLines{};
+  std::array<std::array<int8_t, 2>, 64> _lineBoxes{};
+  std::vector<int> _centreFirst;
+  int _symmetryCount = 0;
+  std::array<std::array<int8_t, 64>, 8> _linePermutation{};
+  std::array<int, 8> _inverse{};
+  // Per symmetry, per byte of the position, the image of that byte's bits.
+  std::vector<std::array<std::array<Position, 256>, 8>> _byteImages;
+  std::vector<std::vector<int>> _borderGroups;
+  std::array<int8_t, 64> _groupOf{};
+  std::array<Position, 64> _equivalentBefore{};
+  // Two-line groups (corners on boards of 3 or more dots a side) as bit pairs, the fast path.
+  std::vector<std::pair<int, int>> _pairs;
+  bool _onlyPairs = true;
+};
+
+}  // namespace TsGame

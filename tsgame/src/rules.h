@@ -1,0 +1,52 @@
+// What the rules say about one position: sides drawn per box, which lines complete boxes, the
+// capture the search may take without branching, the lines worth trying, and whether the board
+// has fallen apart into plain chains and loops. Every reduction here is one that loses nothing;
+// each is checked against an exhaustive search in the tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "geometry.h"
+
+namespace TsGame {
+
+struct Sides {
+  std::array<int8_t, 64> count{};
+  Sides(const Geometry& geometry, Position position);
+};
+
+// Boxes that drawing `line` completes (0, 1 or 2); the line must be undrawn.
+int Completes(const Geometry& geometry, const Sides& sides, int line);
+int Completes(const Geometry& geometry, Position position, int line);
+int CompletedBoxes(const Geometry& geometry, Position position);
+
+// A line that takes a box with three sides drawn and gives nothing new away: the box on the other
+// side of it is the border, or has not exactly two sides drawn. Taking it at once is never worse
+// than any other move. -1 when there is none.
+int ForcedCapture(const Geometry& geometry, const Sides& sides, Position position);
+// Any line that completes a box, or -1.
+int AnyCapture(const Geometry& geometry, const Sides& sides, Position position);
+
+// The lines the search must try, in a sensible order (captures, the double-dealing reply,
+// safe lines centre first, then lines that give boxes away). With a box to take, only captures
+// and the one line that declines the last two boxes can be best: any other line is beaten by
+// taking first. Of lines that join the same box to the border only one is kept.
+struct MoveList {
+  std::array<int8_t, 64> lines{};
+  int size = 0;
+  void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
+};
+void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
+                    MoveList& moves);
+
+// A line is safe when neither of its boxes gets a third side.
+bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
+
+// The board is only chains (ending at the border) and loops when every unfinished box has exactly
+// two sides drawn. Fills `components` with chain lengths and, for loops, -length.
+bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
+                    std::vector<int>& components);
+
+}  // namespace TsGame

@@ -1,0 +1,250 @@
+#include "search.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace TsGame {
+
+namespace {
+
+constexpr Position Bit(int line) {
+  return Position{1} << line;
+}
+constexpr uint64_t kPollMask = 1023;
+
+int NextDraft(int draft, bool capture) {
+  return capture || draft == kUnlimited ? draft : draft - 1;
+}
+
+}  // namespace
+
+Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
+    : _geometry(geometry), _table(tableBytes) {}
+
+void Searcher::Poll() {
+  if (_stop.load(std::memory_order_relaxed) || Clock::now() >= _deadline) _aborted = true;
+}
+
+int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry) const {
+  if (entry.move == kNoMove) return -1;
+  const int line = _geometry.MapLine(_geometry.InverseSymmetry(symmetry), entry.move);
+  return _geometry.Equivalent(position, line);
+}
+
+int Searcher::Search(Position position, int alpha, int beta, int draft) {
+  if ((++_nodes & kPollMask) == 0) Poll();
+  if (_aborted) return 0;
+  const uint64_t nodesBefore = _nodes;
+
+  // Captures that lose nothing, taken without branching.
+  int gained = 0;
+  Sides sides(_geometry, position);
+  for (int line; (line = ForcedCapture(_geometry, sides, position)) >= 0;) {
+    gained += Completes(_geometry, sides, line);
+    position |= Bit(line);
+    sides = Sides(_geometry, position);
+  }
+  if (position == _geometry.AllLines()) return gained;
+  alpha -= gained;
+  beta -= gained;
+
+  const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
+  if (remaining <= alpha) return gained + remaining;
+  if (-remaining >= beta) return gained - remaining;
+  if (ChainsAndLoops(_geometry, sides, position, _components))
+    return gained + _chains.Value(_components);
+
+  int symmetry = 0;
+  const Position key = _geometry.Canonical(position, &symmetry);
+  int tableLine = -1;
+  if (const TableEntry* entry = _table.Find(key)) {
+    if (entry->draft >= draft) {
+      const int lower = entry->lower, upper = entry->upper;
+      if (lower >= beta || upper <= alpha || lower == upper) {
+        if (entry->draft != kExactDraft) ++_inexact;
+        return gained + (lower >= beta ? lower : upper <= alpha ? upper : lower);
+      }
+    }
+    tableLine = TableMove(position, *entry, symmetry);
+  }
+  if (draft == 0) {
+    ++_inexact;
+    return gained + Evaluate(position);
+  }
+
+  MoveList moves;
+  CandidateMoves(_geometry, sides, position, moves);
+  if (tableLine >= 0) {
+    auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
+    if (found != moves.lines.begin() + moves.size)
+      std::rotate(moves.lines.begin(), found, found + 1);
+  }
+
+  const uint64_t inexactBefore = _inexact;
+  int best = -remaining - 1;
+  int bestLine = -1;
+  int a = alpha;
+  for (int i = 0; i < moves.size; ++i) {
+    const int line = moves.lines[i];
+    const int won = Completes(_geometry, sides, line);
+    const Position next = position | Bit(line);
+    const int value = won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
+                              : -Search(next, -beta, -a, NextDraft(draft, false));
+    if (_aborted) return 0;
+    if (value > best) {
+      best = value;
+      bestLine = line;
+      if (value > a) a = value;
+      if (a >= beta) break;
+    }
+  }
+
+  const int lower = best > alpha ? best : -remaining;
+  const int upper = best < beta ? best : remaining;
+  const int stored = _inexact == inexactBefore ? kExactDraft : draft;
+  _table.Store(key, lower, upper, stored, _geometry.MapLine(symmetry, bestLine),
+               _nodes - nodesBefore);
+  return gained + best;
+}
+
+int Searcher::Root(Position position, int alpha, int beta, int draft, int& bestLine) {
+  ++_nodes;
+  Sides sides(_geometry, position);
+  MoveList moves;
+  CandidateMoves(_geometry, sides, position, moves);
+  int symmetry = 0;
+  const Position key = _geometry.Canonical(position, &symmetry);
+  if (const TableEntry* entry = _table.Find(key)) {
+    const int tableLine = TableMove(position, *entry, symmetry);
+    auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
+    if (found != moves.lines.begin() + moves.size)
+      std::rotate(moves.lines.begin(), found, found + 1);
+  }
+  int best = -1000;
+  bestLine = moves.lines[0];
+  for (int i = 0; i < moves.size; ++i) {
+    const int line = moves.lines[i];
+    const int won = Completes(_geometry, sides, line);
+    const Position next = position | Bit(line);
+    const int value = won > 0 ? won + Search(next, alpha - won, beta - won, NextDraft(draft, true))
+                              : -Search(next, -beta, -alpha, NextDraft(draft, false));
+    if (_aborted) return 0;
+    if (value > best) {
+      best = value;
+      bestLine = line;
+      if (value > alpha) alpha = value;
+      if (alpha >= beta) break;
+    }
+  }
+  return best;
+}
+
+int Searcher::Mtd(Position position, int guess, int draft, int& bestLine) {
+  const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
+  int lower = -remaining, upper = remaining;
+  int value = std::clamp(guess, lower, upper);
+  int lowerLine = -1;
+  bestLine = -1;
+  while (lower < upper) {
+    const int beta = value == lower ? value + 1 : value;
+    int line = -1;
+    value = Root(position, beta - 1, beta, draft, line);
+    if (_aborted) return 0;
+    if (bestLine < 0) bestLine = line;
+    if (value < beta) {
+      upper = value;
+    } else {
+      lower = value;
+      lowerLine = line;
+    }
+  }
+  if (lowerLine >= 0) bestLine = lowerLine;
+  if (bestLine < 0) bestLine = QuickLine(position);  // every line is worth the least possible
+  return lower;
+}
+
+std::optional<int> Searcher::Solve(Position position) {
+  if (position == _geometry.AllLines()) return 0;
+  _aborted = false;
+  _deadline = Clock::time_point::max();
+  int line = -1;
+  const int value = Mtd(position, 0, kUnlimited, line);
+  if (_aborted) return std::nullopt;
+  return value;
+}
+
+std::optional<int> Searcher::ValueAtDraft(Position position, int draft) {
+  if (position == _geometry.AllLines()) return 0;
+  _aborted = false;
+  _deadline = Clock::time_point::max();
+  int line = -1;
+  const int value = Mtd(position, 0, draft, line);
+  if (_aborted) return std::nullopt;
+  return value;
+}
+
+Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
+                        Clock::time_point hard) {
+  Choice choice{QuickLine(position), 0, 0, false};
+  Sides sides(_geometry, position);
+  if (const int forced = ForcedCapture(_geometry, sides, position); forced >= 0) {
+    choice.line = forced;
+    return choice;
+  }
+  _aborted = false;
+  _deadline = hard;
+  const int open = std::popcount(~position & _geometry.AllLines());
+  int guess = 0;
+  for (int draft = std::min(2, maxDraft);; draft = std::min(draft + 2, maxDraft)) {
+    if (draft > 2 && Clock::now() >= soft) break;
+    const int searched = draft >= open ? kUnlimited : draft;
+    const uint64_t inexactBefore = _inexact;
+    int line = -1;
+    const int value = Mtd(position, guess, searched, line);
+    if (_aborted) break;
+    choice = {line, value, searched, _inexact == inexactBefore};
+    guess = value;
+    if (choice.exact || draft >= maxDraft) break;
+  }
+  _deadline = Clock::time_point::max();
+  return choice;
+}
+
+int Searcher::QuickLine(Position position) const {
+  Sides sides(_geometry, position);
+  if (const int capture = AnyCapture(_geometry, sides, position); capture >= 0) return capture;
+  MoveList moves;
+  CandidateMoves(_geometry, sides, position, moves);
+  return moves.size > 0 ? moves.lines[0] : -1;
+}
+
+int Searcher::Evaluate(Position position) {
+  // Play on greedily: the side to move takes what it can, then both draw safe lines until none is
+  // left; the chains and loops left are then valued exactly for whoever must open one.
+  const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
+  int gain = 0, sign = 1;
+  for (;;) {
+    Sides sides(_geometry, position);
+    if (const int capture = AnyCapture(_geometry, sides, position); capture >= 0) {
+      gain += sign * Completes(_geometry, sides, capture);
+      position |= Bit(capture);
+      continue;
+    }
+    int safe = -1;
+    for (int line : _geometry.CentreFirst())
+      if (!(position >> line & 1) && IsSafe(_geometry, sides, line)) {
+        safe = line;
+        break;
+      }
+    if (safe < 0) {
+      if (ChainsAndLoops(_geometry, sides, position, _components))
+        gain += sign * _chains.Value(_components);
+      break;
+    }
+    position |= Bit(safe);
+    sign = -sign;
+  }
+  return std::clamp(gain, -remaining, remaining);
+}
+
+}  // namespace TsGame

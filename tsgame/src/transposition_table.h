@@ -1,0 +1,50 @@
+// Bounds on the value of positions already searched, keyed by the canonical position itself (a
+// position fits in 60 bits, so a hit is never a collision). Buckets of four entries fill one cache
+// line; a new entry replaces the one that cost the least to compute. Not thread-safe: one table
+// per searching instance.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "geometry.h"
+
+namespace TsGame {
+
+inline constexpr uint8_t kExactDraft = 255;  // the bounds come from an unlimited search
+inline constexpr uint8_t kNoMove = 255;
+
+struct TableEntry {
+  Position key = 0;  // canonical position with bit 63 set; 0 when empty
+  int8_t lower = 0;
+  int8_t upper = 0;
+  uint8_t draft = 0;
+  uint8_t move = kNoMove;  // best line in the canonical orientation
+  uint8_t work = 0;        // log2 of the nodes the entry cost
+  uint8_t padding[3] = {};
+};
+static_assert(sizeof(TableEntry) == 16);
+
+class TranspositionTable {
+ public:
+  explicit TranspositionTable(size_t bytes);
+  size_t Bytes() const { return _bucketCount * sizeof(Bucket); }
+  const TableEntry* Find(Position key) const;
+  void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes);
+  void Clear();
+
+ private:
+  struct alignas(64) Bucket {
+    TableEntry entries[4];
+  };
+  struct FreeDeleter {
+    void operator()(Bucket* b) const;
+  };
+  size_t Index(Position key) const;
+  std::unique_ptr<Bucket[], FreeDeleter> _buckets;
+  size_t _bucketCount = 0;
+  int _shift = 64;
+};
+
+}  // namespace TsGame
