@@ -21,7 +21,7 @@ class AdmobManager : public Platform::Component {
   explicit AdmobManager(AdUnitSettings adUnits = {});
   ~AdmobManager() override;
 
-  // The live manager, or null: every caller tests it before use.
+  // The live manager, or null: every caller tests it before use. Main thread.
   static AdmobManager* Instance() { return instance; }
 
   std::shared_ptr<Platform::Ads::BannerView> BannerView() const;
