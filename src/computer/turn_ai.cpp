@@ -43,15 +43,15 @@ Platform::Sequence BoardSceneController::TurnAI() {
 
   std::vector<Minimax::SegmentWrapper> records;
   if (_minimax) {
-    Minimax::WorkerThread worker = _minimax->AiMove();
+    Platform::WorkerThread worker = _minimax->AiMove();
     SettingsManager* settings = SettingsManager::Instance();
     int32_t waitsLeft = ThinkingWaits(settings != nullptr ? settings->SelectedAiTime() : 0);
-    while (worker.IsAlive() && waitsLeft > 0) {
+    while (worker.IsRunning() && waitsLeft > 0) {
       co_await Platform::WaitSeconds(THINKING_STEP);
       --waitsLeft;
     }
     _minimax->AiMoveStop();
-    while (worker.IsAlive()) co_await Platform::WaitSeconds(THINKING_STEP);
+    while (worker.IsRunning()) co_await Platform::WaitSeconds(THINKING_STEP);
     records = _minimax->GetLastSegments();
   }
 
