@@ -1,0 +1,178 @@
+#include "scenes/main_menu_scene.h"
+
+#include "ads/admob_manager.h"
+#include "audio/sound_manager.h"
+#include "common/scenes.h"
+#include "i18n/i18n_manager.h"
+#include "platform/button.h"
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/ref.h"
+#include "scenes/scene_builders.h"
+#include "settings/settings_manager.h"
+#include "ui/exit_panel_controller.h"
+#include "ui/how_to_play_panel_controller.h"
+#include "ui/loading_panel_controller.h"
+#include "ui/main_menu/main_menu_scene_controller.h"
+#include "ui/panel_controller.h"
+
+namespace Corvanta::Tessellon::SceneData {
+
+namespace {
+
+using Platform::Color;
+using Platform::SceneObject;
+using ControllerRef = Platform::Ref<MainMenuSceneController>;
+
+constexpr Color BACKGROUND{0.93f, 0.94f, 0.96f, 1};
+constexpr Color INK{0.15f, 0.17f, 0.22f, 1};
+constexpr Color HEADER_COLOR{0.16f, 0.2f, 0.3f, 1};
+constexpr Color BUTTON_COLOR{0.22f, 0.45f, 0.85f, 1};
+constexpr Color SECOND_BUTTON_COLOR{0.2f, 0.6f, 0.45f, 1};
+constexpr Color MUTED_COLOR{0.62f, 0.64f, 0.68f, 1};
+constexpr Color CANCEL_COLOR{0.55f, 0.57f, 0.62f, 1};
+constexpr const char* CLOSE_CAPTION = "\u00d7";
+
+// The managers, each on its own root object: a copy made when the scene is entered again
+// destroys its own object, which must not take another manager with it.
+void BuildManagers(Platform::Scene& scene, const MainMenuSceneSetup& setup) {
+  scene.CreateObject("SettingsManager").Add<SettingsManager>();
+  scene.CreateObject("I18NManager").Add<I18NManager>();
+  auto& sound = scene.CreateObject("SoundManager").Add<SoundManager>();
+  sound.SetBackgroundMusic(setup.backgroundMusic);
+  sound.SetSoundEffects(setup.soundEffects);
+  scene.CreateObject("AdmobManager").Add<AdmobManager>(setup.adUnits);
+}
+
+// A press on the dimmed backdrop of an open panel lands on the panel, not on the menu
+// buttons beneath it.
+void BlockPressesBelow(SceneObject& panel) {
+  panel.Add<Platform::Button>();
+}
+
+void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& header =
+      Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 150}, {0.5f, 1}});
+  header.Add<Platform::Image>().SetColor(HEADER_COLOR);
+  TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 44, {1, 1, 1, 1});
+  ButtonElement(header, "ExitButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, CLOSE_CAPTION,
+                HEADER_COLOR, [controller] {
+                  if (controller) controller->ShowExitPanel(true);
+                });
+  ButtonElement(header, "SettingsButton", {{1, 0.5f}, {1, 0.5f}, {-50, 0}, {70, 60}}, "\u2699",
+                HEADER_COLOR, [controller] {
+                  if (controller) controller->ShowSettingsPanel(true);
+                });
+}
+
+// The four game buttons, stacked in the middle of the screen, clear of the banner below.
+void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
+  auto at = [](float y) { return Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {380, 90}}; };
+  ButtonElement(canvas, "SinglePlayerButton", at(170), "", BUTTON_COLOR, [controller] {
+    if (controller) controller->SinglePlayerButton();
+  });
+  ButtonElement(canvas, "MultiPlayerButton", at(50), "", SECOND_BUTTON_COLOR, [controller] {
+    if (controller) controller->MultiPlayerButton();
+  });
+  Platform::Button& online =
+      ButtonElement(canvas, "PlayOnlineButton", at(-70), "", MUTED_COLOR, [controller] {
+        if (controller) controller->PlayOnlineButton();
+      });
+  // The caption moves up to make room for the "coming soon" line below it.
+  online.Object().Get("Text").Get<Platform::RectTransform>().SetAnchors({0, 0.38f}, {1, 1});
+  TextElement(online.Object(), "ComingSoonText", {{0, 0}, {1, 0.45f}, {}, {0, 0}}, "", 18,
+              {1, 1, 1, 0.85f});
+  ButtonElement(canvas, "HowToPlayButton", at(-190), "", CANCEL_COLOR, [controller] {
+    if (controller) controller->ShowHowToPlayPanel(true);
+  });
+}
+
+void BuildSettingsPanel(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& object = PanelElement(canvas, "SettingsPanel", {460, 360});
+  BlockPressesBelow(object);
+  SceneObject& table = object.Get("Table");
+  TextElement(table.Get("Content"), "Title", {{0, 0}, {1, 1}, {}, {0, 0}}, "Settings", 34, INK);
+  ButtonElement(table.Get("Footer"), "btn_close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}},
+                CLOSE_CAPTION, BUTTON_COLOR, [controller] {
+                  if (controller) controller->ShowSettingsPanel(false);
+                });
+  WirePanel(object.Add<PanelController>());
+}
+
+// Yes quits the application: the menu is the first scene, there is nothing to go back to.
+ExitPanelController& BuildExitPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
+  BlockPressesBelow(object);
+  SceneObject& table = object.Get("Table");
+  TextElement(table.Get("Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "", 30, INK);
+  auto& panel = object.Add<ExitPanelController>();
+  panel.SetBackScene(Scenes::Unknown);
+  Platform::Ref<ExitPanelController> ref(&panel);
+  SceneObject& footer = table.Get("Footer");
+  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "", BUTTON_COLOR,
+                [ref] {
+                  if (ref) ref->AcceptExit();
+                });
+  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "", CANCEL_COLOR,
+                [ref] {
+                  if (ref) ref->CancelButton();
+                });
+  WirePanel(panel);
+  return panel;
+}
+
+void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 680});
+  BlockPressesBelow(object);
+  SceneObject& content = object.Get("Table/Content");
+  TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, INK);
+  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, -40}, {0, -80}}, "", 22, INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+  ButtonElement(object.Get("Table/Footer"), "btn_close",
+                {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}}, CLOSE_CAPTION, BUTTON_COLOR,
+                [controller] {
+                  if (controller) controller->ShowHowToPlayPanel(false);
+                });
+  WirePanel(object.Add<HowToPlayPanelController>());
+}
+
+SceneObject& BuildLoadingPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "LoadingPanel", {300, 160});
+  BlockPressesBelow(object);
+  TextElement(object.Get("Table/Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "\u2026", 48, INK);
+  WirePanel(object.Add<LoadingPanelController>());
+  return object;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(Platform::Scene& scene, const MainMenuSceneSetup& setup) {
+  BuildManagers(scene, setup);
+
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetPosition({0, 0, -10});
+  cameraObject.Add<Platform::Camera>().SetBackgroundColor(BACKGROUND);
+
+  auto& controller = scene.CreateObject("MainMenuSceneController").Add<MainMenuSceneController>();
+  const ControllerRef ref(&controller);
+
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.Add<Platform::Canvas>().SetSortingOrder(1);
+  BuildHeader(canvas, ref);
+  BuildMenuButtons(canvas, ref);
+  BuildSettingsPanel(canvas, ref);
+  ExitPanelController& exitPanel = BuildExitPanel(canvas);
+  BuildHowToPlayPanel(canvas, ref);
+  // Built last, so that it is drawn over the panels that are still hiding.
+  exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvas));
+}
+
+void RegisterMainMenuScene(Platform::SceneRegistry& registry, MainMenuSceneSetup setup) {
+  registry.Register(
+      static_cast<int>(Scenes::MainMenuScene), "MainMenuScene",
+      [setup = std::move(setup)](Platform::Scene& scene) { BuildMainMenuScene(scene, setup); });
+}
+
+}  // namespace Corvanta::Tessellon::SceneData
