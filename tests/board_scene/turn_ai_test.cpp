@@ -235,5 +235,22 @@ TEST_F(TurnAITest, LeavingTheSceneDuringASearchDeletesTheEngineOnceAfterItReturn
   EXPECT_TRUE(search[0].returned);
 }
 
+TEST_F(TurnAITest, ARestartDuringASearchStartsANewGameWhileTheOldSearchRunsOn) {
+  FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
+  Start(/*aiPlayer=*/1);
+  Controller().ReloadButtonEvent();
+  RunSeconds(0.5);
+  ASSERT_EQ(CallCount("TsGame_New"), 2u);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(CallCount("TsGame_Delete"), 0u);
+
+  FakeTsGame::ReleaseSearches();
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", 1));
+  const auto created = FakeTsGame::CallsOf("TsGame_New");
+  const auto deleted = FakeTsGame::CallsOf("TsGame_Delete");
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(deleted[0].handle, created[0].handle);  // only the abandoned game's engine
+}
+
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

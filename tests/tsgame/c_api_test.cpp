@@ -168,6 +168,23 @@ TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
   TsGame_Delete(game);
 }
 
+// A line or a second search sent while a search runs is refused and changes nothing.
+TEST(CApi, CallsDuringASearchAreRefused) {
+  void* game = TsGame_New(6, 6, 20, 60, 1);
+  std::thread worker([&] { TsGame_MyMove(game); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(TsGame_AddLine(game, 1, 0, 0), 0);
+  EXPECT_EQ(TsGame_MyMove(game), 0);
+  TsGame_MyMoveStop(game);
+  worker.join();
+  const Geometry geometry(6, 6);
+  const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
+  ASSERT_EQ(turn.size(), 1u);
+  // The line refused before is open unless the engine drew it itself.
+  EXPECT_EQ(TsGame_AddLine(game, 1, 0, 0), turn[0] == geometry.LineIndex(1, 0, 0) ? 0 : 1);
+  TsGame_Delete(game);
+}
+
 // A game abandoned mid-search does not disturb a new one; both end cleanly.
 TEST(CApi, InstancesAreIndependent) {
   void* abandoned = TsGame_New(6, 6, 20, 60, 1);

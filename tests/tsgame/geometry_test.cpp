@@ -87,7 +87,8 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
       }
       EXPECT_EQ(full, fullImage);
       EXPECT_EQ(geometry.Canonical(q), geometry.Canonical(p));
-      EXPECT_EQ(geometry.Transform(geometry.InverseSymmetry(g), q), p);
+      for (int l = 0; l < geometry.LineCount(); ++l)
+        EXPECT_EQ(geometry.UnmapLine(g, geometry.MapLine(g, l)), l);
     }
   }
 }

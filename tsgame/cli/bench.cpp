@@ -1,9 +1,12 @@
 // A fixed suite of positions solved exactly, each with a fresh table. The closing node count
 // changes only when the search's behaviour changes: a refactoring keeps it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "cli.h"
+#include "engine.h"
 #include "position_text.h"
 #include "search.h"
 
@@ -47,6 +50,45 @@ int Bench(const Options& options) {
     std::fflush(stdout);
   }
   std::printf("total time %.3f s, nps %.0f\n", totalSeconds, totalNodes / totalSeconds);
+
+  // How soon a stop from another thread gets a whole turn back, on searches far from done.
+  double worstStop = 0;
+  for (int dots : {5, 6}) {
+    for (int round = 0; round < 3; ++round) {
+      EngineOptions options;
+      options.width = options.height = dots;
+      options.timeLimitSeconds = 60;
+      options.tableBytes = tableBytes;
+      auto engine = Engine::Create(options);
+      std::thread worker([&] { engine->MyMove(); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * round));
+      const auto stop = std::chrono::steady_clock::now();
+      engine->Stop();
+      worker.join();
+      worstStop =
+          std::max(worstStop,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count());
+    }
+  }
+  std::printf("stop answered within %.2f ms\n", worstStop * 1000);
+
+  // The longest whole turn at a one-second limit, from boards far from solvable.
+  double longestTurn = 0;
+  for (int dots : {5, 6}) {
+    EngineOptions options;
+    options.width = options.height = dots;
+    options.timeLimitSeconds = 1;
+    options.tableBytes = tableBytes;
+    auto engine = Engine::Create(options);
+    for (int turn = 0; turn < 3; ++turn) {
+      const auto start = std::chrono::steady_clock::now();
+      engine->MyMove();
+      longestTurn =
+          std::max(longestTurn,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::printf("longest turn at a 1 s limit %.1f ms\n", longestTurn * 1000);
   std::printf("signature %llu\n", static_cast<unsigned long long>(totalNodes));
   return 0;
 }

@@ -3,6 +3,7 @@
 // opening; games run on several threads at once, each engine on its own thread.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -37,9 +38,13 @@ Level ParseLevel(const std::string& text) {
   return {depth, depth > 4};
 }
 
-// Boxes won by engine A minus boxes won by engine B.
-int PlayGame(int dots, const Level& a, const Level& b, bool aStarts, double seconds,
-             size_t tableBytes, int opening, uint64_t seed) {
+struct GameResult {
+  int margin = 0;                 // boxes won by engine A minus boxes won by engine B
+  int lastInexact[2] = {-1, -1};  // most lines drawn before a turn not searched exactly
+};
+
+GameResult PlayGame(int dots, const Level& a, const Level& b, bool aStarts, double seconds,
+                    size_t tableBytes, int opening, uint64_t seed) {
   std::unique_ptr<Engine> engines[2];
   const Level levels[2] = {a, b};
   for (int i = 0; i < 2; ++i) {
@@ -57,19 +62,21 @@ int PlayGame(int dots, const Level& a, const Level& b, bool aStarts, double seco
   engines[1]->SetLines(start);
   Position board = start;
   int mover = aStarts ? 0 : 1;
-  int margin = 0;
+  GameResult result;
   while (board != geometry.AllLines()) {
     engines[mover]->MyMove();
+    if (!engines[mover]->LastTurnExact())
+      result.lastInexact[mover] = std::max(result.lastInexact[mover], std::popcount(board));
     for (int line : engines[mover]->LastTurn()) {
       const int won = Completes(geometry, board, line);
-      margin += mover == 0 ? won : -won;
+      result.margin += mover == 0 ? won : -won;
       board |= Position{1} << line;
       const LineName name = geometry.Name(line);
       engines[1 - mover]->AddLine(name.s, name.t, name.direction);
     }
     mover = 1 - mover;
   }
-  return margin;
+  return result;
 }
 
 }  // namespace
@@ -90,14 +97,16 @@ int Match(const Options& options) {
   std::mutex resultsMutex;
   int winsA = 0, winsB = 0, draws = 0;
   long totalMargin = 0;
+  int lastInexact[2] = {-1, -1};
   auto worker = [&] {
     for (int g; (g = nextGame.fetch_add(1)) < games;) {
       // Both orders of the same opening, so neither side gets the luckier openings.
-      const int margin =
+      const GameResult r =
           PlayGame(dots, a, b, g % 2 == 0, seconds, tableBytes, opening, seed * 100003 + g / 2);
       std::lock_guard lock(resultsMutex);
-      (margin > 0 ? winsA : margin < 0 ? winsB : draws)++;
-      totalMargin += margin;
+      (r.margin > 0 ? winsA : r.margin < 0 ? winsB : draws)++;
+      totalMargin += r.margin;
+      for (int i = 0; i < 2; ++i) lastInexact[i] = std::max(lastInexact[i], r.lastInexact[i]);
     }
   };
   std::vector<std::thread> pool;
@@ -105,6 +114,9 @@ int Match(const Options& options) {
   for (auto& t : pool) t.join();
   std::printf("games %d: a wins %d, b wins %d, draws %d, average margin for a %+.2f\n", games,
               winsA, winsB, draws, static_cast<double>(totalMargin) / games);
+  for (int i = 0; i < 2; ++i)
+    std::printf("%s: every turn searched exactly from %d drawn lines on\n", i == 0 ? "a" : "b",
+                lastInexact[i] + 1);
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // The C functions of tsgame.h. Handles are numbers handed out by a registry, never addresses, so
 // a null, stale or made-up handle is recognised and refused; each call holds its own reference
-// to the engine, so a call never sees it destroyed under it. Nothing thrown gets past here.
+// to the engine, so a call never sees it destroyed under it. A line or a second search sent while
+// a search runs is refused rather than raced. Nothing thrown gets past here.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,11 +13,32 @@
 namespace TsGame {
 namespace {
 
+struct Instance {
+  std::unique_ptr<Engine> engine;
+  std::atomic<bool> busy{false};  // a search or a line is being applied
+};
+
+// Holds an instance's busy flag for the length of one call, if it was free.
+class Busy {
+ public:
+  explicit Busy(Instance& instance) : _instance(instance) {
+    _held = !instance.busy.exchange(true, std::memory_order_acquire);
+  }
+  ~Busy() {
+    if (_held) _instance.busy.store(false, std::memory_order_release);
+  }
+  explicit operator bool() const { return _held; }
+
+ private:
+  Instance& _instance;
+  bool _held;
+};
+
 std::mutex registryMutex;
-std::map<uintptr_t, std::shared_ptr<Engine>> registry;
+std::map<uintptr_t, std::shared_ptr<Instance>> registry;
 uintptr_t lastHandle = 0;
 
-std::shared_ptr<Engine> Find(void* handle) {
+std::shared_ptr<Instance> Find(void* handle) {
   std::lock_guard lock(registryMutex);
   auto found = registry.find(reinterpret_cast<uintptr_t>(handle));
   return found == registry.end() ? nullptr : found->second;
@@ -45,12 +68,13 @@ void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit, int3
     options.maxDepth = maxDepth;
     options.timeLimitSeconds = timeLimit < 1 ? 1 : timeLimit;
     options.doubleCross = doubleCross != 0;
-    std::shared_ptr<Engine> engine = Engine::Create(options);
-    if (!engine) return nullptr;
+    auto instance = std::make_shared<Instance>();
+    instance->engine = Engine::Create(options);
+    if (!instance->engine) return nullptr;
     std::lock_guard lock(registryMutex);
     // Odd numbers far from small integers, so a stray pointer or int is not taken for one.
     const uintptr_t handle = (++lastHandle << 4) | 0x7;
-    registry.emplace(handle, std::move(engine));
+    registry.emplace(handle, std::move(instance));
     return reinterpret_cast<void*>(handle);
   } catch (...) {
     return nullptr;
@@ -59,30 +83,34 @@ void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit, int3
 
 int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t direction) {
   return Guarded([&] {
-    auto engine = Find(handle);
-    return engine && engine->AddLine(s, t, direction);
+    auto instance = Find(handle);
+    if (!instance) return false;
+    Busy busy(*instance);
+    return busy && instance->engine->AddLine(s, t, direction);
   });
 }
 
 int32_t TsGame_MyMove(void* handle) {
   return Guarded([&] {
-    auto engine = Find(handle);
-    return engine && engine->MyMove();
+    auto instance = Find(handle);
+    if (!instance) return false;
+    Busy busy(*instance);
+    return busy && instance->engine->MyMove();
   });
 }
 
 int32_t TsGame_MyMoveStop(void* handle) {
   return Guarded([&] {
-    auto engine = Find(handle);
-    if (engine) engine->Stop();
-    return engine != nullptr;
+    auto instance = Find(handle);
+    if (instance) instance->engine->Stop();
+    return instance != nullptr;
   });
 }
 
 const void* TsGame_GetLastSegments(void* handle) {
   try {
-    auto engine = Find(handle);
-    return engine ? engine->LastSegments() : nullptr;
+    auto instance = Find(handle);
+    return instance ? instance->engine->LastSegments() : nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -90,17 +118,17 @@ const void* TsGame_GetLastSegments(void* handle) {
 
 int32_t TsGame_Delete(void* handle) {
   return Guarded([&] {
-    std::shared_ptr<Engine> engine;
+    std::shared_ptr<Instance> instance;
     {
       std::lock_guard lock(registryMutex);
       auto found = registry.find(reinterpret_cast<uintptr_t>(handle));
       if (found == registry.end()) return false;
-      engine = std::move(found->second);
+      instance = std::move(found->second);
       registry.erase(found);
     }
     // A search still running (against the contract) is told to finish; it keeps its own
     // reference, so the engine goes when the last call using it returns.
-    engine->Stop();
+    instance->engine->Stop();
     return true;
   });
 }

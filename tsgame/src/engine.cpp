@@ -28,6 +28,7 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options) {
 
 Engine::Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry)
     : _options(options), _geometry(std::move(geometry)), _searcher(*_geometry, options.tableBytes) {
+  _searcher.SetPlainEvaluation(!options.doubleCross);
   Publish();
 }
 
@@ -40,6 +41,7 @@ bool Engine::AddLine(int s, int t, int direction) {
 
 bool Engine::MyMove() {
   _lastTurn.clear();
+  _lastTurnExact = true;
   if (_position == _geometry->AllLines()) {
     Publish();
     return false;
@@ -59,9 +61,15 @@ bool Engine::MyMove() {
     int line = ForcedCapture(*_geometry, sides, _position);
     if (line < 0 && !_options.doubleCross) line = AnyCapture(*_geometry, sides, _position);
     if (line < 0) {
+      // A choice may not start a deeper iteration after half the time left, and leaves a
+      // little for the choices that may follow it in the same turn.
       const auto now = Clock::now();
-      const auto soft = hard == Clock::time_point::max() ? hard : now + (hard - now) / 2;
-      line = _searcher.Choose(_position, maxDraft, soft, hard).line;
+      const bool timed = hard != Clock::time_point::max();
+      const auto soft = timed ? now + (hard - now) / 2 : hard;
+      const auto last = timed ? now + (hard - now) * 7 / 8 : hard;
+      const Choice choice = _searcher.Choose(_position, maxDraft, soft, last);
+      line = choice.line;
+      _lastTurnExact &= choice.exact;
     }
     const int won = Completes(*_geometry, sides, line);
     _position |= Position{1} << line;

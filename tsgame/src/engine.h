@@ -42,6 +42,8 @@ class Engine {
   // count, then (s, t, direction) per line, as little-endian 32-bit integers.
   const int32_t* LastSegments() const { return _buffer.data(); }
   const std::vector<int>& LastTurn() const { return _lastTurn; }
+  // Every line of the last turn was chosen by an exact search (or taken as a free capture).
+  bool LastTurnExact() const { return _lastTurnExact; }
 
   const Geometry& Board() const { return *_geometry; }
   Position Lines() const { return _position; }
@@ -58,6 +60,7 @@ class Engine {
   Searcher _searcher;
   Position _position = 0;
   std::vector<int> _lastTurn;
+  bool _lastTurnExact = false;
   std::vector<int32_t> _buffer;
 };
 

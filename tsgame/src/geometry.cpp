@@ -57,6 +57,13 @@ Geometry::Geometry(int width, int height)
   std::stable_sort(_centreFirst.begin(), _centreFirst.end(),
                    [&](int a, int b) { return distance(a) < distance(b) - 1e-9; });
 
+  for (int byte = 0; byte < 8; ++byte)
+    for (int bits = 0; bits < 256; ++bits)
+      for (int r = 0; r < _lineCount; ++r) {
+        const int l = _centreFirst[r];
+        if (l / 8 == byte && (bits >> (l % 8) & 1)) _rankImages[byte][bits] |= Position{1} << r;
+      }
+
   // Symmetries as maps of dots; a square board has eight, a rectangle four.
   struct Map {
     bool swap, flipX, flipY;
@@ -85,25 +92,6 @@ Geometry::Geometry(int width, int height)
           static_cast<int8_t>(LineIndex(bx, by, ay == by ? Horizontal : Vertical));
     }
   }
-  for (int g = 0; g < _symmetryCount; ++g)
-    for (int h = 0; h < _symmetryCount; ++h) {
-      bool identity = true;
-      for (int l = 0; l < _lineCount; ++l)
-        identity &= _linePermutation[h][_linePermutation[g][l]] == l;
-      if (identity) _inverse[g] = h;
-    }
-  _byteImages.resize(_symmetryCount);
-  for (int g = 0; g < _symmetryCount; ++g)
-    for (int byte = 0; byte < 8; ++byte)
-      for (int bits = 0; bits < 256; ++bits) {
-        Position image = 0;
-        for (int b = 0; b < 8; ++b) {
-          const int l = byte * 8 + b;
-          if ((bits >> b & 1) && l < _lineCount) image |= Position{1} << _linePermutation[g][l];
-        }
-        _byteImages[g][byte][bits] = image;
-      }
-
   _groupOf.fill(-1);
   for (int box = 0; box < _boxCount; ++box) {
     std::vector<int> border;
@@ -120,6 +108,27 @@ Geometry::Geometry(int width, int height)
       _onlyPairs = false;
     _borderGroups.push_back(border);
   }
+  // Within each border group, the i-th line maps to the i-th line of the image group.
+  for (int g = 0; g < _symmetryCount; ++g) {
+    for (const auto& group : _borderGroups) {
+      const auto& image = _borderGroups[_groupOf[_linePermutation[g][group[0]]]];
+      for (size_t i = 0; i < group.size(); ++i)
+        _linePermutation[g][group[i]] = static_cast<int8_t>(image[i]);
+    }
+    for (int l = 0; l < _lineCount; ++l)
+      _inversePermutation[g][_linePermutation[g][l]] = static_cast<int8_t>(l);
+  }
+  _byteImages.resize(_symmetryCount);
+  for (int g = 0; g < _symmetryCount; ++g)
+    for (int byte = 0; byte < 8; ++byte)
+      for (int bits = 0; bits < 256; ++bits) {
+        Position image = 0;
+        for (int b = 0; b < 8; ++b) {
+          const int l = byte * 8 + b;
+          if ((bits >> b & 1) && l < _lineCount) image |= Position{1} << _linePermutation[g][l];
+        }
+        _byteImages[g][byte][bits] = image;
+      }
 }
 
 int Geometry::LineIndex(int s, int t, int direction) const {
@@ -141,6 +150,24 @@ Position Geometry::Transform(int symmetry, Position position) const {
   return image;
 }
 
+Position Geometry::ToRanks(Position lines) const {
+  Position ranks = 0;
+  for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
+  return ranks;
+}
+
+Position Geometry::WithoutRedundant(Position open) const {
+  if (_onlyPairs) {
+    for (auto [a, b] : _pairs) open &= ~(((open >> a) & (open >> b) & 1) << b);
+    return open;
+  }
+  Position kept = open;
+  for (const auto& group : _borderGroups)
+    for (int l : group)
+      if (open & _equivalentBefore[l]) kept &= ~(Position{1} << l);
+  return kept;
+}
+
 Position Geometry::Normalise(Position position) const {
   if (_onlyPairs) {
     for (auto [a, b] : _pairs) {
@@ -160,10 +187,11 @@ Position Geometry::Normalise(Position position) const {
 }
 
 Position Geometry::Canonical(Position position, int* symmetry) const {
-  Position best = Normalise(position);
+  const Position normal = Normalise(position);
+  Position best = normal;
   int bestSymmetry = 0;
   for (int g = 1; g < _symmetryCount; ++g) {
-    const Position image = Normalise(Transform(g, position));
+    const Position image = Transform(g, normal);
     if (image < best) best = image, bestSymmetry = g;
   }
   if (symmetry) *symmetry = bestSymmetry;

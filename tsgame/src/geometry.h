@@ -46,18 +46,23 @@ class Geometry {
 
   // Lines in the order the search tries quiet moves: centre first.
   const std::vector<int>& CentreFirst() const { return _centreFirst; }
+  // A set of lines as ranks in that order (bit r: the r-th line centre first), and back.
+  Position ToRanks(Position lines) const;
+  int LineAtRank(int rank) const { return _centreFirst[rank]; }
 
+  // The symmetries of the board, each followed by the reordering within border groups that keeps
+  // normalised positions normalised (that reordering changes no value either).
   int SymmetryCount() const { return _symmetryCount; }
   Position Transform(int symmetry, Position position) const;
   int MapLine(int symmetry, int line) const { return _linePermutation[symmetry][line]; }
-  int InverseSymmetry(int symmetry) const { return _inverse[symmetry]; }
+  int UnmapLine(int symmetry, int line) const { return _inversePermutation[symmetry][line]; }
 
   // Border lines of one box: they join the same box to the outside, so which of them are drawn
   // does not matter, only how many. Normalise keeps the drawn ones first in each group.
   const std::vector<std::vector<int>>& BorderGroups() const { return _borderGroups; }
   Position Normalise(Position position) const;
-  // The smallest normalised image under the symmetries; *symmetry (optional) receives the
-  // symmetry that produced it.
+  // The smallest image of the normalised position under the symmetries; *symmetry (optional)
+  // receives the symmetry that produced it.
   Position Canonical(Position position, int* symmetry = nullptr) const;
   // The undrawn line of `position` that plays the part of `line` under the border-group
   // equivalence, or -1 when there is none.
@@ -65,6 +70,8 @@ class Geometry {
   // Lines of the same border group with a smaller index: a line is redundant as a move while
   // one of these is undrawn.
   Position EquivalentBefore(int line) const { return _equivalentBefore[line]; }
+  // `open` without the lines made redundant by an open line earlier in their border group.
+  Position WithoutRedundant(Position open) const;
 
  private:
   int _width, _height, _lineCount, _boxCount;
@@ -73,9 +80,10 @@ class Geometry {
   std::array<Position, 64> _boxLines{};
   std::array<std::array<int8_t, 2>, 64> _lineBoxes{};
   std::vector<int> _centreFirst;
+  std::array<std::array<Position, 256>, 8> _rankImages{};
   int _symmetryCount = 0;
   std::array<std::array<int8_t, 64>, 8> _linePermutation{};
-  std::array<int, 8> _inverse{};
+  std::array<std::array<int8_t, 64>, 8> _inversePermutation{};
   // Per symmetry, per byte of the position, the image of that byte's bits.
   std::vector<std::array<std::array<Position, 256>, 8>> _byteImages;
   std::vector<std::vector<int>> _borderGroups;

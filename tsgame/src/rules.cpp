@@ -5,8 +5,15 @@
 namespace TsGame {
 
 Sides::Sides(const Geometry& geometry, Position position) {
-  for (int b = 0; b < geometry.BoxCount(); ++b)
-    count[b] = static_cast<int8_t>(std::popcount(position & geometry.BoxLines(b)));
+  for (int b = 0; b < geometry.BoxCount(); ++b) {
+    const int c = std::popcount(position & geometry.BoxLines(b));
+    count[b] = static_cast<int8_t>(c);
+    const uint64_t bit = uint64_t{1} << b;
+    three |= c == 3 ? bit : 0;
+    twoOrMore |= c >= 2 ? bit : 0;
+    twoOrFour |= c == 2 || c == 4 ? bit : 0;
+    complete += c == 4;
+  }
 }
 
 int Completes(const Geometry& geometry, const Sides& sides, int line) {
@@ -45,11 +52,29 @@ int OtherBox(const Geometry& geometry, int line, int box) {
   return a == box ? geometry.LineBox(line, 1) : a;
 }
 
+// Boxes the opponent can take in a row after `line` is drawn: from each box it gives a third
+// side, along boxes with two sides.
+int Handed(const Geometry& geometry, const Sides& sides, Position position, int line) {
+  int boxes = 0;
+  for (int which = 0; which < 2; ++which) {
+    int box = geometry.LineBox(line, which);
+    int from = line;
+    while (box != kNoBox && sides.count[box] == 2 && boxes < 64) {
+      ++boxes;
+      const Position rest = geometry.BoxLines(box) & ~position & ~(Position{1} << from);
+      if (!rest) break;
+      from = std::countr_zero(rest);
+      box = OtherBox(geometry, from, box);
+    }
+  }
+  return boxes;
+}
+
 }  // namespace
 
 int ForcedCapture(const Geometry& geometry, const Sides& sides, Position position) {
-  for (int b = 0; b < geometry.BoxCount(); ++b) {
-    if (sides.count[b] != 3) continue;
+  for (uint64_t boxes = sides.three; boxes; boxes &= boxes - 1) {
+    const int b = std::countr_zero(boxes);
     const int line = MissingLine(geometry, position, b);
     const int other = OtherBox(geometry, line, b);
     if (other == kNoBox || sides.count[other] != 2) return line;
@@ -58,9 +83,7 @@ int ForcedCapture(const Geometry& geometry, const Sides& sides, Position positio
 }
 
 int AnyCapture(const Geometry& geometry, const Sides& sides, Position position) {
-  for (int b = 0; b < geometry.BoxCount(); ++b)
-    if (sides.count[b] == 3) return MissingLine(geometry, position, b);
-  return -1;
+  return sides.three ? MissingLine(geometry, position, std::countr_zero(sides.three)) : -1;
 }
 
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
@@ -77,8 +100,8 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   Position captures = 0;
   int decline = -1;  // the line that declines, when every takeable box allows the same one
   bool first = true;
-  for (int b = 0; b < geometry.BoxCount(); ++b) {
-    if (sides.count[b] != 3) continue;
+  for (uint64_t boxes = sides.three; boxes; boxes &= boxes - 1) {
+    const int b = std::countr_zero(boxes);
     const int line = MissingLine(geometry, position, b);
     captures |= Position{1} << line;
     const int other = OtherBox(geometry, line, b);
@@ -93,31 +116,41 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   if (captures != 0) {
     for (Position c = captures; c; c &= c - 1) moves.Add(std::countr_zero(c));
     if (decline >= 0 && !(captures >> decline & 1)) moves.Add(decline);
+    moves.quietEnd = moves.size;
     return;
   }
-  const Position open = ~position & geometry.AllLines();
-  int loony[64];
-  int loonyCount = 0;
-  for (int line : geometry.CentreFirst()) {
-    if (position >> line & 1) continue;
-    if (open & geometry.EquivalentBefore(line)) continue;
-    if (IsSafe(geometry, sides, line))
-      moves.Add(line);
-    else
-      loony[loonyCount++] = line;
+  // Lines touching a box with two sides give boxes away; the rest are safe. Centre first.
+  const Position open = geometry.WithoutRedundant(~position & geometry.AllLines());
+  Position unsafe = 0;
+  for (uint64_t boxes = sides.twoOrMore; boxes; boxes &= boxes - 1)
+    unsafe |= geometry.BoxLines(std::countr_zero(boxes));
+  for (Position ranks = geometry.ToRanks(open & ~unsafe); ranks; ranks &= ranks - 1)
+    moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
+  moves.quietEnd = moves.size;
+  // Lines that give boxes away, the fewest boxes first.
+  int given[64];
+  for (Position ranks = geometry.ToRanks(open & unsafe); ranks; ranks &= ranks - 1) {
+    const int line = geometry.LineAtRank(std::countr_zero(ranks));
+    const int boxes = Handed(geometry, sides, position, line);
+    int i = moves.size++;
+    for (; i > moves.quietEnd && given[i - 1] > boxes; --i) {
+      moves.lines[i] = moves.lines[i - 1];
+      given[i] = given[i - 1];
+    }
+    moves.lines[i] = static_cast<int8_t>(line);
+    given[i] = boxes;
   }
-  for (int i = 0; i < loonyCount; ++i) moves.Add(loony[i]);
 }
 
 bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
                     std::vector<int>& components) {
   components.clear();
-  uint64_t pending = 0;
-  for (int b = 0; b < geometry.BoxCount(); ++b) {
-    if (sides.count[b] == 4) continue;
-    if (sides.count[b] != 2) return false;
-    pending |= uint64_t{1} << b;
-  }
+  const uint64_t boxes =
+      geometry.BoxCount() == 64 ? ~uint64_t{0} : (uint64_t{1} << geometry.BoxCount()) - 1;
+  if (sides.twoOrFour != boxes) return false;
+  uint64_t pending = sides.twoOrFour & ~sides.three;
+  for (uint64_t b = pending; b; b &= b - 1)
+    if (sides.count[std::countr_zero(b)] == 4) pending &= ~(uint64_t{1} << std::countr_zero(b));
   // Walk each component from one box along its undrawn lines.
   while (pending) {
     const int start = std::countr_zero(pending);

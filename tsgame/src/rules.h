@@ -14,6 +14,10 @@ namespace TsGame {
 
 struct Sides {
   std::array<int8_t, 64> count{};
+  uint64_t three = 0;      // boxes with three sides drawn
+  uint64_t twoOrMore = 0;  // boxes with two or more sides drawn
+  uint64_t twoOrFour = 0;  // boxes with exactly two or all four sides drawn
+  int complete = 0;        // boxes with all four sides drawn
   Sides(const Geometry& geometry, Position position);
 };
 
@@ -36,6 +40,7 @@ int AnyCapture(const Geometry& geometry, const Sides& sides, Position position);
 struct MoveList {
   std::array<int8_t, 64> lines{};
   int size = 0;
+  int quietEnd = 0;  // captures and safe lines come before this index, lines giving boxes after
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,

@@ -11,6 +11,16 @@ constexpr Position Bit(int line) {
   return Position{1} << line;
 }
 constexpr uint64_t kPollMask = 1023;
+// Below this many boxes left a subtree is cheaper to search than its children are to look up.
+constexpr int kEtcMinBoxes = 12;
+
+// A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
+int RoundUp(int value, int remaining) {
+  return value + ((value - remaining) & 1);
+}
+int RoundDown(int value, int remaining) {
+  return value - ((value - remaining) & 1);
+}
 
 int NextDraft(int draft, bool capture) {
   return capture || draft == kUnlimited ? draft : draft - 1;
@@ -27,7 +37,7 @@ void Searcher::Poll() {
 
 int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry) const {
   if (entry.move == kNoMove) return -1;
-  const int line = _geometry.MapLine(_geometry.InverseSymmetry(symmetry), entry.move);
+  const int line = _geometry.UnmapLine(symmetry, entry.move);
   return _geometry.Equivalent(position, line);
 }
 
@@ -48,14 +58,15 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   alpha -= gained;
   beta -= gained;
 
-  const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
+  const int remaining = _geometry.BoxCount() - sides.complete;
   if (remaining <= alpha) return gained + remaining;
   if (-remaining >= beta) return gained - remaining;
+  int symmetry = 0;
+  const Position key = _geometry.Canonical(position, &symmetry);
+  _table.Prefetch(key);
   if (ChainsAndLoops(_geometry, sides, position, _components))
     return gained + _chains.Value(_components);
 
-  int symmetry = 0;
-  const Position key = _geometry.Canonical(position, &symmetry);
   int tableLine = -1;
   if (const TableEntry* entry = _table.Find(key)) {
     if (entry->draft >= draft) {
@@ -80,6 +91,27 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
       std::rotate(moves.lines.begin(), found, found + 1);
   }
 
+  // Before searching anything, a safe line whose position the table already shows good enough.
+  // Safe lines take nothing and leave nothing to take, so the child's entry is its very key.
+  if (remaining >= kEtcMinBoxes) {
+    const int childDraft = NextDraft(draft, false);
+    Position keys[64];
+    int count = 0;
+    for (int i = 0; i < moves.quietEnd; ++i) {
+      const int line = moves.lines[i];
+      if (!IsSafe(_geometry, sides, line)) continue;
+      keys[count] = _geometry.Canonical(position | Bit(line));
+      _table.Prefetch(keys[count++]);
+    }
+    for (int i = 0; i < count; ++i) {
+      const TableEntry* entry = _table.Find(keys[i]);
+      if (entry && entry->draft >= childDraft && -entry->upper >= beta) {
+        if (entry->draft != kExactDraft) ++_inexact;
+        return gained - entry->upper;
+      }
+    }
+  }
+
   const uint64_t inexactBefore = _inexact;
   int best = -remaining - 1;
   int bestLine = -1;
@@ -99,8 +131,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
     }
   }
 
-  const int lower = best > alpha ? best : -remaining;
-  const int upper = best < beta ? best : remaining;
+  const int lower = best > alpha ? RoundUp(best, remaining) : -remaining;
+  const int upper = best < beta ? RoundDown(best, remaining) : remaining;
   const int stored = _inexact == inexactBefore ? kExactDraft : draft;
   _table.Store(key, lower, upper, stored, _geometry.MapLine(symmetry, bestLine),
                _nodes - nodesBefore);
@@ -142,20 +174,23 @@ int Searcher::Root(Position position, int alpha, int beta, int draft, int& bestL
 int Searcher::Mtd(Position position, int guess, int draft, int& bestLine) {
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
   int lower = -remaining, upper = remaining;
-  int value = std::clamp(guess, lower, upper);
+  int value = RoundDown(std::clamp(guess, lower, upper), remaining);
   int lowerLine = -1;
   bestLine = -1;
+  // Zero-window tests stepping by two: values of the wrong parity cannot occur.
   while (lower < upper) {
-    const int beta = value == lower ? value + 1 : value;
+    const int beta = value <= lower ? lower + 2 : value;
     int line = -1;
     value = Root(position, beta - 1, beta, draft, line);
     if (_aborted) return 0;
     if (bestLine < 0) bestLine = line;
     if (value < beta) {
-      upper = value;
+      upper = std::min(upper, RoundDown(value, remaining));
+      value = upper;
     } else {
-      lower = value;
+      lower = std::max(lower, RoundUp(value, remaining));
       lowerLine = line;
+      value = lower;
     }
   }
   if (lowerLine >= 0) bestLine = lowerLine;
@@ -169,16 +204,6 @@ std::optional<int> Searcher::Solve(Position position) {
   _deadline = Clock::time_point::max();
   int line = -1;
   const int value = Mtd(position, 0, kUnlimited, line);
-  if (_aborted) return std::nullopt;
-  return value;
-}
-
-std::optional<int> Searcher::ValueAtDraft(Position position, int draft) {
-  if (position == _geometry.AllLines()) return 0;
-  _aborted = false;
-  _deadline = Clock::time_point::max();
-  int line = -1;
-  const int value = Mtd(position, 0, draft, line);
   if (_aborted) return std::nullopt;
   return value;
 }
@@ -220,7 +245,8 @@ int Searcher::QuickLine(Position position) const {
 
 int Searcher::Evaluate(Position position) {
   // Play on greedily: the side to move takes what it can, then both draw safe lines until none is
-  // left; the chains and loops left are then valued exactly for whoever must open one.
+  // left; the chains and loops left are then valued exactly for whoever must open one. The plain
+  // evaluation stops after the takes: it sees boxes, not who will be forced to open chains.
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
   int gain = 0, sign = 1;
   for (;;) {
@@ -230,6 +256,7 @@ int Searcher::Evaluate(Position position) {
       position |= Bit(capture);
       continue;
     }
+    if (_plain) break;
     int safe = -1;
     for (int line : _geometry.CentreFirst())
       if (!(position >> line & 1) && IsSafe(_geometry, sides, line)) {

@@ -8,6 +8,7 @@
 // the running search return within a few thousand nodes.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -47,13 +48,13 @@ class Searcher {
   // A move chosen without search: a capture, else a safe line, else the first line left.
   int QuickLine(Position position) const;
 
-  // The value at a fixed draft for the side to move, or nullopt when stopped (for the tests).
-  std::optional<int> ValueAtDraft(Position position, int draft);
+  // Leaves valued by the boxes in reach only, without foreseeing the fight for control: the
+  // weaker, more human opponent that also never declines boxes.
+  void SetPlainEvaluation(bool plain) { _plain = plain; }
 
   void Stop() { _stop.store(true, std::memory_order_relaxed); }
   void ClearStop() { _stop.store(false, std::memory_order_relaxed); }
   uint64_t Nodes() const { return _nodes; }
-  size_t TableBytes() const { return _table.Bytes(); }
 
  private:
   int Search(Position position, int alpha, int beta, int draft);
@@ -69,6 +70,7 @@ class Searcher {
   std::vector<int> _components;
   std::atomic<bool> _stop{false};
   bool _aborted = false;
+  bool _plain = false;
   Clock::time_point _deadline = Clock::time_point::max();
   uint64_t _nodes = 0;
   uint64_t _inexact = 0;  // leaf evaluations and limited table entries used so far

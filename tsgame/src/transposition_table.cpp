@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace TsGame {
 
@@ -12,24 +13,64 @@ namespace {
 constexpr Position kUsed = Position{1} << 63;
 }
 
-void TranspositionTable::FreeDeleter::operator()(Bucket* b) const {
-  std::free(b);
+TranspositionTable::~TranspositionTable() {
+  munmap(_buckets, Bytes());
 }
 
+namespace {
+
+constexpr size_t kFirstBuckets = size_t{1} << 14;  // 1 MiB
+
+}  // namespace
+
 TranspositionTable::TranspositionTable(size_t bytes) {
-  // A power of two of buckets, at least one; zeroed pages come from calloc untouched, so an
-  // instance only pays for the part of the table it uses.
+  // A power of two of buckets, at least one.
   size_t count = 1;
   while (count * 2 * sizeof(Bucket) <= bytes) count *= 2;
+  _maxBuckets = count;
+  Allocate(std::min(count, kFirstBuckets));
+}
+
+void TranspositionTable::Allocate(size_t count) {
+  // Anonymous pages come zeroed. Huge pages (where the system offers them) spare the
+  // translation misses of random probes.
+  const size_t size = count * sizeof(Bucket);
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  madvise(memory, size, MADV_HUGEPAGE);
+  _buckets = static_cast<Bucket*>(memory);
   _bucketCount = count;
   _shift = 64 - std::countr_zero(count);
-  _buckets.reset(static_cast<Bucket*>(std::calloc(count, sizeof(Bucket))));
-  if (!_buckets) throw std::bad_alloc();
+  _filled = 0;
+}
+
+void TranspositionTable::Grow() {
+  // The table starts small and grows fourfold when half full, so a small board never pays
+  // for clearing memory it does not need.
+  Bucket* old = _buckets;
+  const size_t oldCount = _bucketCount;
+  Allocate(std::min(_maxBuckets, oldCount * 4));
+  for (size_t b = 0; b < oldCount; ++b)
+    for (const TableEntry& e : old[b].entries) {
+      if (e.key == 0) continue;
+      Bucket& bucket = _buckets[Index(e.key & ~kUsed)];
+      for (TableEntry& slot : bucket.entries)
+        if (slot.key == 0) {
+          slot = e;
+          ++_filled;
+          break;
+        }
+    }
+  munmap(old, oldCount * sizeof(Bucket));
 }
 
 size_t TranspositionTable::Index(Position key) const {
   // The high bits of a multiplicative hash: canonical positions differ mostly in low bits.
   return _shift == 64 ? 0 : static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift);
+}
+
+void TranspositionTable::Prefetch(Position key) const {
+  __builtin_prefetch(&_buckets[Index(key)]);
 }
 
 const TableEntry* TranspositionTable::Find(Position key) const {
@@ -60,10 +101,16 @@ void TranspositionTable::Store(Position key, int lower, int upper, int draft, in
       return;
     }
   } else {
+    if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
+      Grow();
+      Store(key, lower, upper, draft, move, nodes);
+      return;
+    }
     slot = &bucket.entries[0];
     for (TableEntry& e : bucket.entries) {
       if (e.key == 0) {
         slot = &e;
+        ++_filled;
         break;
       }
       if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
@@ -75,10 +122,6 @@ void TranspositionTable::Store(Position key, int lower, int upper, int draft, in
   slot->draft = static_cast<uint8_t>(draft);
   slot->move = static_cast<uint8_t>(move);
   slot->work = work;
-}
-
-void TranspositionTable::Clear() {
-  for (size_t i = 0; i < _bucketCount; ++i) _buckets[i] = Bucket{};
 }
 
 }  // namespace TsGame

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "geometry.h"
 
@@ -29,22 +28,27 @@ static_assert(sizeof(TableEntry) == 16);
 class TranspositionTable {
  public:
   explicit TranspositionTable(size_t bytes);
+  ~TranspositionTable();
+  TranspositionTable(const TranspositionTable&) = delete;
+  TranspositionTable& operator=(const TranspositionTable&) = delete;
+  // Memory in use now; it grows up to the size given, never beyond.
   size_t Bytes() const { return _bucketCount * sizeof(Bucket); }
   const TableEntry* Find(Position key) const;
+  void Prefetch(Position key) const;
   void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes);
-  void Clear();
 
  private:
   struct alignas(64) Bucket {
     TableEntry entries[4];
   };
-  struct FreeDeleter {
-    void operator()(Bucket* b) const;
-  };
   size_t Index(Position key) const;
-  std::unique_ptr<Bucket[], FreeDeleter> _buckets;
+  void Allocate(size_t buckets);
+  void Grow();
+  Bucket* _buckets = nullptr;
   size_t _bucketCount = 0;
   int _shift = 64;
+  size_t _maxBuckets = 1;
+  size_t _filled = 0;  // entries in use
 };
 
 }  // namespace TsGame
