@@ -1,0 +1,78 @@
+#pragma once
+// The shared design of the settings panel's drop-down option pickers. A picker shows its
+// current choice in a field ("InputField/Text" below its object) and opens a list of three
+// items ("ItemsPanel") when the field is pressed; each item calls OnSelect with its value.
+// The choice is only a draft: nothing is written to the settings until the settings panel
+// saves. The kinds differ in how a value is shown and in what an item's value means.
+//
+// The settings store and the text catalogue are expected to exist before a picker is created
+// (the main menu scene creates them first). Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/interface_text.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+
+namespace Corvanta::Tessellon {
+
+class I18NManager;
+
+class ComboBox : public Platform::Component {
+ public:
+  // Paths below the picker's object.
+  static constexpr const char* ITEMS_PANEL_PATH = "ItemsPanel";
+  static constexpr const char* INPUT_TEXT_PATH = "InputField/Text";
+  // The texts of the three items, written by the settings panel.
+  static constexpr const char* ITEM_TEXT_PATHS[3] = {
+      "ItemsPanel/ScrollRect/VerticalLayout/Item1/Text",
+      "ItemsPanel/ScrollRect/VerticalLayout/Item2/Text",
+      "ItemsPanel/ScrollRect/VerticalLayout/Item3/Text",
+  };
+
+  int32_t Selected() const { return _selected; }
+  // Stores the value, then shows it in the field in the language in force. Touches no
+  // setting. Without a text catalogue the value is stored and the field's text is left as
+  // it is.
+  void SetSelected(int32_t value);
+
+  // The field was pressed: hides every object of HideObjects, clicks when sound effects are
+  // on, and opens the list if it is closed or closes it if it is open.
+  void ShowPanel();
+  // An item was pressed with its value: selects it, clicks when effects are on, closes the
+  // list.
+  void OnSelect(int32_t value);
+
+  // Scene data: objects hidden whenever the field is pressed (never shown again by the
+  // picker). Objects destroyed meanwhile are skipped.
+  std::vector<Platform::Ref<Platform::SceneObject>>& HideObjects() { return _hideObjects; }
+
+  // Whether the item list is shown.
+  bool IsListOpen() const;
+
+  // Finds the list and the field, then shows the stored value when its source exists.
+  void OnCreate() override;
+
+ protected:
+  // The text that shows `value`, from `i18n`.
+  virtual std::string ValueText(int32_t value, const I18NManager& i18n) const = 0;
+  // The value to select for an item's value.
+  virtual int32_t ItemValue(int32_t value) const { return value; }
+  // The stored value read at creation, or none when its source does not exist.
+  virtual std::optional<int32_t> StoredValue() const = 0;
+  // Kind-specific parts found at creation, before the stored value is shown.
+  virtual void FindParts() {}
+  // Called after a write of Selected (the language picker shows the flag).
+  virtual void OnSelectedWritten(int32_t /*value*/) {}
+
+ private:
+  Platform::Ref<Platform::SceneObject> _itemsPanel;
+  Platform::Ref<Platform::InterfaceText> _inputFieldText;
+  int32_t _selected = 0;
+  std::vector<Platform::Ref<Platform::SceneObject>> _hideObjects;
+};
+
+}  // namespace Corvanta::Tessellon
