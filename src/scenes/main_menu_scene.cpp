@@ -1,5 +1,8 @@
 #include "scenes/main_menu_scene.h"
 
+#include <string>
+#include <vector>
+
 #include "ads/admob_manager.h"
 #include "audio/sound_manager.h"
 #include "common/scenes.h"
@@ -10,8 +13,15 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
+#include "platform/toggle.h"
 #include "scenes/scene_builders.h"
+#include "settings/ai_level_combo_box.h"
+#include "settings/ai_time_combo_box.h"
+#include "settings/board_size_combo_box.h"
+#include "settings/combo_box.h"
+#include "settings/language_combo_box.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/how_to_play_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -33,6 +43,8 @@ constexpr Color BUTTON_COLOR{0.22f, 0.45f, 0.85f, 1};
 constexpr Color SECOND_BUTTON_COLOR{0.2f, 0.6f, 0.45f, 1};
 constexpr Color MUTED_COLOR{0.62f, 0.64f, 0.68f, 1};
 constexpr Color CANCEL_COLOR{0.55f, 0.57f, 0.62f, 1};
+constexpr Color FIELD_COLOR{0.9f, 0.91f, 0.94f, 1};
+constexpr Color LIST_COLOR{1, 1, 1, 1};
 constexpr const char* CLOSE_CAPTION = "\u00d7";
 
 // The managers, each on its own root object: a copy made when the scene is entered again
@@ -89,16 +101,119 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   });
 }
 
-void BuildSettingsPanel(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = PanelElement(canvas, "SettingsPanel", {460, 360});
+// --- The settings panel ----------------------------------------------------------------
+//
+// Rows from top to bottom: language, board size, AI time, AI level, music, sound effects. They
+// are created from the bottom up: a picker's list opens downwards over the rows below it, and
+// later objects are drawn over earlier ones and take the presses.
+
+constexpr float ROW_HEIGHT = 66;
+constexpr float ROW_STEP = 78;
+constexpr float FIRST_ROW_Y = -80;  // from the top of the content area
+constexpr float ITEM_HEIGHT = 48;
+
+Layout LabelAt(int row) {
+  return {{0, 1}, {0.5f, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+}
+Layout ControlLayoutAt(int row) {
+  return {{0.5f, 1}, {1, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+}
+const Layout FILL{{0, 0}, {1, 1}, {}, {0, 0}};
+
+void Label(SceneObject& content, const char* name, int row) {
+  TextElement(content, name, LabelAt(row), "", 24, INK).SetAlignment(Platform::TextAlignment::Left);
+}
+
+void ToggleRow(SceneObject& content, const char* toggle, const char* label, int row) {
+  Label(content, label, row);
+  Element(content, toggle, ControlLayoutAt(row)).Add<Platform::Toggle>();
+}
+
+// A picker below "<name>/ComboBox": its field, and its closed list of three items, each
+// selecting one of `values`.
+template <class Picker>
+Picker& PickerRow(SceneObject& content, const char* name, const char* label, int row,
+                  const int (&values)[3], bool withFlag = false) {
+  Label(content, label, row);
+  SceneObject& picker = Element(Element(content, name, ControlLayoutAt(row)), "ComboBox", FILL);
+  auto& component = picker.Add<Picker>();
+  const Platform::Ref<Picker> ref(&component);
+
+  SceneObject& field = Element(picker, "InputField", FILL);
+  auto& fieldImage = field.Add<Platform::Image>();
+  fieldImage.SetColor(FIELD_COLOR);
+  fieldImage.SetCornerRadius(10);
+  field.Add<Platform::Button>().AddClickListener([ref] {
+    if (ref) ref->ShowPanel();
+  });
+  const float textLeft = withFlag ? 64 : 14;
+  TextElement(field, "Text", {{0, 0}, {1, 1}, {textLeft / 2 - 7, 0}, {-textLeft - 14, 0}}, "", 22,
+              INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+  if (withFlag)
+    Element(field, "Image", {{0, 0.5f}, {0, 0.5f}, {32, 0}, {40, 28}}).Add<Platform::Image>();
+
+  SceneObject& items =
+      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, ITEM_HEIGHT * 3}, {0.5f, 1}});
+  auto& listImage = items.Add<Platform::Image>();
+  listImage.SetColor(LIST_COLOR);
+  listImage.SetCornerRadius(10);
+  SceneObject& layout = Element(Element(items, "ScrollRect", FILL), "VerticalLayout", FILL);
+  for (int i = 0; i < 3; ++i) {
+    const int value = values[i];
+    SceneObject& item =
+        Element(layout, "Item" + std::to_string(i + 1),
+                {{0, 1}, {1, 1}, {0, -ITEM_HEIGHT * i}, {0, ITEM_HEIGHT}, {0.5f, 1}});
+    item.Add<Platform::Image>().SetColor(LIST_COLOR);
+    item.Add<Platform::Button>().AddClickListener([ref, value] {
+      if (ref) ref->OnSelect(value);
+    });
+    TextElement(item, "Text", {{0, 0}, {1, 1}, {0, 0}, {-28, 0}}, "", 22, INK)
+        .SetAlignment(Platform::TextAlignment::Left);
+  }
+  items.SetActive(false);
+  return component;
+}
+
+void BuildSettingsPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "SettingsPanel", {480, 760});
   BlockPressesBelow(object);
   SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Title", {{0, 0}, {1, 1}, {}, {0, 0}}, "Settings", 34, INK);
-  ButtonElement(table.Get("Footer"), "btn_close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}},
-                CLOSE_CAPTION, BUTTON_COLOR, [controller] {
-                  if (controller) controller->ShowSettingsPanel(false);
+  table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, 0.13f}, {1, 1});
+  table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 0.13f});
+  SceneObject& content = table.Get("Content");
+
+  ToggleRow(content, "tgl_sound_effects", "txt_sound_text", 5);
+  ToggleRow(content, "tgl_music", "txt_music_text", 4);
+  std::vector<ComboBox*> pickers = {
+      &PickerRow<AiLevelComboBox>(content, "combo_box_ai_level", "txt_ai_level_text", 3,
+                                  {2, 10, 20}),
+      &PickerRow<AiTimeComboBox>(content, "combo_box_ai_time", "txt_ai_time_text", 2, {1, 5, 10}),
+      &PickerRow<BoardSizeComboBox>(content, "combo_box_board_size", "txt_board_size_text", 1,
+                                    {4, 5, 6}),
+      &PickerRow<LanguageComboBox>(content, "combo_box_language", "txt_language_text", 0, {0, 1, 2},
+                                   true),
+  };
+  // Opening one list closes the others, so that two lists never overlap.
+  for (ComboBox* picker : pickers)
+    for (ComboBox* other : pickers)
+      if (other != picker)
+        picker->HideObjects().push_back(&other->Object().Get(ComboBox::ITEMS_PANEL_PATH));
+  // The panel's title is a symbol: no code writes it, so it must read in every language.
+  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, INK);
+
+  auto& panel = object.Add<SettingsPanelController>();
+  const Platform::Ref<SettingsPanelController> ref(&panel);
+  SceneObject& footer = table.Get("Footer");
+  ButtonElement(footer, "btn_save", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "", BUTTON_COLOR,
+                [ref] {
+                  if (ref) ref->SaveSettings();
                 });
-  WirePanel(object.Add<PanelController>());
+  ButtonElement(footer, "btn_cancel", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
+                CANCEL_COLOR, [ref] {
+                  if (ref) ref->CancelButton();
+                });
+  WirePanel(panel);
 }
 
 // Yes quits the application: the menu is the first scene, there is nothing to go back to.
@@ -162,7 +277,7 @@ void BuildMainMenuScene(Platform::Scene& scene, const MainMenuSceneSetup& setup)
   canvas.Add<Platform::Canvas>().SetSortingOrder(1);
   BuildHeader(canvas, ref);
   BuildMenuButtons(canvas, ref);
-  BuildSettingsPanel(canvas, ref);
+  BuildSettingsPanel(canvas);
   ExitPanelController& exitPanel = BuildExitPanel(canvas);
   BuildHowToPlayPanel(canvas, ref);
   // Built last, so that it is drawn over the panels that are still hiding.

@@ -99,7 +99,7 @@ TEST_P(MainMenuClickTest, EachPanelButtonClicksOnceWhenEffectsAreOn) {
   OpenMenu(effects);
   const std::vector<std::string> presses = {
       "/Canvas/HeaderPanel/SettingsButton",
-      "/Canvas/SettingsPanel/Table/Footer/btn_close",
+      "/Canvas/SettingsPanel/Table/Footer/btn_cancel",
       "/Canvas/HowToPlayButton",
       "/Canvas/HowToPlayPanel/Table/Footer/btn_close",
       "/Canvas/HeaderPanel/ExitButton",

@@ -8,6 +8,7 @@
 #include "platform/listener.h"
 #include "platform/scene_object.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/how_to_play_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -78,7 +79,7 @@ void MainMenuSceneController::OnDestroy() {
 
 void MainMenuSceneController::InitializeGUI() {
   Platform::Scene& scene = App().CurrentScene();
-  _settingsPanel = ClosedPanelAt<PanelController>(scene, SETTINGS_PANEL_PATH);
+  _settingsPanel = ClosedPanelAt<SettingsPanelController>(scene, SETTINGS_PANEL_PATH);
   _exitPanel = ClosedPanelAt<ExitPanelController>(scene, EXIT_PANEL_PATH);
   _loadingPanel = ClosedPanelAt<LoadingPanelController>(scene, LOADING_PANEL_PATH);
   _howToPanel = ClosedPanelAt<HowToPlayPanelController>(scene, HOW_TO_PLAY_PANEL_PATH);

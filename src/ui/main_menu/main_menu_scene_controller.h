@@ -17,6 +17,7 @@ class PanelController;
 class ExitPanelController;
 class HowToPlayPanelController;
 class LoadingPanelController;
+class SettingsPanelController;
 
 class MainMenuSceneController : public Platform::Component {
  public:
@@ -60,7 +61,7 @@ class MainMenuSceneController : public Platform::Component {
   void InitializeGUI();
   Platform::Sequence LoadLevel(Scenes level);
 
-  Platform::Ref<PanelController> _settingsPanel;
+  Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<ExitPanelController> _exitPanel;
   Platform::Ref<HowToPlayPanelController> _howToPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;
