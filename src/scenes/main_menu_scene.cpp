@@ -7,6 +7,7 @@
 #include "audio/sound_manager.h"
 #include "common/scenes.h"
 #include "i18n/i18n_manager.h"
+#include "platform/application.h"
 #include "platform/button.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
@@ -14,6 +15,7 @@
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
 #include "platform/toggle.h"
+#include "presentation/loading_circle_behaviour.h"
 #include "scenes/scene_builders.h"
 #include "settings/ai_level_combo_box.h"
 #include "settings/ai_time_combo_box.h"
@@ -46,6 +48,8 @@ constexpr Color CANCEL_COLOR{0.55f, 0.57f, 0.62f, 1};
 constexpr Color FIELD_COLOR{0.9f, 0.91f, 0.94f, 1};
 constexpr Color LIST_COLOR{1, 1, 1, 1};
 constexpr const char* CLOSE_CAPTION = "\u00d7";
+// A ring the app registers among its pictures, tinted by the image that shows it.
+constexpr const char* LOADING_CIRCLE_PICTURE = "Sprites/loading_circle";
 
 // The managers, each on its own root object: a copy made when the scene is entered again
 // destroys its own object, which must not take another manager with it.
@@ -254,9 +258,15 @@ void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
 }
 
 SceneObject& BuildLoadingPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "LoadingPanel", {300, 160});
+  SceneObject& object = PanelElement(canvas, "LoadingPanel", {220, 220});
   BlockPressesBelow(object);
-  TextElement(object.Get("Table/Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "\u2026", 48, INK);
+  object.Get("Table/Content").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 1});
+  SceneObject& spinner = Element(object.Get("Table/Content"), "Spinner", {.size = {64, 64}});
+  auto& ring = spinner.Add<Platform::Image>();
+  ring.SetColor(BUTTON_COLOR);
+  // Without the picture the tinted square turns, which still reads as "busy".
+  ring.SetPicture(canvas.App().Resources().LoadPicture(LOADING_CIRCLE_PICTURE));
+  spinner.Add<LoadingCircleBehaviour>();
   WirePanel(object.Add<LoadingPanelController>());
   return object;
 }
