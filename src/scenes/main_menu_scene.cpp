@@ -47,6 +47,7 @@ constexpr Color MUTED_COLOR{0.62f, 0.64f, 0.68f, 1};
 constexpr Color CANCEL_COLOR{0.55f, 0.57f, 0.62f, 1};
 constexpr Color FIELD_COLOR{0.9f, 0.91f, 0.94f, 1};
 constexpr Color LIST_COLOR{1, 1, 1, 1};
+constexpr Color LIST_BORDER_COLOR{0.72f, 0.75f, 0.8f, 1};
 constexpr const char* CLOSE_CAPTION = "\u00d7";
 // A ring the app registers among its pictures, tinted by the image that shows it.
 constexpr const char* LOADING_CIRCLE_PICTURE = "Sprites/loading_circle";
@@ -158,11 +159,12 @@ Picker& PickerRow(SceneObject& content, const char* name, const char* label, int
     Element(field, "Image", {{0, 0.5f}, {0, 0.5f}, {32, 0}, {40, 28}}).Add<Platform::Image>();
 
   SceneObject& items =
-      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, ITEM_HEIGHT * 3}, {0.5f, 1}});
+      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, ITEM_HEIGHT * 3 + 4}, {0.5f, 1}});
   auto& listImage = items.Add<Platform::Image>();
-  listImage.SetColor(LIST_COLOR);
+  listImage.SetColor(LIST_BORDER_COLOR);
   listImage.SetCornerRadius(10);
-  SceneObject& layout = Element(Element(items, "ScrollRect", FILL), "VerticalLayout", FILL);
+  SceneObject& layout =
+      Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}), "VerticalLayout", FILL);
   for (int i = 0; i < 3; ++i) {
     const int value = values[i];
     SceneObject& item =
@@ -180,7 +182,7 @@ Picker& PickerRow(SceneObject& content, const char* name, const char* label, int
 }
 
 void BuildSettingsPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "SettingsPanel", {480, 760});
+  SceneObject& object = PanelElement(canvas, "SettingsPanel", {480, 680});
   BlockPressesBelow(object);
   SceneObject& table = object.Get("Table");
   table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, 0.13f}, {1, 1});
