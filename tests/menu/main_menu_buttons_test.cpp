@@ -94,7 +94,7 @@ TEST_F(MainMenuButtonsTest, APressOnAnOpenPanelsBackdropDoesNotReachTheMenuBelow
 // none with effects off.
 class MainMenuClickTest : public MainMenuFixture, public testing::WithParamInterface<bool> {};
 
-TEST_P(MainMenuClickTest, EachPanelButtonClicksOnceWhenEffectsAreOn) {
+TEST_P(MainMenuClickTest, EachButtonClicksOnceWhenEffectsAreOn) {
   const bool effects = GetParam();
   OpenMenu(effects);
   const std::vector<std::string> presses = {
@@ -114,6 +114,8 @@ TEST_P(MainMenuClickTest, EachPanelButtonClicksOnceWhenEffectsAreOn) {
   FinishHiding();
   PressBack();  // opens the exit panel again, through the same handler
   EXPECT_EQ(Clicks(), effects ? pressed + 1 : 0);
+  Click("/Canvas/SinglePlayerButton");
+  EXPECT_EQ(Clicks(), effects ? pressed + 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundEffects, MainMenuClickTest, testing::Bool(),
