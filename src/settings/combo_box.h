@@ -63,7 +63,7 @@ class ComboBox : public Platform::Component {
   virtual int32_t ItemValue(int32_t value) const { return value; }
   // The stored value read at creation, or none when its source does not exist.
   virtual std::optional<int32_t> StoredValue() const = 0;
-  // Kind-specific parts found at creation, before the stored value is shown.
+  // Parts that only one kind has, found at creation before the stored value is shown.
   virtual void FindParts() {}
   // Called after a write of Selected (the language picker shows the flag).
   virtual void OnSelectedWritten(int32_t /*value*/) {}

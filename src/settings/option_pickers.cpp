@@ -1,4 +1,8 @@
 // How each kind of option picker shows a value and where it reads its stored value.
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"

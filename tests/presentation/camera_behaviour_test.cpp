@@ -19,6 +19,7 @@ constexpr Vector3 MARKER{0.95f, 0.95f, 0.95f};
 
 class CameraBehaviourTest : public testing::Test {
  protected:
+  void TearDown() override { EXPECT_TRUE(_app.Log().Lines(Platform::LogLevel::Error).empty()); }
   // Builds a scene with "/Boards" at the marker scale and a camera carrying the behaviour on
   // a screen of `width` x `height`, and runs its first frame.
   void Start(int width, int height) {

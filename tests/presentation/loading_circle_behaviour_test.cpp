@@ -15,6 +15,7 @@ namespace {
 
 class LoadingCircleBehaviourTest : public testing::Test {
  protected:
+  void TearDown() override { EXPECT_TRUE(_app.Log().Lines(Platform::LogLevel::Error).empty()); }
   void SetUp() override {
     _backend.SetFrameStep(0.05);
     _app.Scenes().Register(0, "Scene", [this](Platform::Scene& scene) {

@@ -18,7 +18,6 @@ namespace Corvanta::Tessellon::Testing {
 namespace {
 
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 
 // The settings and language events in the order heard.
 struct EventJournal {
@@ -201,6 +200,27 @@ TEST_F(SettingsPanelTest, EachToggleChangeClicksOnceAfterManyOpenings) {
   EXPECT_EQ(Clicks(), 1);
   Panel().EffectsToggle()->Press();
   EXPECT_EQ(Clicks(), 2) << "switching effects off while they are stored on clicks";
+}
+
+TEST_F(SettingsPanelTest, APanelShownAtItsFirstFrameLoadsItsControlsAndTextsThen) {
+  OpenScene({.aiLevel = 10, .language = Language::Spanish}, {}, /*closedAtStart=*/false);
+  ASSERT_NE(Panel().AiLevelPicker(), nullptr);
+  EXPECT_EQ(Panel().AiLevelPicker()->Selected(), 10);
+  EXPECT_EQ(TextBelowPanel("Table/Footer/btn_cancel/Text"), "Cancelar");
+  ForgetSounds();
+  Panel().EffectsToggle()->Press();
+  EXPECT_EQ(Clicks(), 1);
+}
+
+TEST_F(SettingsPanelTest, AMissingControlIsReportedWithItsPath) {
+  OpenScene();
+  PanelObject().Get(SettingsPanelController::EFFECTS_TOGGLE_PATH).Destroy();
+  try {
+    Panel().ShowPanel();
+    FAIL() << "opened without its effects toggle";
+  } catch (const Platform::LookupError& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("tgl_sound_effects"));
+  }
 }
 
 // The stored effects setting decides every click, not the toggle's state.

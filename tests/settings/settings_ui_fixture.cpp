@@ -1,5 +1,7 @@
 #include "settings_ui_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include <fstream>
 
 #include "audio/sound_manager.h"
@@ -127,12 +129,15 @@ void SettingsUiFixture::SetUp() {
 }
 
 void SettingsUiFixture::TearDown() {
+  // The core logs an error raised by a component instead of passing it on: none is expected.
+  EXPECT_THAT(_app->Log().Lines(Platform::LogLevel::Error), testing::IsEmpty());
   _app.reset();
   Platform::EventBus::Instance().Clear();
   fs::remove_all(_dir);
 }
 
-void SettingsUiFixture::OpenScene(const StoredSettings& stored, Managers managers) {
+void SettingsUiFixture::OpenScene(const StoredSettings& stored, Managers managers,
+                                  bool closedAtStart) {
   Platform::Preferences& prefs = _app->Prefs();
   if (stored.music)
     prefs.SetString(SettingsKeys::MUSIC_ENABLED, FormatStoredBoolean(*stored.music));
@@ -155,7 +160,7 @@ void SettingsUiFixture::OpenScene(const StoredSettings& stored, Managers manager
     BuildPanel(canvas);
   });
   _app->OpenScene(0);
-  PanelObject().SetActive(false);
+  if (closedAtStart) PanelObject().SetActive(false);
   _app->RunFrame();
   ForgetSounds();
 }

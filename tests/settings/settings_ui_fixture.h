@@ -41,9 +41,11 @@ class SettingsUiFixture : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Opens scene 0 on `stored`, with the managers asked for and the settings panel (closed,
-  // as every scene puts it when it starts), and runs one frame.
-  void OpenScene(const StoredSettings& stored = {}, Managers managers = {});
+  // Opens scene 0 on `stored`, with the managers asked for and the settings panel, and runs
+  // one frame. The panel is closed before that frame, as every scene closes it when it
+  // starts, unless `closedAtStart` is false.
+  void OpenScene(const StoredSettings& stored = {}, Managers managers = {},
+                 bool closedAtStart = true);
 
   Platform::Application& App() { return *_app; }
   SettingsPanelController& Panel();

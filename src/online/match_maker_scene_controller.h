@@ -1,0 +1,76 @@
+#pragma once
+// The match-maker scene, where an online player waits for an opponent: the number of
+// connected users, the player's name and rating, a board-size picker, the search and cancel
+// buttons, and the settings and loading panels. The controller swaps the two buttons, opens
+// and closes the settings panel, leaves for the main menu, and hears two events of the online
+// layer: "OnlineUsers" (nothing to show yet) and "MatchCreated", after which it stores the
+// online game mode and loads the board scene.
+//
+// The online layer may raise its events on any thread: the listeners only add to the
+// main-thread queue, drained every frame. Everything else runs on the main thread.
+#include "platform/component.h"
+#include "platform/interface_text.h"
+#include "platform/main_thread_queue.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+#include "platform/sequence.h"
+
+namespace Corvanta::Tessellon {
+
+class PanelController;
+class LoadingPanelController;
+
+class MatchMakerSceneController : public Platform::Component {
+ public:
+  // The scene's objects, bound by the scene data before the controller is created (the
+  // controller looks none of them up). The board-size picker is held as its object: nothing
+  // here reads it.
+  struct References {
+    Platform::InterfaceText* connectedUserValue = nullptr;
+    Platform::InterfaceText* userNameValue = nullptr;
+    Platform::InterfaceText* userRatingValue = nullptr;
+    Platform::SceneObject* searchGameButton = nullptr;
+    Platform::SceneObject* cancelSearchButton = nullptr;
+    Platform::SceneObject* boardSizePicker = nullptr;
+    PanelController* settingsPanel = nullptr;
+    LoadingPanelController* loadingPanel = nullptr;
+  };
+  void Bind(const References& references);
+
+  // Reactions to online events, run on the main thread; any thread may add to it. The queue
+  // lives as long as the controller.
+  Platform::MainThreadQueue& ExecuteOnMainThread() { return _executeOnMainThread; }
+
+  // --- Handlers bound to the scene's controls -------------------------------------------
+  void SearchGameButtonClick();
+  void CancelSearchButtonClick();
+  void ExitButtonClick();
+  void ShowSettingsPanel(bool show);
+
+  // --- Listeners of the online events ---------------------------------------------------
+  void OnOnlineUsers();
+  void OnMatchCreated();
+
+  void OnCreate() override;
+  // Raises std::logic_error naming the first reference the scene data left unbound.
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  void HideAllPanels();
+  Platform::Sequence LoadLevel(int level);
+
+  Platform::MainThreadQueue _executeOnMainThread;
+  Platform::Ref<Platform::InterfaceText> _connectedUserValue;
+  Platform::Ref<Platform::InterfaceText> _userNameValue;
+  Platform::Ref<Platform::InterfaceText> _userRatingValue;
+  Platform::Ref<Platform::SceneObject> _searchGameButton;
+  Platform::Ref<Platform::SceneObject> _cancelSearchButton;
+  Platform::Ref<Platform::SceneObject> _cbBoardSize;
+  Platform::Ref<PanelController> _settingsPanel;
+  Platform::Ref<LoadingPanelController> _loadingPanel;
+  bool _listening = false;
+};
+
+}  // namespace Corvanta::Tessellon

@@ -1,0 +1,220 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/sdl/ad_overlay.h"
+#include "platform/sdl/game_clips.h"
+#include "platform/sdl/game_pictures.h"
+#include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/scene_drawing.h"
+
+namespace Platform::Sdl {
+namespace {
+
+constexpr double kLongestFrame = 0.25;  // a stall (window dragged, debugger) is not a leap in time
+constexpr double kTargetFrame = 1.0 / 60;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+SystemLanguage SystemDeviceLanguage() {
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    SystemLanguage found = SystemLanguages::Unknown;
+    for (SDL_Locale* l = locales; l->language != nullptr && found == SystemLanguages::Unknown; ++l)
+      found = ParseSystemLanguage(l->language);
+    SDL_free(locales);
+    if (found != SystemLanguages::Unknown) return found;
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) {
+      const SystemLanguage parsed = ParseSystemLanguage(value);
+      if (parsed != SystemLanguages::Unknown) return parsed;
+    }
+  }
+  return SystemLanguages::Unknown;
+}
+
+SdlBackend::SdlBackend(SdlBackendOptions options)
+    : _options(std::move(options)),
+      _language(_options.Language.value_or(SystemLanguages::Unknown)),
+      _audio(_options.Warn, _options.Audio) {
+  if (_options.Width <= 0 || _options.Height <= 0) throw std::out_of_range("Width, Height");
+  if (_options.Headless && !_options.FixedStep) _options.FixedStep = kTargetFrame;
+  _subsystems = _options.Headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  if (SDL_InitSubSystem(_subsystems) != 0) Fail("cannot start SDL");
+  if (!_options.Language) _language = SystemDeviceLanguage();
+
+  if (_options.Headless) {
+    _offscreen = std::make_unique<OffscreenTarget>(_options.Width, _options.Height);
+    _painter = std::make_unique<Painter>(_offscreen->Renderer());
+  } else {
+    _window.reset(SDL_CreateWindow(_options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, _options.Width, _options.Height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!_window) Fail("cannot open the window");
+    SDL_SetWindowMinimumSize(_window.get(), 240, 320);
+    const PicturePtr icon = DrawWindowIcon();
+    SurfacePtr iconSurface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4,
+        SDL_PIXELFORMAT_RGBA32));
+    if (iconSurface) SDL_SetWindowIcon(_window.get(), iconSurface.get());
+    _windowRenderer.reset(SDL_CreateRenderer(_window.get(), -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_windowRenderer)
+      _windowRenderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_windowRenderer) Fail("cannot create a renderer for the window");
+    _painter = std::make_unique<Painter>(_windowRenderer.get());
+    SDL_StartTextInput();
+  }
+  UpdateGeometry();
+}
+
+SdlBackend::~SdlBackend() {
+  _painter.reset();
+  _windowRenderer.reset();
+  _window.reset();
+  _offscreen.reset();
+  SDL_QuitSubSystem(_subsystems);
+}
+
+void SdlBackend::AttachResources(Resources& resources) {
+  RegisterGameClips(resources);
+  RegisterGamePictures(resources);
+}
+
+ScreenSize SdlBackend::Screen() const {
+  if (_offscreen) return {_offscreen->Width(), _offscreen->Height()};
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_windowRenderer.get(), &w, &h);
+  return {w, h};
+}
+
+void SdlBackend::UpdateGeometry() {
+  const ScreenSize pixels = Screen();
+  int w = pixels.width, h = pixels.height;
+  if (_window) SDL_GetWindowSize(_window.get(), &w, &h);
+  _mapping.SetGeometry(w, h, pixels.width, pixels.height);
+}
+
+void SdlBackend::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) throw std::out_of_range("width, height");
+  if (_offscreen) {
+    _painter.reset();
+    _offscreen = std::make_unique<OffscreenTarget>(width, height);
+    _painter = std::make_unique<Painter>(_offscreen->Renderer());
+  } else {
+    SDL_SetWindowSize(_window.get(), width, height);
+  }
+  UpdateGeometry();
+}
+
+void SdlBackend::Inject(const InputFrame& input) {
+  _injected.pointer.insert(_injected.pointer.end(), input.pointer.begin(), input.pointer.end());
+  _injected.backKey |= input.backKey;
+  _injected.menuKey |= input.menuKey;
+  _injected.typedText += input.typedText;
+  _injected.backspaces += input.backspaces;
+  _injected.closeRequested |= input.closeRequested;
+}
+
+double SdlBackend::BeginFrame(InputFrame& input) {
+  // The clock: fixed steps, or the wall clock paced to about 60 frames a second when the
+  // renderer does not wait for the display itself.
+  double dt = 0;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (_options.FixedStep) {
+    dt = _firstFrame ? 0 : *_options.FixedStep;
+  } else if (!_firstFrame) {
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    dt = double(now - _lastCounter) / frequency;
+    if (dt < kTargetFrame * 0.9) {
+      SDL_Delay(uint32_t((kTargetFrame - dt) * 1000));
+      dt = double(SDL_GetPerformanceCounter() - _lastCounter) / frequency;
+    }
+    dt = std::min(dt, kLongestFrame);
+  }
+  _lastCounter = SDL_GetPerformanceCounter();
+  _firstFrame = false;
+  _time += dt;
+
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      UpdateGeometry();
+    _mapping.Map(event, input);
+  }
+  // Device events first, then the injected ones.
+  input.pointer.insert(input.pointer.end(), _injected.pointer.begin(), _injected.pointer.end());
+  input.backKey |= _injected.backKey;
+  input.menuKey |= _injected.menuKey;
+  input.typedText += _injected.typedText;
+  input.backspaces += _injected.backspaces;
+  input.closeRequested |= _injected.closeRequested;
+  _injected = {};
+
+  _ads.Advance(dt);
+  RouteToInterstitial(input);
+  return dt;
+}
+
+// A full-screen interstitial covers the game: it takes every press, closes on its close
+// button or the back key, and the game hears none of it.
+void SdlBackend::RouteToInterstitial(InputFrame& frame) {
+  if (!_ads.ShowingInterstitial()) return;
+  const ScreenSize screen = Screen();
+  const RectF close = InterstitialCloseRect(screen);
+  bool closing = frame.backKey;
+  for (const auto& p : frame.pointer) {
+    const float x = p.position.x, y = screen.height - p.position.y;
+    if (p.kind == InputFrame::PointerEvent::Kind::Up && x >= close.X && x <= close.X + close.W &&
+        y >= close.Y && y <= close.Y + close.H)
+      closing = true;
+  }
+  frame.pointer.clear();
+  frame.backKey = false;
+  frame.menuKey = false;
+  if (closing) _ads.CloseInterstitial();
+}
+
+void SdlBackend::Render(const Scene& scene) {
+  const ScreenSize screen = Screen();
+  DrawList list = DrawScene(scene, screen, _time);
+  DrawAds(_ads, screen, list);
+  _painter->Paint(list);
+  ++_rendered;
+  if (_screenshot) {
+    const std::string path = std::move(*_screenshot);
+    _screenshot.reset();
+    if (_offscreen) {
+      _offscreen->SavePng(path);
+    } else {
+      SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32,
+                                                     SDL_PIXELFORMAT_RGBA32));
+      if (!shot || SDL_RenderReadPixels(_windowRenderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                        shot->pixels, shot->pitch) != 0)
+        Fail("cannot read the frame for " + path);
+      SaveSurfacePng(shot.get(), path);
+    }
+  }
+  if (_windowRenderer) SDL_RenderPresent(_windowRenderer.get());
+}
+
+void SdlBackend::ScreenshotNextFrame(std::string path) {
+  _screenshot = std::move(path);
+}
+
+void SdlBackend::SaveLastFrame(const std::string& path) const {
+  if (!_offscreen)
+    throw std::logic_error("SaveLastFrame needs a headless backend; use ScreenshotNextFrame");
+  _offscreen->SavePng(path);
+}
+
+}  // namespace Platform::Sdl

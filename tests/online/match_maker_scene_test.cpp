@@ -1,0 +1,178 @@
+// The match-maker scene driven through the headless backend: the button swap, the panels,
+// the way out, and the two online events, raised on a thread of their own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/game_event.h"
+#include "common/game_mode.h"
+#include "online/match_maker_scene_controller.h"
+#include "online_scene_fixture.h"
+#include "platform/animator.h"
+#include "platform/event_bus.h"
+#include "platform/interface_text.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_manager.h"
+#include "ui/panel_controller.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* SEARCH = "/Canvas/SearchGameButton";
+constexpr const char* CANCEL = "/Canvas/CancelSearchButton";
+constexpr const char* SETTINGS = "/Canvas/SettingsPanel";
+constexpr const char* LOADING = "/Canvas/LoadingPanel";
+
+class MatchMakerSceneTest : public OnlineSceneFixture {
+ protected:
+  void SetUp() override {
+    OnlineSceneFixture::SetUp();
+    Start(Scenes::MatchMakerScene);
+  }
+
+  MatchMakerSceneController& Controller() {
+    return Get<MatchMakerSceneController>("/MatchMakerSceneController");
+  }
+  bool Shown(const std::string& path) {
+    return Active(path) && Get<Platform::Animator>(path).GetBool(PanelController::IS_SHOWN);
+  }
+  // Raises `event` the way the online layer may: on another thread.
+  static void RaiseFromAnotherThread(const char* event) {
+    std::thread online([event] {
+      Platform::EventBus::Instance().Broadcast(event, Platform::BroadcastMode::DontRequireListener);
+    });
+    online.join();
+  }
+  std::vector<std::string> ValueTexts() {
+    std::vector<std::string> texts;
+    for (const char* row : {"ConnectedUsers", "UserName", "UserRating"})
+      texts.push_back(
+          Get<Platform::InterfaceText>(std::string("/Canvas/PlayerPanel/") + row + "/Value")
+              .Text());
+    return texts;
+  }
+};
+
+TEST_F(MatchMakerSceneTest, OpensWithTheSearchButtonAndThePanelsClosed) {
+  RunSeconds(2);
+  EXPECT_TRUE(Active(SEARCH));
+  EXPECT_FALSE(Active(CANCEL));
+  EXPECT_FALSE(Active(SETTINGS));
+  EXPECT_FALSE(Active(LOADING));
+  EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error), testing::IsEmpty());
+}
+
+TEST_F(MatchMakerSceneTest, AReferenceTheSceneDataForgotIsNamedAtStart) {
+  Platform::SceneObject& object = App().CurrentScene().CreateObject("Unbound");
+  auto& unbound = object.Add<MatchMakerSceneController>();
+  MatchMakerSceneController::References refs;
+  refs.connectedUserValue = &Get<Platform::InterfaceText>("/Canvas/PlayerPanel/UserName/Value");
+  refs.userNameValue = refs.connectedUserValue;
+  refs.userRatingValue = refs.connectedUserValue;
+  refs.searchGameButton = &At(SEARCH);
+  unbound.Bind(refs);
+  RunFrames(1);
+  EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error),
+              testing::ElementsAre(HasSubstr("the match-maker scene has no cancel button")));
+  object.Destroy();
+}
+
+struct SwapCase {
+  const char* name;
+  std::vector<bool> searches;  // true: the search handler, false: the cancel handler
+  bool searchShown;
+};
+
+class ButtonSwapTest : public MatchMakerSceneTest, public testing::WithParamInterface<SwapCase> {};
+
+TEST_P(ButtonSwapTest, ExactlyOneOfTheTwoButtonsIsShown) {
+  for (bool search : GetParam().searches)
+    search ? Controller().SearchGameButtonClick() : Controller().CancelSearchButtonClick();
+  EXPECT_EQ(Active(SEARCH), GetParam().searchShown);
+  EXPECT_EQ(Active(CANCEL), !GetParam().searchShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, ButtonSwapTest,
+                         testing::Values(SwapCase{"Search", {true}, false},
+                                         SwapCase{"SearchThenCancel", {true, false}, true},
+                                         SwapCase{"SearchTwice", {true, true}, false},
+                                         SwapCase{"CancelFirst", {false}, true},
+                                         SwapCase{"CancelThenSearch", {false, true}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchMakerSceneTest, TheButtonsSwapUnderThePointer) {
+  Tap(SEARCH);
+  EXPECT_TRUE(Active(CANCEL));
+  Tap(CANCEL);
+  EXPECT_TRUE(Active(SEARCH));
+  EXPECT_FALSE(Active(CANCEL));
+}
+
+TEST_F(MatchMakerSceneTest, SettingsPanelOpensAndCloses) {
+  Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
+  EXPECT_TRUE(Shown(SETTINGS));
+  Tap("/Canvas/SettingsPanel/Table/btn_close");
+  EXPECT_FALSE(Shown(SETTINGS));
+  RunSeconds(0.5);
+  EXPECT_FALSE(Active(SETTINGS));
+}
+
+TEST_F(MatchMakerSceneTest, OnlineUsersChangesNothingVisible) {
+  const std::vector<std::string> before = ValueTexts();
+  RaiseFromAnotherThread(GameEvent::ONLINE_USERS);
+  RunFrames(2);
+  EXPECT_EQ(ValueTexts(), before);
+  EXPECT_TRUE(Active(SEARCH));
+  EXPECT_FALSE(Active(LOADING));
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MatchMakerScene));
+  EXPECT_TRUE(Controller().ExecuteOnMainThread().Empty());
+}
+
+TEST_F(MatchMakerSceneTest, MatchCreatedStoresTheOnlineModeThenLoadsTheBoardScene) {
+  SettingsManager& settings = *SettingsManager::Instance();
+  settings.SetSelectedGameMode(GameMode::SinglePlayer);
+  Controller().ShowSettingsPanel(true);
+
+  RaiseFromAnotherThread(GameEvent::MATCH_CREATED);
+  EXPECT_EQ(settings.SelectedGameMode(), GameMode::SinglePlayer)
+      << "the listener only queues; the main thread does the work";
+
+  RunFrames(1);
+  EXPECT_EQ(settings.SelectedGameMode(), GameMode::Online);
+  EXPECT_THAT(PreferencesFile(), HasSubstr("\"SelectedGameMode\": 2")) << "flushed at once";
+  EXPECT_FALSE(Shown(SETTINGS));
+  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MatchMakerScene));
+
+  RunSeconds(0.4);
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::BoardScene));
+  EXPECT_EQ(settings.SelectedGameMode(), GameMode::Online);
+}
+
+TEST_F(MatchMakerSceneTest, LeavingForTheMainMenuRemovesTheListeners) {
+  Platform::EventBus& bus = Platform::EventBus::Instance();
+  ASSERT_EQ(bus.ListenerCount(GameEvent::ONLINE_USERS), 1u);
+  ASSERT_EQ(bus.ListenerCount(GameEvent::MATCH_CREATED), 1u);
+
+  Tap("/Canvas/HeaderPanel/Buttons/ExitButton");
+  EXPECT_TRUE(Shown(LOADING));
+  RunSeconds(0.25);
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MatchMakerScene));
+  RunSeconds(0.1);
+  ASSERT_EQ(SceneIndex(), static_cast<int>(Scenes::MainMenuScene));
+
+  EXPECT_FALSE(bus.HasEntry(GameEvent::ONLINE_USERS));
+  EXPECT_FALSE(bus.HasEntry(GameEvent::MATCH_CREATED));
+  RaiseFromAnotherThread(GameEvent::MATCH_CREATED);
+  RunFrames(2);
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MainMenuScene));
+  EXPECT_NE(SettingsManager::Instance()->SelectedGameMode(), GameMode::Online);
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
