@@ -6,12 +6,15 @@
 #include "i18n/i18n_manager.h"
 #include "scenes/board_scene.h"
 #include "scenes/login_scene.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/match_maker_scene.h"
 #include "settings/settings_manager.h"
 
 namespace Corvanta::Tessellon::App {
 
-void RegisterScenes(Platform::SceneRegistry& registry, const GameAssets& /*assets*/) {
+void RegisterScenes(Platform::SceneRegistry& registry, const GameAssets& assets) {
+  SceneData::RegisterMainMenuScene(registry,
+                                   {assets.backgroundMusic, assets.soundEffects, assets.adUnits});
   SceneData::RegisterLoginScene(registry);
   SceneData::RegisterBoardScene(registry);
   SceneData::RegisterMatchMakerScene(registry);
@@ -27,8 +30,7 @@ std::vector<int> RegisteredScenes() {
 }
 
 int DefaultScene() {
-  // The board until the main menu is registered.
-  return static_cast<int>(Scenes::BoardScene);
+  return static_cast<int>(Scenes::MainMenuScene);
 }
 
 void CreateManagers(Platform::Scene& scene, const GameAssets& assets) {

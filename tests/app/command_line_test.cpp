@@ -26,6 +26,7 @@ struct GoodCase {
   const char* name;
   std::vector<std::string_view> args;
   CommandLine expected;
+  friend void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GoodCommandLine : public ::testing::TestWithParam<GoodCase> {};
@@ -84,6 +85,7 @@ struct BadCase {
   std::vector<std::string_view> args;
   const char* argument;  // the argument the error names
   const char* message;   // part of the message
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};

@@ -32,6 +32,7 @@ struct GoodCase {
   const char* name;
   const char* text;
   std::vector<ScriptEvent> events;
+  friend void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GoodScript : public ::testing::TestWithParam<GoodCase> {};
@@ -67,6 +68,7 @@ struct BadCase {
   const char* text;
   int line;             // the line the error names
   const char* message;  // part of the message
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadScript : public ::testing::TestWithParam<BadCase> {};

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "run_support.h"
 
 namespace Corvanta::Tessellon::App::Testing {
@@ -16,8 +18,10 @@ struct RunCase {
   const char* name;
   std::vector<std::string> args;  // "@" starts a path in the case's folder
   int exitCode;
-  const char* output;  // part of what the run prints
+  const char* output;       // part of what the run prints
+  const char* absent = "";  // what it must not print
   std::vector<std::string> environment = {};
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Run : public ::testing::TestWithParam<RunCase> {};
@@ -36,6 +40,9 @@ TEST_P(Run, ExitsWithItsCodeAndSaysWhy) {
   const RunResult run = RunTessellon(args, GetParam().environment);
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.output;
   EXPECT_THAT(run.output, HasSubstr(GetParam().output));
+  if (*GetParam().absent) {
+    EXPECT_THAT(run.output, Not(HasSubstr(GetParam().absent)));
+  }
   // No component failed along the way.
   EXPECT_THAT(run.output, Not(HasSubstr("[error]")));
 }
@@ -45,11 +52,18 @@ const std::vector<std::string> NO_DISPLAY = {"DISPLAY=", "WAYLAND_DISPLAY=", "SD
 INSTANTIATE_TEST_SUITE_P(
     Cases, Run,
     ::testing::Values(
+        RunCase{"MainMenuFirst", {"--headless", "--frames", "60"}, 0, ""},
         RunCase{"HeadlessBoard", {"--headless", "--scene", "2", "--frames", "60"}, 0, ""},
         RunCase{"LoginScene", {"--headless", "--scene", "1", "--frames", "60"}, 0, ""},
         RunCase{"MatchMakerScene", {"--headless", "--scene", "3", "--frames", "60"}, 0, ""},
         RunCase{"ScriptThatQuits", {"--headless", "--script", "@quits.txt"}, 0, ""},
-        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off"}, 0, ""},
+        RunCase{"AdsOn", {"--headless", "--frames", "60"}, 0, "HandleAdLoaded", "Fail"},
+        RunCase{"AdsFail",
+                {"--headless", "--frames", "60", "--ads", "fail"},
+                0,
+                "HandleFailedToReceiveAd",
+                "HandleAdLoaded"},
+        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off"}, 0, "", "HandleAd"},
         RunCase{"Help", {"--help"}, 0, "usage: tessellon [options]"},
         RunCase{"BadValue", {"--scene", "two"}, 2, "--scene: \"two\" is not a whole number"},
         RunCase{"UnknownOption", {"--fullscreen"}, 2, "\"--fullscreen\" is not an option"},
@@ -72,11 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--script", "@bad_shot.txt"},
                 2,
                 "bad_shot.txt:1: the folder"},
-        RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", NO_DISPLAY},
+        RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", "", NO_DISPLAY},
         RunCase{"NoDisplayRunsWithoutAWindow",
                 {"--frames", "3"},
                 0,
                 "running without a window",
+                "",
                 NO_DISPLAY}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -100,6 +115,41 @@ TEST(Screenshot, WritesTheLastFrameAtTheWindowSize) {
                                       folder.string(), "--screenshot", shot.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(PngSize(shot), std::make_pair(300u, 500u));
+}
+
+std::string StoredText(const std::filesystem::path& folder, const char* key) {
+  std::ifstream in(folder / "preferences.json");
+  const auto stored = nlohmann::json::parse(in, nullptr, false);
+  return stored.is_object() && stored.contains(key) && stored[key].is_string()
+             ? stored[key].get<std::string>()
+             : "(none)";
+}
+
+// The main menu's settings panel at 540x960: its button in the header, then (in the scripts)
+// a toggle, and the save button.
+constexpr const char* OPEN_SETTINGS = "1 tap 490 75\n";
+constexpr const char* SAVE = "2.5 tap 168 776\n3 quit\n";
+
+TEST(Settings, AChangeMadeInOneRunIsReadByTheNext) {
+  const auto folder = FreshFolder("Settings");
+  WriteFile(folder / "music_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 547\n" + SAVE);
+  WriteFile(folder / "effects_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 625\n" + SAVE);
+  auto run = [&](const char* script) {
+    return RunTessellon({"--headless", "--ads", "off", "--prefs", folder.string(), "--script",
+                         (folder / script).string()});
+  };
+
+  const RunResult first = run("music_off.txt");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(StoredText(folder, "MusicEnabled"), "False");
+
+  EXPECT_EQ(StoredText(folder, "SoundEffectsEnabled"), "True");
+
+  // The second run saves another change: the panel it saved from had read the first one.
+  const RunResult second = run("effects_off.txt");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(StoredText(folder, "SoundEffectsEnabled"), "False");
+  EXPECT_EQ(StoredText(folder, "MusicEnabled"), "False");
 }
 
 }  // namespace
