@@ -1,0 +1,125 @@
+// The buttons of the main menu: the two local games, the online button, the panels' buttons
+// and their clicks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/game_mode.h"
+#include "main_menu_fixture.h"
+#include "settings/settings_keys.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+struct GameButtonCase {
+  std::string name;
+  std::string button;
+  GameMode mode;
+};
+
+class MainMenuGameButtonTest : public MainMenuFixture,
+                               public testing::WithParamInterface<GameButtonCase> {};
+
+TEST_P(MainMenuGameButtonTest, StoresTheModeAndLoadsTheBoardSceneBehindTheLoadingPanel) {
+  _app->Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(GameMode::Online));
+  OpenMenu();
+  Click("/Canvas/HowToPlayButton");
+  ASSERT_EQ(StateOf(HOW_TO_PLAY_PANEL), PanelState::Shown);
+
+  Click(GetParam().button);
+  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::SELECTED_GAME_MODE),
+            static_cast<int>(GetParam().mode));
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(StateOf(HOW_TO_PLAY_PANEL), PanelState::Hiding);
+  EXPECT_EQ(StateOf(LOADING_PANEL), PanelState::Shown);
+
+  RunSeconds(0.25);
+  EXPECT_FALSE(IsStandInBoard()) << "loaded before the loading panel's 0.3 seconds";
+  RunSeconds(0.1);
+  EXPECT_TRUE(IsStandInBoard());
+  EXPECT_TRUE(Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalModes, MainMenuGameButtonTest,
+                         testing::Values(GameButtonCase{"SinglePlayer",
+                                                        "/Canvas/SinglePlayerButton",
+                                                        GameMode::SinglePlayer},
+                                         GameButtonCase{"Multiplayer", "/Canvas/MultiPlayerButton",
+                                                        GameMode::Multiplayer}),
+                         [](const auto& info) { return info.param.name; });
+
+using MainMenuButtonsTest = MainMenuFixture;
+
+TEST_F(MainMenuButtonsTest, TheOnlineButtonDoesNothingAtAll) {
+  _app->Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(GameMode::Multiplayer));
+  OpenMenu();
+  Click("/Canvas/PlayOnlineButton");
+  RunSeconds(1);
+  EXPECT_EQ(Clicks(), 0);
+  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::SELECTED_GAME_MODE),
+            static_cast<int>(GameMode::Multiplayer));
+  for (const char* panel : {HOW_TO_PLAY_PANEL, EXIT_PANEL, SETTINGS_PANEL, LOADING_PANEL})
+    EXPECT_EQ(StateOf(panel), PanelState::Closed) << panel;
+  EXPECT_FALSE(IsStandInBoard());
+}
+
+TEST_F(MainMenuButtonsTest, TheExitPanelsYesQuitsWithoutLeavingTheScene) {
+  OpenMenu();
+  Click("/Canvas/HeaderPanel/ExitButton");
+  Click("/Canvas/ExitPanel/Table/Footer/btn_yes");
+  EXPECT_TRUE(_app->QuitRequested());
+  EXPECT_EQ(_app->PendingSceneLoad(), std::nullopt);
+  EXPECT_EQ(StateOf(LOADING_PANEL), PanelState::Closed);
+}
+
+TEST_F(MainMenuButtonsTest, APressOnAnOpenPanelsBackdropDoesNotReachTheMenuBelow) {
+  OpenMenu();
+  Click("/Canvas/HowToPlayButton");
+  FinishHiding();  // the show tween has long ended
+  // The single-player button lies under the open panel.
+  const auto area = Scene()
+                        .Get("/Canvas/SinglePlayerButton")
+                        .Get<Platform::RectTransform>()
+                        .ScreenRect(_app->ScreenWidth(), _app->ScreenHeight());
+  ASSERT_TRUE(area.has_value());
+  _backend.Tap({area->x + area->width / 2, area->y + area->height / 2});
+  _app->RunFrame();
+  RunSeconds(0.5);
+  EXPECT_FALSE(IsStandInBoard());
+  EXPECT_EQ(StateOf(HOW_TO_PLAY_PANEL), PanelState::Shown);
+}
+
+// Every button that plays the click, pressed once each: one click per press with effects on,
+// none with effects off.
+class MainMenuClickTest : public MainMenuFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(MainMenuClickTest, EachButtonClicksOnceWhenEffectsAreOn) {
+  const bool effects = GetParam();
+  OpenMenu(effects);
+  const std::vector<std::string> presses = {
+      "/Canvas/HeaderPanel/SettingsButton",
+      "/Canvas/SettingsPanel/Table/Footer/btn_cancel",
+      "/Canvas/HowToPlayButton",
+      "/Canvas/HowToPlayPanel/Table/Footer/btn_close",
+      "/Canvas/HeaderPanel/ExitButton",
+      "/Canvas/ExitPanel/Table/Footer/btn_no",
+  };
+  int pressed = 0;
+  for (const std::string& button : presses) {
+    Click(button);
+    ++pressed;
+    EXPECT_EQ(Clicks(), effects ? pressed : 0) << "after " << button;
+  }
+  FinishHiding();
+  PressBack();  // opens the exit panel again, through the same handler
+  EXPECT_EQ(Clicks(), effects ? pressed + 1 : 0);
+  Click("/Canvas/SinglePlayerButton");
+  EXPECT_EQ(Clicks(), effects ? pressed + 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundEffects, MainMenuClickTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing

@@ -1,0 +1,119 @@
+// The settings panel as the main menu holds it: its pickers find the managers the scene
+// creates before them, and a save from the menu changes the menu's texts but no scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/game_event.h"
+#include "common/language_code.h"
+#include "common/scenes.h"
+#include "i18n/composite_format.h"
+#include "i18n/i18n_manager.h"
+#include "main_menu_fixture.h"
+#include "platform/event_bus.h"
+#include "platform/interface_text.h"
+#include "settings/combo_box.h"
+#include "settings/settings_keys.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+constexpr const char* CONTENT = "/Canvas/SettingsPanel/Table/Content/";
+
+class MainMenuSettingsTest : public MainMenuFixture {
+ protected:
+  ComboBox& Picker(const std::string& name) {
+    return Scene().Get(CONTENT + name + "/ComboBox").Get<ComboBox>();
+  }
+  std::string FieldText(const std::string& name) {
+    return Picker(name)
+        .Object()
+        .Get(ComboBox::INPUT_TEXT_PATH)
+        .Get<Platform::InterfaceText>()
+        .Text();
+  }
+  std::string Text(const char* key) { return I18NManager::Instance()->GetText(key); }
+  // Presses the picker's field, then its item `item` (1 to 3).
+  void Choose(const std::string& name, int item) {
+    Click(std::string(CONTENT) + name + "/ComboBox/InputField");
+    Click(std::string(CONTENT) + name + "/ComboBox/ItemsPanel/ScrollRect/VerticalLayout/Item" +
+          std::to_string(item));
+  }
+};
+
+class MainMenuPickerStartTest : public MainMenuSettingsTest,
+                                public testing::WithParamInterface<bool> {};
+
+TEST_P(MainMenuPickerStartTest, PickersShowTheStoredSettingsBeforeThePanelFirstOpens) {
+  Platform::Preferences& prefs = _app->Prefs();
+  prefs.SetInt(SettingsKeys::SELECTED_BOARD_SIZE, 6);
+  prefs.SetInt(SettingsKeys::SELECTED_AI_TIME, 10);
+  prefs.SetInt(SettingsKeys::SELECTED_AI_LEVEL, 20);
+  prefs.SetInt(I18NManager::CURRENT_LANGUAGE_KEY, Language::Spanish);
+  OpenMenu();
+  if (GetParam()) {  // a second entry: the pickers are created beside the managers' copies
+    _app->OpenScene(static_cast<int>(Scenes::MainMenuScene));
+    _app->RunFrame();
+  }
+  ASSERT_EQ(StateOf(SETTINGS_PANEL), PanelState::Closed);
+
+  EXPECT_EQ(Picker("combo_box_board_size").Selected(), 6);
+  EXPECT_EQ(FieldText("combo_box_board_size"),
+            FormatText(Text("SettingsBoardSizeItemFormat"), std::vector<FormatArgument>{6}));
+  EXPECT_EQ(Picker("combo_box_ai_time").Selected(), 10);
+  EXPECT_EQ(FieldText("combo_box_ai_time"),
+            FormatText(Text("SettingsAiTimeItemFormat"), std::vector<FormatArgument>{10}));
+  EXPECT_EQ(Picker("combo_box_ai_level").Selected(), 20);
+  EXPECT_EQ(FieldText("combo_box_ai_level"), Text("SettingsAiLevelItemHard"));
+  EXPECT_EQ(Picker("combo_box_language").Selected(), Language::Spanish);
+  EXPECT_EQ(FieldText("combo_box_language"), Text("SettingsLanguageSpanish"));
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MainMenuPickerStartTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Again" : "First"; });
+
+std::vector<std::string> heard;
+void HeardLanguage() {
+  heard.push_back(GameEvent::LANGUANGE_CHANGED);
+}
+void HeardMusic() {
+  heard.push_back(GameEvent::MUSIC_CHANGED);
+}
+void HeardBoardSize() {
+  heard.push_back(GameEvent::BOARD_SIZE_CHANGED);
+}
+
+TEST_F(MainMenuSettingsTest, SavingSpanishAndANewBoardSizeRewritesTheMenuAndLoadsNothing) {
+  _app->Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE, 5);
+  OpenMenu();
+  auto& bus = Platform::EventBus::Instance();
+  heard.clear();
+  bus.AddListener(GameEvent::LANGUANGE_CHANGED, Platform::Listener::Of(&HeardLanguage));
+  bus.AddListener(GameEvent::MUSIC_CHANGED, Platform::Listener::Of(&HeardMusic));
+  bus.AddListener(GameEvent::BOARD_SIZE_CHANGED, Platform::Listener::Of(&HeardBoardSize));
+
+  PressMenu();
+  ASSERT_EQ(StateOf(SETTINGS_PANEL), PanelState::Shown);
+  Choose("combo_box_language", 2);
+  Choose("combo_box_board_size", 3);
+  Click("/Canvas/SettingsPanel/Table/Footer/btn_save");
+
+  EXPECT_EQ(heard, (std::vector<std::string>{GameEvent::LANGUANGE_CHANGED, GameEvent::MUSIC_CHANGED,
+                                             GameEvent::BOARD_SIZE_CHANGED}));
+  EXPECT_EQ(_app->Prefs().GetInt(I18NManager::CURRENT_LANGUAGE_KEY), Language::Spanish);
+  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE), 6);
+  EXPECT_EQ(Scene().Get("/Canvas/SinglePlayerButton/Text").Get<Platform::InterfaceText>().Text(),
+            Text("SinglePlayerButtonText"));
+  EXPECT_EQ(I18NManager::Instance()->CurrentLanguage(), Language::Spanish);
+  EXPECT_EQ(StateOf(SETTINGS_PANEL), PanelState::Hiding);
+  RunSeconds(1);
+  EXPECT_EQ(StateOf(SETTINGS_PANEL), PanelState::Closed);
+  EXPECT_FALSE(IsStandInBoard());
+  EXPECT_TRUE(Scene().Find("/MainMenuSceneController"));
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
