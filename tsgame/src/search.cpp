@@ -61,11 +61,10 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   const int remaining = _geometry.BoxCount() - sides.complete;
   if (remaining <= alpha) return gained + remaining;
   if (-remaining >= beta) return gained - remaining;
-  int symmetry = 0;
-  const Position key = _geometry.Canonical(position, &symmetry);
-  _table.Prefetch(key);
   if (ChainsAndLoops(_geometry, sides, position, _components))
     return gained + _chains.Value(_components);
+  int symmetry = 0;
+  const Position key = _geometry.Canonical(position, &symmetry);
 
   int tableLine = -1;
   if (const TableEntry* entry = _table.Find(key)) {
