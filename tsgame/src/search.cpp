@@ -83,11 +83,14 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   }
 
   MoveList moves;
-  CandidateMoves(_geometry, sides, position, moves);
+  CandidateMoves(_geometry, sides, position, moves, false);
+  int giveFrom = moves.quietEnd;  // where the lines that give boxes away start
   if (tableLine >= 0) {
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
-    if (found != moves.lines.begin() + moves.size)
+    if (found != moves.lines.begin() + moves.size) {
+      if (found - moves.lines.begin() >= giveFrom) ++giveFrom;
       std::rotate(moves.lines.begin(), found, found + 1);
+    }
   }
 
   // Before searching anything, a safe line whose position the table already shows good enough.
@@ -116,6 +119,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   int bestLine = -1;
   int a = alpha;
   for (int i = 0; i < moves.size; ++i) {
+    if (i == giveFrom) OrderGiveaways(_geometry, sides, position, moves, giveFrom);
     const int line = moves.lines[i];
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
