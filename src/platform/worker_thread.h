@@ -21,6 +21,10 @@ class WorkerThread {
   // The text of the exception that ended the function, empty when none.
   std::string FailureText() const;
 
+  // Threads of this process whose function has not yet returned or thrown: lets tests and
+  // shutdown wait until every worker has let go of what it held. Safe from any thread.
+  static int RunningCount();
+
  private:
   struct State;
   std::shared_ptr<State> _state;

@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/event_bus.h"
 #include "platform/random.h"
+#include "platform/worker_thread.h"
 #include "scenes/board_scene.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_manager.h"
@@ -177,7 +178,10 @@ void BoardSceneFixture::WaitForSearchesToEnd() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // The thread still lets go of the engine after the engine's call has returned.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (Platform::WorkerThread::RunningCount() > 0) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "a search thread did not end";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 std::string BoardSceneFixture::TextAt(const std::string& path) {

@@ -122,6 +122,8 @@ TEST_F(SetUpTest, EveryPanelIsClosedAfterTheSetUp) {
 }
 
 TEST_F(SetUpTest, WritesTitleNamesAndTurnInTheLanguageInForce) {
+  // The computer's turn must still be running when the texts are read.
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
   StartGame({.mode = GameMode::SinglePlayer, .aiPlayer = 1});
   EXPECT_EQ(TextAt("/CanvasFront/HeaderPanel/HeaderText"), Text("GameTitle"));
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player1ScorePanel/PlayerText"), Text("BoardComputer"));

@@ -28,6 +28,18 @@ INSTANTIATE_TEST_SUITE_P(Boards, EmptyBoardTest,
                          ::testing::Values(EmptyBoard{2, -1}, EmptyBoard{3, 2}, EmptyBoard{4, -3}),
                          [](const auto& info) { return std::to_string(info.param.dots) + "dots"; });
 
+// On 4 x 4 dots every first line loses by three.
+TEST(EmptyBoard, EveryFirstLineOnFourDotsIsWorthMinusThree) {
+  const Geometry geometry(4, 4);
+  const ReferenceValues values(ReferenceFor(4, 4), geometry);
+  Searcher searcher(geometry, size_t{16} << 20);
+  for (int line = 0; line < geometry.LineCount(); ++line) {
+    const Position after = Position{1} << line;
+    EXPECT_EQ(values(after), 3) << "line " << line;
+    EXPECT_EQ(searcher.Solve(after), 3) << "line " << line;
+  }
+}
+
 struct RandomCase {
   int width, height;
   int positions;

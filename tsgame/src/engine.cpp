@@ -29,7 +29,8 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options) {
 Engine::Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry)
     : _options(options), _geometry(std::move(geometry)), _searcher(*_geometry, options.tableBytes) {
   _searcher.SetPlainEvaluation(!options.doubleCross);
-  Publish();
+  std::vector<int> none;
+  Publish(none, false);
 }
 
 bool Engine::AddLine(int s, int t, int direction) {
@@ -40,10 +41,12 @@ bool Engine::AddLine(int s, int t, int direction) {
 }
 
 bool Engine::MyMove() {
-  _lastTurn.clear();
-  _lastTurnExact = true;
+  // The turn is built aside and committed at the end, so a failure half-way (out of memory)
+  // leaves the board and the published turn as they were.
+  std::vector<int> turn;
+  bool exact = true;
   if (_position == _geometry->AllLines()) {
-    Publish();
+    Publish(turn, exact);
     return false;
   }
   _searcher.ClearStop();
@@ -56,10 +59,11 @@ bool Engine::MyMove() {
                         : Clock::time_point::max();
   const int maxDraft =
       _options.maxDepth >= kUnlimitedFromDepth ? kUnlimited : std::max(1, _options.maxDepth);
-  while (_position != _geometry->AllLines()) {
-    const Sides sides(*_geometry, _position);
-    int line = ForcedCapture(*_geometry, sides, _position);
-    if (line < 0 && !_options.doubleCross) line = AnyCapture(*_geometry, sides, _position);
+  Position board = _position;
+  while (board != _geometry->AllLines()) {
+    const Sides sides(*_geometry, board);
+    int line = ForcedCapture(*_geometry, sides, board);
+    if (line < 0 && !_options.doubleCross) line = AnyCapture(*_geometry, sides, board);
     if (line < 0) {
       // A choice may not start a deeper iteration after half the time left, and leaves a
       // little for the choices that may follow it in the same turn.
@@ -67,28 +71,32 @@ bool Engine::MyMove() {
       const bool timed = hard != Clock::time_point::max();
       const auto soft = timed ? now + (hard - now) / 2 : hard;
       const auto last = timed ? now + (hard - now) * 7 / 8 : hard;
-      const Choice choice = _searcher.Choose(_position, maxDraft, soft, last);
+      const Choice choice = _searcher.Choose(board, maxDraft, soft, last);
       line = choice.line;
-      _lastTurnExact &= choice.exact;
+      exact &= choice.exact;
     }
     const int won = Completes(*_geometry, sides, line);
-    _position |= Position{1} << line;
-    _lastTurn.push_back(line);
+    board |= Position{1} << line;
+    turn.push_back(line);
     if (won == 0) break;
   }
-  Publish();
+  Publish(turn, exact);
+  _position = board;
   return true;
 }
 
-void Engine::Publish() {
-  _buffer.assign(1 + 3 * _lastTurn.size(), 0);
-  _buffer[0] = LittleEndian(static_cast<int32_t>(_lastTurn.size()));
-  for (size_t i = 0; i < _lastTurn.size(); ++i) {
-    const LineName name = _geometry->Name(_lastTurn[i]);
-    _buffer[1 + 3 * i] = LittleEndian(name.s);
-    _buffer[2 + 3 * i] = LittleEndian(name.t);
-    _buffer[3 + 3 * i] = LittleEndian(name.direction);
+void Engine::Publish(std::vector<int>& turn, bool exact) {
+  std::vector<int32_t> buffer(1 + 3 * turn.size(), 0);
+  buffer[0] = LittleEndian(static_cast<int32_t>(turn.size()));
+  for (size_t i = 0; i < turn.size(); ++i) {
+    const LineName name = _geometry->Name(turn[i]);
+    buffer[1 + 3 * i] = LittleEndian(name.s);
+    buffer[2 + 3 * i] = LittleEndian(name.t);
+    buffer[3 + 3 * i] = LittleEndian(name.direction);
   }
+  _buffer.swap(buffer);
+  _lastTurn.swap(turn);
+  _lastTurnExact = exact;
 }
 
 }  // namespace TsGame

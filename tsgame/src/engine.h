@@ -53,7 +53,8 @@ class Engine {
 
  private:
   Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry);
-  void Publish();
+  // Makes `turn` the published turn (taking its contents); allocates before changing anything.
+  void Publish(std::vector<int>& turn, bool exact);
 
   EngineOptions _options;
   std::unique_ptr<Geometry> _geometry;

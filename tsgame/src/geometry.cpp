@@ -118,7 +118,8 @@ Geometry::Geometry(int width, int height)
     for (int l = 0; l < _lineCount; ++l)
       _inversePermutation[g][_linePermutation[g][l]] = static_cast<int8_t>(l);
   }
-  _byteImages.resize(_symmetryCount);
+  _bytes = (_lineCount + 7) / 8;
+  _byteImages.assign(8, {});
   for (int g = 0; g < _symmetryCount; ++g)
     for (int byte = 0; byte < 8; ++byte)
       for (int bits = 0; bits < 256; ++bits) {
@@ -127,7 +128,7 @@ Geometry::Geometry(int width, int height)
           const int l = byte * 8 + b;
           if ((bits >> b & 1) && l < _lineCount) image |= Position{1} << _linePermutation[g][l];
         }
-        _byteImages[g][byte][bits] = image;
+        _byteImages[byte][bits][g] = image;
       }
 }
 
@@ -144,9 +145,9 @@ int Geometry::LineIndex(int s, int t, int direction) const {
 }
 
 Position Geometry::Transform(int symmetry, Position position) const {
-  const auto& images = _byteImages[symmetry];
   Position image = 0;
-  for (int byte = 0; position != 0; ++byte, position >>= 8) image |= images[byte][position & 0xff];
+  for (int byte = 0; byte < _bytes; ++byte)
+    image |= _byteImages[byte][(position >> (8 * byte)) & 0xff][symmetry];
   return image;
 }
 
@@ -188,12 +189,15 @@ Position Geometry::Normalise(Position position) const {
 
 Position Geometry::Canonical(Position position, int* symmetry) const {
   const Position normal = Normalise(position);
-  Position best = normal;
-  int bestSymmetry = 0;
-  for (int g = 1; g < _symmetryCount; ++g) {
-    const Position image = Transform(g, normal);
-    if (image < best) best = image, bestSymmetry = g;
+  Position images[8] = {};
+  for (int byte = 0; byte < _bytes; ++byte) {
+    const auto& row = _byteImages[byte][(normal >> (8 * byte)) & 0xff];
+    for (int g = 0; g < 8; ++g) images[g] |= row[g];
   }
+  Position best = images[0];
+  int bestSymmetry = 0;
+  for (int g = 1; g < _symmetryCount; ++g)
+    if (images[g] < best) best = images[g], bestSymmetry = g;
   if (symmetry) *symmetry = bestSymmetry;
   return best;
 }

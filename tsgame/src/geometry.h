@@ -85,7 +85,9 @@ class Geometry {
   std::array<std::array<int8_t, 64>, 8> _linePermutation{};
   std::array<std::array<int8_t, 64>, 8> _inversePermutation{};
   // Per symmetry, per byte of the position, the image of that byte's bits.
-  std::vector<std::array<std::array<Position, 256>, 8>> _byteImages;
+  // [byte][bits][symmetry]: the images of one byte under all symmetries share a cache line.
+  std::vector<std::array<std::array<Position, 8>, 256>> _byteImages;
+  int _bytes = 0;  // bytes a position occupies
   std::vector<std::vector<int>> _borderGroups;
   std::array<int8_t, 64> _groupOf{};
   std::array<Position, 64> _equivalentBefore{};

@@ -5,22 +5,39 @@
 namespace TsGame {
 
 Sides::Sides(const Geometry& geometry, Position position) {
-  for (int b = 0; b < geometry.BoxCount(); ++b) {
-    const int c = std::popcount(position & geometry.BoxLines(b));
-    count[b] = static_cast<int8_t>(c);
-    const uint64_t bit = uint64_t{1} << b;
-    three |= c == 3 ? bit : 0;
-    twoOrMore |= c >= 2 ? bit : 0;
-    twoOrFour |= c == 2 || c == 4 ? bit : 0;
-    complete += c == 4;
+  // One bit per box for each of its four sides, then the four added bit by bit, all boxes at
+  // once. Horizontal lines are numbered so that box b's top is line b and its bottom line
+  // b + (width - 1); vertical lines come row by row after them.
+  const int w = geometry.Width(), h = geometry.Height();
+  const uint64_t all =
+      geometry.BoxCount() == 64 ? ~uint64_t{0} : (uint64_t{1} << geometry.BoxCount()) - 1;
+  const uint64_t top = position & all;
+  const uint64_t bottom = (position >> (w - 1)) & all;
+  uint64_t left = 0, right = 0;
+  const int firstVertical = (w - 1) * h;
+  const uint64_t row = (uint64_t{1} << (w - 1)) - 1;
+  for (int y = 0; y + 1 < h; ++y) {
+    const Position vertical = position >> (firstVertical + y * w);
+    left |= (vertical & row) << (y * (w - 1));
+    right |= ((vertical >> 1) & row) << (y * (w - 1));
   }
+  const uint64_t s1 = top ^ bottom, c1 = top & bottom;
+  const uint64_t s2 = left ^ right, c2 = left & right;
+  const uint64_t bit0 = s1 ^ s2, carry = s1 & s2;
+  const uint64_t bit1 = c1 ^ c2 ^ carry;
+  const uint64_t bit2 = (c1 & c2) | (carry & (c1 ^ c2));
+  four = bit2;
+  three = bit0 & bit1;
+  two = ~bit0 & bit1 & ~bit2 & all;
+  twoOrMore = bit1 | bit2;
+  complete = std::popcount(four);
 }
 
 int Completes(const Geometry& geometry, const Sides& sides, int line) {
   int done = 0;
   for (int which = 0; which < 2; ++which) {
     const int box = geometry.LineBox(line, which);
-    if (box != kNoBox && sides.count[box] == 3) ++done;
+    if (sides.Is(sides.three, box)) ++done;
   }
   return done;
 }
@@ -59,7 +76,7 @@ int Handed(const Geometry& geometry, const Sides& sides, Position position, int 
   for (int which = 0; which < 2; ++which) {
     int box = geometry.LineBox(line, which);
     int from = line;
-    while (box != kNoBox && sides.count[box] == 2 && boxes < 64) {
+    while (sides.Is(sides.two, box) && boxes < 64) {
       ++boxes;
       const Position rest = geometry.BoxLines(box) & ~position & ~(Position{1} << from);
       if (!rest) break;
@@ -77,7 +94,7 @@ int ForcedCapture(const Geometry& geometry, const Sides& sides, Position positio
     const int b = std::countr_zero(boxes);
     const int line = MissingLine(geometry, position, b);
     const int other = OtherBox(geometry, line, b);
-    if (other == kNoBox || sides.count[other] != 2) return line;
+    if (!sides.Is(sides.two, other)) return line;
   }
   return -1;
 }
@@ -89,13 +106,13 @@ int AnyCapture(const Geometry& geometry, const Sides& sides, Position position) 
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
   for (int which = 0; which < 2; ++which) {
     const int box = geometry.LineBox(line, which);
-    if (box != kNoBox && sides.count[box] >= 2) return false;
+    if (sides.Is(sides.twoOrMore, box)) return false;
   }
   return true;
 }
 
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
-                    MoveList& moves) {
+                    MoveList& moves, bool orderGiveaways) {
   moves.size = 0;
   Position captures = 0;
   int decline = -1;  // the line that declines, when every takeable box allows the same one
@@ -106,7 +123,7 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
     captures |= Position{1} << line;
     const int other = OtherBox(geometry, line, b);
     int mine = -1;
-    if (other != kNoBox && sides.count[other] == 2)
+    if (sides.Is(sides.two, other))
       mine = std::countr_zero(geometry.BoxLines(other) & ~position & ~(Position{1} << line));
     if (first)
       decline = mine, first = false;
@@ -127,18 +144,24 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   for (Position ranks = geometry.ToRanks(open & ~unsafe); ranks; ranks &= ranks - 1)
     moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
   moves.quietEnd = moves.size;
-  // Lines that give boxes away, the fewest boxes first.
+  for (Position ranks = geometry.ToRanks(open & unsafe); ranks; ranks &= ranks - 1)
+    moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
+  if (orderGiveaways) OrderGiveaways(geometry, sides, position, moves, moves.quietEnd);
+}
+
+void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
+                    MoveList& moves, int from) {
   int given[64];
-  for (Position ranks = geometry.ToRanks(open & unsafe); ranks; ranks &= ranks - 1) {
-    const int line = geometry.LineAtRank(std::countr_zero(ranks));
+  for (int i = from; i < moves.size; ++i) {
+    const int line = moves.lines[i];
     const int boxes = Handed(geometry, sides, position, line);
-    int i = moves.size++;
-    for (; i > moves.quietEnd && given[i - 1] > boxes; --i) {
-      moves.lines[i] = moves.lines[i - 1];
-      given[i] = given[i - 1];
+    int j = i;
+    for (; j > from && given[j - 1] > boxes; --j) {
+      moves.lines[j] = moves.lines[j - 1];
+      given[j] = given[j - 1];
     }
-    moves.lines[i] = static_cast<int8_t>(line);
-    given[i] = boxes;
+    moves.lines[j] = static_cast<int8_t>(line);
+    given[j] = boxes;
   }
 }
 
@@ -147,10 +170,8 @@ bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position posit
   components.clear();
   const uint64_t boxes =
       geometry.BoxCount() == 64 ? ~uint64_t{0} : (uint64_t{1} << geometry.BoxCount()) - 1;
-  if (sides.twoOrFour != boxes) return false;
-  uint64_t pending = sides.twoOrFour & ~sides.three;
-  for (uint64_t b = pending; b; b &= b - 1)
-    if (sides.count[std::countr_zero(b)] == 4) pending &= ~(uint64_t{1} << std::countr_zero(b));
+  if ((sides.two | sides.four) != boxes) return false;
+  uint64_t pending = sides.two;
   // Walk each component from one box along its undrawn lines.
   while (pending) {
     const int start = std::countr_zero(pending);

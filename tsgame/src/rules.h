@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +14,13 @@
 namespace TsGame {
 
 struct Sides {
-  std::array<int8_t, 64> count{};
   uint64_t three = 0;      // boxes with three sides drawn
+  uint64_t two = 0;        // boxes with exactly two sides drawn
+  uint64_t four = 0;       // finished boxes
   uint64_t twoOrMore = 0;  // boxes with two or more sides drawn
-  uint64_t twoOrFour = 0;  // boxes with exactly two or all four sides drawn
-  int complete = 0;        // boxes with all four sides drawn
+  int complete = 0;        // finished boxes, counted
   Sides(const Geometry& geometry, Position position);
+  bool Is(uint64_t set, int box) const { return box != kNoBox && (set >> box & 1); }
 };
 
 // Boxes that drawing `line` completes (0, 1 or 2); the line must be undrawn.
@@ -44,7 +46,11 @@ struct MoveList {
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
-                    MoveList& moves);
+                    MoveList& moves, bool orderGiveaways = true);
+// Orders moves [from, size), lines that give boxes away, the fewest boxes first (the search does
+// it only when it gets that far).
+void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
+                    MoveList& moves, int from);
 
 // A line is safe when neither of its boxes gets a third side.
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line);

@@ -61,11 +61,10 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   const int remaining = _geometry.BoxCount() - sides.complete;
   if (remaining <= alpha) return gained + remaining;
   if (-remaining >= beta) return gained - remaining;
-  int symmetry = 0;
-  const Position key = _geometry.Canonical(position, &symmetry);
-  _table.Prefetch(key);
   if (ChainsAndLoops(_geometry, sides, position, _components))
     return gained + _chains.Value(_components);
+  int symmetry = 0;
+  const Position key = _geometry.Canonical(position, &symmetry);
 
   int tableLine = -1;
   if (const TableEntry* entry = _table.Find(key)) {
@@ -84,11 +83,14 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   }
 
   MoveList moves;
-  CandidateMoves(_geometry, sides, position, moves);
+  CandidateMoves(_geometry, sides, position, moves, false);
+  int giveFrom = moves.quietEnd;  // where the lines that give boxes away start
   if (tableLine >= 0) {
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
-    if (found != moves.lines.begin() + moves.size)
+    if (found != moves.lines.begin() + moves.size) {
+      if (found - moves.lines.begin() >= giveFrom) ++giveFrom;
       std::rotate(moves.lines.begin(), found, found + 1);
+    }
   }
 
   // Before searching anything, a safe line whose position the table already shows good enough.
@@ -117,6 +119,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   int bestLine = -1;
   int a = alpha;
   for (int i = 0; i < moves.size; ++i) {
+    if (i == giveFrom) OrderGiveaways(_geometry, sides, position, moves, giveFrom);
     const int line = moves.lines[i];
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);

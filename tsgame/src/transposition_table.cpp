@@ -28,20 +28,21 @@ TranspositionTable::TranspositionTable(size_t bytes) {
   size_t count = 1;
   while (count * 2 * sizeof(Bucket) <= bytes) count *= 2;
   _maxBuckets = count;
-  Allocate(std::min(count, kFirstBuckets));
+  if (!Allocate(std::min(count, kFirstBuckets))) throw std::bad_alloc();
 }
 
-void TranspositionTable::Allocate(size_t count) {
+bool TranspositionTable::Allocate(size_t count) {
   // Anonymous pages come zeroed. Huge pages (where the system offers them) spare the
   // translation misses of random probes.
   const size_t size = count * sizeof(Bucket);
   void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) throw std::bad_alloc();
+  if (memory == MAP_FAILED) return false;
   madvise(memory, size, MADV_HUGEPAGE);
   _buckets = static_cast<Bucket*>(memory);
   _bucketCount = count;
   _shift = 64 - std::countr_zero(count);
   _filled = 0;
+  return true;
 }
 
 void TranspositionTable::Grow() {
@@ -49,7 +50,13 @@ void TranspositionTable::Grow() {
   // for clearing memory it does not need.
   Bucket* old = _buckets;
   const size_t oldCount = _bucketCount;
-  Allocate(std::min(_maxBuckets, oldCount * 4));
+  const size_t oldFilled = _filled;
+  if (!Allocate(std::min(_maxBuckets, oldCount * 4))) {
+    // No memory to grow into: go on replacing entries in the table there is.
+    _maxBuckets = oldCount;
+    _filled = oldFilled;
+    return;
+  }
   for (size_t b = 0; b < oldCount; ++b)
     for (const TableEntry& e : old[b].entries) {
       if (e.key == 0) continue;

@@ -42,7 +42,7 @@ class TranspositionTable {
     TableEntry entries[4];
   };
   size_t Index(Position key) const;
-  void Allocate(size_t buckets);
+  bool Allocate(size_t buckets);
   void Grow();
   Bucket* _buckets = nullptr;
   size_t _bucketCount = 0;
