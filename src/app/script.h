@@ -1,7 +1,7 @@
 #pragma once
 // Timed input for a run of the game: one event a line, each at a time in seconds. Parsing is a
 // pure function (tests and a fuzzer call it); ScriptPlayer hands out the events as the game's
-// clock reaches them. The format is described in README-cli.md:
+// clock reaches them. The format is described in the README ("Scripts"):
 //
 //   # a comment                     blank lines and lines starting with '#' are skipped
 //   0.5  press 270 480              pointer down at x 270, y 480: pixels from the top left
