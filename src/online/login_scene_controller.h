@@ -24,7 +24,7 @@
 
 namespace Corvanta::Tessellon {
 
-class PanelController;
+class SettingsPanelController;
 class LoadingPanelController;
 
 class LoginSceneController : public Platform::Component {
@@ -78,8 +78,8 @@ class LoginSceneController : public Platform::Component {
   Platform::PicturePtr _connectedSprite;
   Platform::PicturePtr _disconnectedSprite;
   Platform::PicturePtr _connectingSprite;
-  // The settings panel is reached through the panel protocol only.
-  Platform::Ref<PanelController> _settingsPanel;
+  // Opened and closed through the panel protocol only.
+  Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;
 };
 

@@ -1,9 +1,12 @@
 #include "scenes/scene_builders.h"
 
 #include "platform/animator.h"
+#include "platform/application.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
+#include "presentation/loading_circle_behaviour.h"
+#include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -14,6 +17,8 @@ constexpr float SHOW_SECONDS = 0.25f;
 constexpr float HIDE_SECONDS = 0.2f;
 constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
 constexpr Platform::Color TABLE{0.98f, 0.98f, 0.98f, 1};
+// A ring the app registers among its pictures, tinted by the image that shows it.
+constexpr const char* LOADING_CIRCLE_PICTURE = "Sprites/loading_circle";
 
 }  // namespace
 
@@ -72,6 +77,21 @@ void WirePanel(PanelController& panel) {
   animator.SetTween(PanelController::IS_SHOWN, false, {HIDE_SECONDS, [ref] {
                                                          if (ref) ref->Disable();
                                                        }});
+}
+
+LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
+  Platform::SceneObject& object = PanelElement(canvas, "LoadingPanel", {220, 220});
+  Platform::SceneObject& content = object.Get("Table/Content");
+  content.Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 1});
+  Platform::SceneObject& spinner = Element(content, "Spinner", {.size = {64, 64}});
+  auto& ring = spinner.Add<Platform::Image>();
+  ring.SetColor(Palette::BUTTON);
+  // Without the picture the tinted square turns, which still reads as "busy".
+  ring.SetPicture(canvas.App().Resources().LoadPicture(LOADING_CIRCLE_PICTURE));
+  spinner.Add<LoadingCircleBehaviour>();
+  auto& panel = object.Add<LoadingPanelController>();
+  WirePanel(panel);
+  return panel;
 }
 
 }  // namespace Corvanta::Tessellon::SceneData

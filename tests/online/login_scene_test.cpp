@@ -223,7 +223,7 @@ TEST_F(LoginSceneTest, SettingsPanelOpensOverTheLoadingPanelAndCloses) {
   RunSeconds(0.5);
   EXPECT_FALSE(Active(LOADING));
 
-  Tap("/Canvas/SettingsPanel/Table/btn_close");
+  Tap("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
   EXPECT_TRUE(Active(SETTINGS)) << "a hiding panel stays open until its tween ends";
   EXPECT_FALSE(Shown(SETTINGS));
   RunSeconds(0.5);

@@ -116,7 +116,7 @@ TEST_F(MatchMakerSceneTest, TheButtonsSwapUnderThePointer) {
 TEST_F(MatchMakerSceneTest, SettingsPanelOpensAndCloses) {
   Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
   EXPECT_TRUE(Shown(SETTINGS));
-  Tap("/Canvas/SettingsPanel/Table/btn_close");
+  Tap("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
   EXPECT_FALSE(Shown(SETTINGS));
   RunSeconds(0.5);
   EXPECT_FALSE(Active(SETTINGS));
