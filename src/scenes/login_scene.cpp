@@ -113,13 +113,15 @@ void BuildLoginScene(Platform::Scene& scene) {
 
   SceneObject& canvas = scene.CreateObject("Canvas");
   canvas.Add<Platform::Canvas>();
-  BuildHeader(canvas, ref);
   BuildLoginForm(canvas, ref);
   BuildRegisterForm(canvas, ref);
   BuildErrorStrip(canvas);
   BuildSettingsPanel(canvas);
-  // Built last, so that it is drawn over everything else.
   BuildLoadingPanel(canvas);
+  // Built last, so that it stays over the panels and takes presses while they are open: the
+  // loading panel stays up once the checks pass, and the header's exit and settings buttons
+  // are then the player's way on.
+  BuildHeader(canvas, ref);
 }
 
 void RegisterLoginScene(Platform::SceneRegistry& registry) {

@@ -47,12 +47,6 @@ void BuildManagers(Platform::Scene& scene, const MainMenuSceneSetup& setup) {
   scene.CreateObject("AdmobManager").Add<AdmobManager>(setup.adUnits);
 }
 
-// A press on the dimmed backdrop of an open panel lands on the panel, not on the menu
-// buttons beneath it.
-void BlockPressesBelow(SceneObject& panel) {
-  panel.Add<Platform::Button>();
-}
-
 void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& header =
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 150}, {0.5f, 1}});
@@ -93,7 +87,6 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
 // Yes quits the application: the menu is the first scene, there is nothing to go back to.
 ExitPanelController& BuildExitPanel(SceneObject& canvas) {
   SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
-  BlockPressesBelow(object);
   SceneObject& table = object.Get("Table");
   TextElement(table.Get("Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "", 30, Palette::INK);
   auto& panel = object.Add<ExitPanelController>();
@@ -114,7 +107,6 @@ ExitPanelController& BuildExitPanel(SceneObject& canvas) {
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 680});
-  BlockPressesBelow(object);
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
   TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, -40}, {0, -80}}, "", 22,
@@ -144,12 +136,11 @@ void BuildMainMenuScene(Platform::Scene& scene, const MainMenuSceneSetup& setup)
   canvas.Add<Platform::Canvas>().SetSortingOrder(1);
   BuildHeader(canvas, ref);
   BuildMenuButtons(canvas, ref);
-  BlockPressesBelow(BuildSettingsPanel(canvas).Object());
+  BuildSettingsPanel(canvas);
   ExitPanelController& exitPanel = BuildExitPanel(canvas);
   BuildHowToPlayPanel(canvas, ref);
   // Built last, so that it is drawn over the panels that are still hiding.
   LoadingPanelController& loading = BuildLoadingPanel(canvas);
-  BlockPressesBelow(loading.Object());
   exitPanel.SetLoadingPanel(&loading.Object());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/application.h"
+#include "platform/button.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
@@ -60,6 +61,10 @@ Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string n
                                     Platform::Vector2 tableSize) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
   panel.Add<Platform::Image>().SetColor(BACKDROP);
+  // A plain button over the whole backdrop catches the presses; it is the panel's first
+  // child, so the panel's own controls, later in the order, stay on top of it. It shows
+  // nothing, so a press on it leaves the panel's look as it is.
+  Element(panel, "PressCatcher", FILL).Add<Platform::Button>();
   Platform::SceneObject& table = Element(panel, "Table", {.size = tableSize});
   auto& body = table.Add<Platform::Image>();
   body.SetColor(TABLE);

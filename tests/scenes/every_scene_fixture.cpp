@@ -15,7 +15,7 @@ const SceneCase EVERY_SCENE[4] = {
     {"MainMenu", Scenes::MainMenuScene, "/Canvas", "/Canvas/HeaderPanel/SettingsButton",
      "/Canvas/HeaderPanel/ExitButton"},
     {"Login", Scenes::LoginScene, "/Canvas", "/Canvas/HeaderPanel/Buttons/SettingsButton",
-     "/Canvas/HeaderPanel/Buttons/ExitButton"},
+     "/Canvas/LoginPanel/LoginButton"},
     {"Board", Scenes::BoardScene, "/CanvasFront", "/CanvasFront/HeaderPanel/SettingsButton",
      "/CanvasFront/HeaderPanel/BackButton"},
     {"MatchMaker", Scenes::MatchMakerScene, "/Canvas", "/Canvas/HeaderPanel/Buttons/SettingsButton",

@@ -14,14 +14,14 @@
 
 namespace Corvanta::Tessellon::Testing {
 
-// What a test needs to know of one scene: the canvas and the header buttons that every scene
-// shows (settings, and exit or back).
+// What a test needs to know of one scene: its canvas, its settings button, and a button that
+// the loading panel's backdrop covers.
 struct SceneCase {
   const char* name;
   Scenes scene;
   const char* canvas;
   const char* settingsButton;
-  const char* exitButton;
+  const char* coveredButton;
 };
 void PrintTo(const SceneCase& c, std::ostream* out);
 

@@ -1,5 +1,5 @@
-// What every scene shares, through the headless backend: the real settings panel and a first
-// run without errors.
+// What every scene shares, through the headless backend: the real settings panel, panels that
+// take the presses made over them, and a first run without errors.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +7,10 @@
 
 #include "every_scene_fixture.h"
 #include "platform/animator.h"
+#include "platform/button.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_panel_controller.h"
+#include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon::Testing {
@@ -54,6 +56,28 @@ TEST_P(EverySceneTest, TheSettingsPanelSavesWhatThePlayerPicks) {
   EXPECT_FALSE(Shown(panel));
   RunSeconds(1);
   EXPECT_THAT(Errors(), testing::IsEmpty());
+}
+
+// An open panel's backdrop lies over the whole screen: a press on it over a button of the
+// scene, outside the panel's table, does not reach the button.
+TEST_P(EverySceneTest, AnOpenPanelTakesThePressesOverTheButtonsBelowIt) {
+  int presses = 0;
+  Platform::SceneObject& covered = At(GetParam().coveredButton);
+  covered.Get<Platform::Button>().AddClickListener([&presses] { ++presses; });
+  auto& loading = At(Canvas("/LoadingPanel")).Get<LoadingPanelController>();
+  loading.ShowPanel();
+  RunSeconds(0.5);
+
+  Tap(GetParam().coveredButton);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(Shown(Canvas("/LoadingPanel")));
+  EXPECT_EQ(SceneIndex(), static_cast<int>(GetParam().scene));
+
+  loading.HidePanel();
+  RunSeconds(0.5);
+  ASSERT_FALSE(loading.IsOpen());
+  Tap(GetParam().coveredButton);
+  EXPECT_EQ(presses, 1) << "the press lands once the panel has gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EverySceneTest, testing::ValuesIn(EVERY_SCENE),
