@@ -13,6 +13,7 @@
 #include "platform/ref.h"
 #include "platform/sprite.h"
 #include "platform/world_text.h"
+#include "presentation/camera_behaviour.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "ui/exit_panel_controller.h"
@@ -181,6 +182,9 @@ void BuildBoardScene(Platform::Scene& scene) {
   auto& camera = cameraObject.Add<Platform::Camera>();
   camera.SetOrthographicSize(CAMERA_HALF_HEIGHT);
   camera.SetBackgroundColor(Palette::BACKGROUND);
+  // Shrinks "/Boards" on screens narrower than the reference proportions, and again whenever
+  // the screen size changes.
+  cameraObject.Add<CameraBehaviour>();
 
   auto& controller = scene.CreateObject("BoardSceneController").Add<BoardSceneController>();
   controller.SetAiDepth(2);

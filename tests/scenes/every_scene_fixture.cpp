@@ -11,6 +11,8 @@
 
 namespace Corvanta::Tessellon::Testing {
 
+const char* const LOADING_CIRCLE = "Sprites/loading_circle";
+
 const SceneCase EVERY_SCENE[4] = {
     {"MainMenu", Scenes::MainMenuScene, "/Canvas", "/Canvas/HeaderPanel/SettingsButton",
      "/Canvas/HeaderPanel/ExitButton"},
@@ -37,6 +39,10 @@ void EverySceneFixture::SetUp() {
   Platform::ApplicationOptions options;
   options.preferencesDirectory = _directory;
   _app = std::make_unique<Platform::Application>(_backend, options);
+  // The desktop draws its pictures at start; a stand-in of the loading ring does here.
+  auto ring = std::make_shared<Platform::Picture>();
+  ring->name = LOADING_CIRCLE;
+  _app->Resources().RegisterPicture(LOADING_CIRCLE, ring);
   Platform::SceneRegistry& scenes = _app->Scenes();
   SceneData::RegisterMainMenuScene(scenes, {});
   SceneData::RegisterLoginScene(scenes);

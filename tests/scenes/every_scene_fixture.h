@@ -25,6 +25,9 @@ struct SceneCase {
 };
 void PrintTo(const SceneCase& c, std::ostream* out);
 
+// The path of the loading ring's picture, registered for every test.
+extern const char* const LOADING_CIRCLE;
+
 // The four scenes, for value-parameterised suites.
 extern const SceneCase EVERY_SCENE[4];
 

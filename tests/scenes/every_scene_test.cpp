@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "every_scene_fixture.h"
 #include "platform/animator.h"
 #include "platform/button.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "presentation/loading_circle_behaviour.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -80,7 +84,58 @@ TEST_P(EverySceneTest, AnOpenPanelTakesThePressesOverTheButtonsBelowIt) {
   EXPECT_EQ(presses, 1) << "the press lands once the panel has gone";
 }
 
+TEST_P(EverySceneTest, TheLoadingIndicatorTurnsWhileItsPanelShows) {
+  Platform::SceneObject& spinner = At(Canvas("/LoadingPanel/Table/Content/Spinner"));
+  ASSERT_NE(spinner.Find<LoadingCircleBehaviour>(), nullptr);
+  const Platform::PicturePtr ring = spinner.Get<Platform::Image>().GetPicture();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(ring->name, LOADING_CIRCLE);
+  auto& rect = spinner.Get<Platform::RectTransform>();
+  const float before = rect.RotationZ();
+  At(Canvas("/LoadingPanel")).Get<LoadingPanelController>().ShowPanel();
+  RunSeconds(0.45);  // half a turn
+  EXPECT_NEAR(std::fabs(rect.RotationZ() - before), 180, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, EverySceneTest, testing::ValuesIn(EVERY_SCENE),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+struct FramingCase {
+  const char* name;
+  int width, height;
+  float factor;  // the expected scale of the boards, 1 when left alone
+};
+void PrintTo(const FramingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BoardFramingTest : public EverySceneFixture,
+                         public testing::WithParamInterface<FramingCase> {};
+
+// The board scene's camera frames the boards for the screen it starts on and follows a resize.
+TEST_P(BoardFramingTest, TheBoardsShrinkOnNarrowScreens) {
+  const FramingCase& c = GetParam();
+  _backend.SetScreen(c.width, c.height);
+  Open(Scenes::BoardScene);
+  const Platform::Vector3 scale = At("/Boards").LocalScale();
+  EXPECT_NEAR(scale.x, c.factor, 1e-4);
+  EXPECT_NEAR(scale.y, c.factor, 1e-4);
+
+  _backend.SetScreen(2048, 1536);  // landscape 4:3
+  App().RunFrame();
+  EXPECT_NEAR(At("/Boards").LocalScale().x, 0.75f, 1e-4);
+  EXPECT_EQ(At("/Boards").LocalScale().z, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoardFramingTest,
+                         testing::Values(FramingCase{"Tall", 1080, 2340, 0.8205128f},
+                                         FramingCase{"Reference", 540, 960, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
