@@ -1,9 +1,12 @@
 #include "scenes/board_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board_scene/board_scene_controller.h"
 #include "common/scenes.h"
+#include "platform/application.h"
+#include "platform/asset_paths.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/collider.h"
@@ -34,8 +37,9 @@ using Platform::Vector3;
 // below the score panel, clear of the banner at the bottom of the screen.
 constexpr float CAMERA_HALF_HEIGHT = 5.0f;
 constexpr float BOARD_SPAN = 4.6f;
-constexpr Vector3 BOARD_CENTRE{0, -0.8f, 0};
+constexpr float BOARD_CENTRE_Y = -0.8f;
 constexpr float DOT_SIZE = 0.24f;
+constexpr float BANNER_MARGIN = 0.2f;   // world units between the banner and the lowest dot
 constexpr float COLLIDER_SHARE = 0.4f;  // of the dot spacing
 constexpr float BOX_SHARE = 0.92f;      // of the dot spacing
 
@@ -45,9 +49,21 @@ constexpr Color SCORE_PANEL_COLOR{1, 1, 1, 0.9f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 
+// Where the boards' centre sits on a screen `screenHeight` pixels high: as designed, raised
+// when the banner strip at the bottom of that screen would reach the lowest dots (only on
+// short screens, where the banner's least height is a larger share).
+Vector3 BoardCentre(int screenHeight) {
+  if (screenHeight <= 0) return {0, BOARD_CENTRE_Y, 0};
+  const float unitsPerPixel = 2 * CAMERA_HALF_HEIGHT / static_cast<float>(screenHeight);
+  const float bannerTop =
+      -CAMERA_HALF_HEIGHT + Platform::SmartBannerHeight(screenHeight) * unitsPerPixel;
+  const float lowestCentre = bannerTop + BANNER_MARGIN + DOT_SIZE / 2 + BOARD_SPAN / 2;
+  return {0, std::max(BOARD_CENTRE_Y, lowestCentre), 0};
+}
+
 void BuildBoard(SceneObject& boards, int n) {
   SceneObject& board = boards.CreateChild("Board" + std::to_string(n));
-  board.SetLocalPosition(BOARD_CENTRE);
+  board.SetLocalPosition(BoardCentre(boards.App().ScreenHeight()));
   const float spacing = BOARD_SPAN / static_cast<float>(n - 1);
   auto place = [&](float column, float row) {
     return Vector3{-BOARD_SPAN / 2 + column * spacing, BOARD_SPAN / 2 - row * spacing, 0};

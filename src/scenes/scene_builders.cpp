@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/application.h"
+#include "platform/asset_paths.h"
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
@@ -18,8 +19,6 @@ constexpr float SHOW_SECONDS = 0.25f;
 constexpr float HIDE_SECONDS = 0.2f;
 constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
 constexpr Platform::Color TABLE{0.98f, 0.98f, 0.98f, 1};
-// A ring the app registers among its pictures, tinted by the image that shows it.
-constexpr const char* LOADING_CIRCLE_PICTURE = "Sprites/loading_circle";
 
 }  // namespace
 
@@ -92,7 +91,7 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
   auto& ring = spinner.Add<Platform::Image>();
   ring.SetColor(Palette::BUTTON);
   // Without the picture the tinted square turns, which still reads as "busy".
-  ring.SetPicture(canvas.App().Resources().LoadPicture(LOADING_CIRCLE_PICTURE));
+  ring.SetPicture(canvas.App().Resources().LoadPicture(Platform::PicturePaths::LoadingCircle));
   spinner.Add<LoadingCircleBehaviour>();
   auto& panel = object.Add<LoadingPanelController>();
   WirePanel(panel);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/asset_paths.h"
 #include "platform/event_bus.h"
 #include "platform/rect_transform.h"
 #include "scenes/board_scene.h"
@@ -11,7 +12,7 @@
 
 namespace Corvanta::Tessellon::Testing {
 
-const char* const LOADING_CIRCLE = "Sprites/loading_circle";
+const char* const LOADING_CIRCLE = Platform::PicturePaths::LoadingCircle;
 
 const SceneCase EVERY_SCENE[4] = {
     {"MainMenu", Scenes::MainMenuScene, "/Canvas", "/Canvas/HeaderPanel/SettingsButton",

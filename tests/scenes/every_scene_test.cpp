@@ -5,12 +5,17 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "every_scene_fixture.h"
 #include "platform/animator.h"
+#include "platform/asset_paths.h"
 #include "platform/button.h"
+#include "platform/camera.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
+#include "platform/selectable.h"
+#include "platform/sprite.h"
 #include "presentation/loading_circle_behaviour.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_panel_controller.h"
@@ -137,6 +142,71 @@ INSTANTIATE_TEST_SUITE_P(Screens, BoardFramingTest,
                          testing::Values(FramingCase{"Tall", 1080, 2340, 0.8205128f},
                                          FramingCase{"Reference", 540, 960, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+struct ScreenCase {
+  const char* name;
+  int width, height;
+};
+
+class BannerStripTest : public EverySceneFixture,
+                        public testing::WithParamInterface<std::tuple<SceneCase, ScreenCase>> {};
+
+bool InPanel(const Platform::SceneObject& object) {
+  for (const Platform::SceneObject* at = &object; at; at = at->Parent())
+    if (at->Find<PanelController>()) return true;
+  return false;
+}
+
+// The banner strip at the bottom of the screen covers nothing the player presses or plays on:
+// no control outside the panels, and no dot of the board in play.
+TEST_P(BannerStripTest, KeepsClearOfTheControlsAndTheBoard) {
+  const auto& [scene, screen] = GetParam();
+  _backend.SetScreen(screen.width, screen.height);
+  Open(scene.scene);
+  RunSeconds(0.5);
+  const float banner = Platform::SmartBannerHeight(screen.height);
+
+  for (Platform::Selectable* control : App().CurrentScene().FindAll<Platform::Selectable>()) {
+    if (InPanel(control->Object())) continue;
+    const auto rect =
+        control->Object().Get<Platform::RectTransform>().ScreenRect(screen.width, screen.height);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_GE(rect->y, banner) << control->Object().Path();
+  }
+  if (scene.scene != Scenes::BoardScene) return;
+  const Platform::Camera& camera = *App().MainCamera();
+  int dots = 0;
+  for (Platform::Sprite* sprite : App().CurrentScene().FindAll<Platform::Sprite>()) {
+    if (sprite->Object().Name().rfind("Point", 0) != 0) continue;
+    ++dots;
+    const Platform::Vector3 centre = sprite->Object().Position();
+    const float radius = sprite->Size().y * sprite->Object().LossyScale().y / 2;
+    const float bottom = camera.WorldToScreenPoint({centre.x, centre.y - radius, 0}).y;
+    EXPECT_GE(bottom, banner) << sprite->Object().Path();
+  }
+  EXPECT_GT(dots, 0) << "a board is in play";
+}
+
+constexpr ScreenCase SCREENS[] = {
+    {"Reference", 540, 960},
+    {"Tall", 1080, 2340},
+    {"Landscape", 2048, 1536},
+    {"Short", 360, 400},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, BannerStripTest,
+                         testing::Combine(testing::ValuesIn(EVERY_SCENE),
+                                          testing::ValuesIn(SCREENS)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing
