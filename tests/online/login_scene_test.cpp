@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +121,9 @@ struct RegisterSceneCase {
   std::string confirmation;
   const char* message;  // null when the checks pass
 };
+void PrintTo(const RegisterSceneCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RegisterSceneTest : public LoginSceneTest,
                           public testing::WithParamInterface<RegisterSceneCase> {};
@@ -168,6 +173,9 @@ struct LoginSceneCase {
   std::string password;
   bool missing;
 };
+void PrintTo(const LoginSceneCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LoginCheckTest : public LoginSceneTest, public testing::WithParamInterface<LoginSceneCase> {};
 

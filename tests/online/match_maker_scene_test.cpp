@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +89,9 @@ struct SwapCase {
   std::vector<bool> searches;  // true: the search handler, false: the cancel handler
   bool searchShown;
 };
+void PrintTo(const SwapCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ButtonSwapTest : public MatchMakerSceneTest, public testing::WithParamInterface<SwapCase> {};
 
