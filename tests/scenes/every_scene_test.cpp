@@ -153,6 +153,9 @@ struct ScreenCase {
   const char* name;
   int width, height;
 };
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+  *out << c.name << " " << c.width << "x" << c.height;
+}
 
 class BannerStripTest : public EverySceneFixture,
                         public testing::WithParamInterface<std::tuple<SceneCase, ScreenCase>> {};
