@@ -9,6 +9,7 @@
 #include "platform/image.h"
 #include "platform/interface_text.h"
 #include "platform/ref.h"
+#include "scenes/board_size_picker_texts.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "settings/board_size_combo_box.h"
@@ -101,8 +102,10 @@ void BuildMatchMakerScene(Platform::Scene& scene) {
   TextElement(sizeRow, "Caption", {{0, 0}, {0.45f, 1}, {}, {0, 0}}, "Board size", 26,
               Palette::MUTED_INK)
       .SetAlignment(Platform::TextAlignment::Left);
-  refs.boardSizePicker = &PickerElement<BoardSizeComboBox>(
-      sizeRow, "combo_box_board_size", {{0.45f, 0}, {1, 1}, {}, {0, 0}}, {4, 5, 6});
+  refs.boardSizePicker = &PickerElement<BoardSizeComboBox>(sizeRow, "combo_box_board_size",
+                                                           {{0.45f, 0}, {1, 1}, {}, {0, 0}},
+                                                           BoardSizePickerTexts::SIZES);
+  refs.boardSizePicker->Object().Add<BoardSizePickerTexts>();
 
   // The controller does not close its panels itself: they start closed.
   SettingsPanelController& settings = BuildSettingsPanel(canvas);

@@ -4,19 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "every_scene_fixture.h"
+#include "i18n/composite_format.h"
+#include "i18n/i18n_manager.h"
 #include "platform/animator.h"
 #include "platform/asset_paths.h"
 #include "platform/button.h"
 #include "platform/camera.h"
 #include "platform/image.h"
+#include "platform/interface_text.h"
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
 #include "platform/sprite.h"
 #include "presentation/loading_circle_behaviour.h"
+#include "settings/combo_box.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -210,6 +216,43 @@ INSTANTIATE_TEST_SUITE_P(Screens, BannerStripTest,
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
                          });
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+class MatchMakerPickerTest : public EverySceneFixture {};
+
+// The match-maker's own board-size picker has its items written, in the language in force.
+TEST_F(MatchMakerPickerTest, ItsItemsAndValueFollowTheLanguage) {
+  Open(Scenes::MatchMakerScene);
+  const std::string picker = "/Canvas/BoardSizePicker/combo_box_board_size/ComboBox/";
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const char* item : ComboBox::ITEM_TEXT_PATHS)
+      out.push_back(At(picker + item).Get<Platform::InterfaceText>().Text());
+    out.push_back(At(picker + ComboBox::INPUT_TEXT_PATH).Get<Platform::InterfaceText>().Text());
+    return out;
+  };
+  auto expected = [](const I18NManager& i18n) {
+    std::vector<std::string> out;
+    for (int size : {4, 5, 6, 5}) {
+      const FormatArgument argument(size);
+      out.push_back(
+          FormatText(i18n.GetText("SettingsBoardSizeItemFormat"), std::span(&argument, 1)));
+    }
+    return out;
+  };
+  I18NManager& i18n = *I18NManager::Instance();
+  EXPECT_EQ(texts(), expected(i18n));
+  const std::vector<std::string> english = texts();
+
+  i18n.SetCurrentLanguage(Language::Spanish);
+  EXPECT_EQ(texts(), expected(i18n));
+  EXPECT_NE(texts(), english);
+}
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing
