@@ -83,6 +83,9 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
   auto& listImage = items.Add<Platform::Image>();
   listImage.SetColor(Palette::LIST_BORDER);
   listImage.SetCornerRadius(10);
+  // The open list's frame takes the presses between and around its items, which would
+  // otherwise reach the control beneath the list; the items, later in the order, stay on top.
+  Element(items, "PressCatcher", FILL).Add<Platform::Button>();
   SceneObject& list =
       Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}), "VerticalLayout", FILL);
   for (int i = 0; i < 3; ++i) {

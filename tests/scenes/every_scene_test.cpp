@@ -21,6 +21,7 @@
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
 #include "platform/sprite.h"
+#include "platform/toggle.h"
 #include "presentation/loading_circle_behaviour.h"
 #include "settings/combo_box.h"
 #include "settings/settings_manager.h"
@@ -71,6 +72,29 @@ TEST_P(EverySceneTest, TheSettingsPanelSavesWhatThePlayerPicks) {
   EXPECT_FALSE(Shown(panel));
   RunSeconds(1);
   EXPECT_THAT(Errors(), testing::IsEmpty());
+}
+
+// An open picker list lies over the rows below it: a press on its frame, between or around
+// its items, reaches no control beneath it.
+TEST_P(EverySceneTest, AnOpenPickerListTakesThePressesOnItsFrame) {
+  const std::string content = Canvas("/SettingsPanel/Table/Content");
+  Tap(GetParam().settingsButton);
+  RunSeconds(0.5);
+  Tap(content + "/combo_box_ai_level/ComboBox/InputField");
+  const std::string list = content + "/combo_box_ai_level/ComboBox/ItemsPanel";
+  ASSERT_TRUE(At(list).ActiveInHierarchy());
+
+  auto& music = At(content + "/tgl_music").Get<Platform::Toggle>();
+  const bool before = music.IsOn();
+  const auto frame =
+      At(list).Get<Platform::RectTransform>().ScreenRect(App().ScreenWidth(), App().ScreenHeight());
+  const auto toggle = music.Object().Get<Platform::RectTransform>().ScreenRect(
+      App().ScreenWidth(), App().ScreenHeight());
+  ASSERT_TRUE(frame && toggle);
+  // The list's left edge, at the height of the music toggle it covers.
+  _backend.Tap({frame->x + 1, toggle->y + toggle->height / 2});
+  App().RunFrame();
+  EXPECT_EQ(music.IsOn(), before);
 }
 
 // An open panel's backdrop lies over the whole screen: a press on it over a button of the
