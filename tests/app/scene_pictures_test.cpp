@@ -1,8 +1,5 @@
 // Every scene drawn to PNG by the software renderer and looked at as a player would: the title
 // in the header, the banner at the bottom over nothing of the scene, the board's dots.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,43 +7,13 @@
 #include <ostream>
 #include <vector>
 
+#include "picture_file.h"
 #include "platform/asset_paths.h"
 #include "platform/sdl/palette.h"
 #include "run_support.h"
 
 namespace Corvanta::Tessellon::App::Testing {
 namespace {
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-// A PNG file read back as RGBA pixels.
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-      _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Picture() { SDL_FreeSurface(_surface); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  bool Loaded() const { return _surface != nullptr; }
-  int Width() const { return _surface->w; }
-  int Height() const { return _surface->h; }
-  Rgb At(int x, int y) const {
-    const auto* row = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
-    const uint8_t* p = row + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  SDL_Surface* _surface = nullptr;
-};
 
 class ScenePictures : public ::testing::Test {
  protected:

@@ -1,44 +1,14 @@
 // A whole two-player game played through --script, read back from the frames it drew.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <sstream>
 
+#include "picture_file.h"
 #include "run_support.h"
 
 namespace Corvanta::Tessellon::App::Testing {
 namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-// The colour of pixel (x, y), from the top-left corner, of a PNG file.
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-      _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Picture() { SDL_FreeSurface(_surface); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  bool Loaded() const { return _surface != nullptr; }
-  Rgb At(int x, int y) const {
-    const auto* row = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
-    const uint8_t* p = row + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  SDL_Surface* _surface = nullptr;
-};
 
 // The dots of the 4x4 board as the board scene draws them in a 540x960 screen.
 constexpr std::array<int, 4> DOT_X = {48, 195, 343, 490};
