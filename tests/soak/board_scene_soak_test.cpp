@@ -79,7 +79,7 @@ class BoardSceneSoak : public ::testing::Test {
 TEST_F(BoardSceneSoak, LoadsAndLeavesTheBoardSceneWithSomeSearchesAbandoned) {
   const int loads = SoakCount("TESSELLON_SOAK_SCENES", 1000);
   const int abandonEvery = SoakCount("TESSELLON_SOAK_ABANDON", 25);
-  const int threadsBefore = ThreadCount();
+  const int threadsBefore = BaselineThreadCount();
   constexpr int kSizes[] = {4, 5, 6};
   constexpr int kLevels[] = {2, 10, 20};
   int abandoned = 0;

@@ -111,7 +111,7 @@ TEST_P(EngineSelfPlaySoak, WholeGamesEndWithEveryBoxWon) {
   const auto [level, n] = GetParam();
   const int games = SoakCount("TESSELLON_SOAK_GAMES", 2);
   const std::chrono::milliseconds stopAfter(SoakCount("TESSELLON_SOAK_STOP_MS", 10));
-  const int threadsBefore = ThreadCount();
+  const int threadsBefore = BaselineThreadCount();
   std::mt19937 random(static_cast<unsigned>(n * 100 + level.depth));
 
   for (int game = 0; game < games; ++game) {

@@ -20,6 +20,12 @@ int ThreadCount() {
   return static_cast<int>(std::distance(begin(tasks), end(tasks)));
 }
 
+int BaselineThreadCount() {
+  std::thread([] {}).join();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return ThreadCount();
+}
+
 int WaitForThreads(int count, double seconds) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int now = ThreadCount();

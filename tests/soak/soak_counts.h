@@ -12,6 +12,9 @@ int SoakCount(const char* variable, int fallback);
 
 // Threads of this process now (from /proc/self/task).
 int ThreadCount();
+// Threads of this process before a test starts any: a thread is started and joined first, since
+// a sanitizer's runtime may add a helper thread of its own at the first one.
+int BaselineThreadCount();
 // Waits (up to `seconds`) until at most `count` threads run; the count reached.
 int WaitForThreads(int count, double seconds);
 
