@@ -19,17 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Folder() {
-  static const fs::path folder = [] {
+// A folder of this process for the file, removed at exit.
+struct Folder {
+  Folder() {
     // A folder in memory where there is one: every save syncs the file to disk.
     const fs::path base =
         fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string tmpl = (base / "tessellon-fuzz-prefs-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) std::abort();
-    return fs::path(tmpl);
-  }();
-  return folder;
-}
+    path = tmpl;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
 
 void Write(const fs::path& file, const uint8_t* data, size_t size) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -53,7 +58,8 @@ bool IsUtf8(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path& folder = Folder();
+  static const Folder scratch;
+  const fs::path& folder = scratch.path;
   fs::remove_all(folder);
   fs::create_directories(folder);
   const fs::path file = folder / Platform::Preferences::FILE_NAME;
