@@ -4,6 +4,7 @@
 // model of each board checks every answer: a line is taken exactly when it is on the board and
 // still open, a turn holds open lines that each complete a box but the last, the published
 // buffer is the last turn, and a deleted or unknown handle is refused.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -83,17 +84,25 @@ std::vector<Line> ReadTurn(const void* buffer) {
   return turn;
 }
 
-// Applies a published turn to the model, checking it is a legal whole turn.
-void Apply(Game& game, const std::vector<Line>& turn) {
-  Check(!turn.empty());
+// Applies a published turn to the model; false when it is not a legal whole turn there.
+bool Apply(Game& game, const std::vector<Line>& turn) {
+  if (turn.empty()) return false;
   for (size_t i = 0; i < turn.size(); ++i) {
-    Check(game.OnBoard(turn[i]) && !game.drawn.count(turn[i]));
+    if (!game.OnBoard(turn[i]) || game.drawn.count(turn[i])) return false;
     game.drawn.insert(turn[i]);
     const bool last = i + 1 == turn.size();
-    if (!last) Check(game.Completes(turn[i]) > 0);
-    if (last && !game.Full()) Check(game.Completes(turn[i]) == 0);
+    if (!last && game.Completes(turn[i]) == 0) return false;
+    if (last && !game.Full() && game.Completes(turn[i]) > 0) return false;
   }
   game.lastTurn = turn;
+  return true;
+}
+
+// Draws an open line on the model; false when it is not open.
+bool Draw(Game& game, const Line& l) {
+  if (!game.OnBoard(l) || game.drawn.count(l)) return false;
+  game.drawn.insert(l);
+  return true;
 }
 
 void RefusedEverywhere(void* handle) {
@@ -111,26 +120,40 @@ void Search(Game& game, Input& in) {
   const bool lineDuring = in.Byte() & 1;
   const Line during{1 + in.Byte() % 6, in.Byte() % 6, in.Byte() % 2};
   const bool wasFull = game.Full();
-  int32_t result = -1;
+  std::atomic<int32_t> result{-1};
   std::thread worker([&] { result = TsGame_MyMove(game.handle); });
   std::this_thread::sleep_for(std::chrono::microseconds(micros));
   int32_t lineResult = lineDuring ? TsGame_AddLine(game.handle, std::get<0>(during),
                                                    std::get<1>(during), std::get<2>(during))
                                   : 0;
-  Check(TsGame_MyMoveStop(game.handle) == 1);
+  // A stop that comes before the search has begun is a stop while idle and is forgotten: stop
+  // again until the search has returned.
+  while (result == -1) {
+    Check(TsGame_MyMoveStop(game.handle) == 1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   worker.join();
   const std::vector<Line> turn = ReadTurn(TsGame_GetLastSegments(game.handle));
   if (wasFull) {
     Check(result == 0 && turn.empty());
     game.lastTurn.clear();
-  } else {
-    Check(result == 1);
-    Apply(game, turn);
+    if (lineResult == 1) Check(false);  // a full board has no open line
+    return;
   }
-  if (lineResult == 1) {  // the search had already returned: the line went onto the board after
-    Check(game.OnBoard(during) && !game.drawn.count(during));
-    game.drawn.insert(during);
+  if (result == 0) {  // only when the line came first and filled the board
+    Check(lineResult == 1 && Draw(game, during) && game.Full() && turn.empty());
+    game.lastTurn.clear();
+    return;
   }
+  Check(result == 1);
+  if (lineResult != 1) return Check(Apply(game, turn));
+  // The line was taken, so no search ran at that moment: it came either before the search began
+  // or after it returned. One of the two orders must explain the turn.
+  Game before = game, after = game;
+  const bool lineFirst = Draw(before, during) && Apply(before, turn);
+  const bool lineLast = Apply(after, turn) && Draw(after, during);
+  Check(lineFirst || lineLast);
+  game = lineFirst ? before : after;
 }
 
 }  // namespace

@@ -87,5 +87,21 @@ TEST(EngineHandlesTest, EnginesOnSeveralThreadsPlayTheirGamesIndependently) {
   }
 }
 
+// Limits far beyond any game's (found by the fuzz target: a limit of years overflowed the
+// share of the time left to one choice, which the sanitizer build reports).
+class EngineLimitTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(EngineLimitTest, AnyTimeLimitGivesAWholeTurn) {
+  void* game = TsGame_New(3, 3, 2, GetParam(), 0);
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(TsGame_AddLine(game, 1, 0, 0), 1);
+  EXPECT_EQ(TsGame_MyMove(game), 1);
+  EXPECT_EQ(TurnLength(TsGame_GetLastSegments(game)), 1) << "one quiet line on a near-empty board";
+  EXPECT_EQ(TsGame_Delete(game), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, EngineLimitTest,
+                         ::testing::Values(INT32_MIN, -1, 0, 1, 1'400'000'000, INT32_MAX));
+
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing
