@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "app/command_line.h"
+
 namespace Corvanta::Tessellon::App {
 
 namespace {
@@ -57,9 +59,12 @@ class LineParser {
   Platform::Vector2 Position(Words& words) const {
     std::string_view x = words.Next(), y = words.Next();
     if (x.empty() || y.empty()) Fail("a position needs two numbers: X Y");
-    Platform::Vector2 p{static_cast<float>(Number(x, "x")), static_cast<float>(Number(y, "y"))};
-    if (p.x < 0 || p.y < 0) Fail("a position is in pixels from the top-left corner: not below 0");
-    return p;
+    const double px = Number(x, "x"), py = Number(y, "y");
+    if (px < 0 || py < 0) Fail("a position is in pixels from the top-left corner: not below 0");
+    // Checked before the narrowing to float, which would turn a huge number into infinity.
+    if (px > MAX_WINDOW_SIDE || py > MAX_WINDOW_SIDE)
+      Fail("a position lies within the window: at most " + std::to_string(MAX_WINDOW_SIDE));
+    return {static_cast<float>(px), static_cast<float>(py)};
   }
 
   void End(Words& words) const {
