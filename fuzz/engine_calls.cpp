@@ -129,7 +129,8 @@ void Search(Game& game, Input& in) {
   // A stop that comes before the search has begun is a stop while idle and is forgotten: stop
   // again until the search has returned.
   while (result == -1) {
-    Check(TsGame_MyMoveStop(game.handle) == 1);
+    const int32_t stopped = TsGame_MyMoveStop(game.handle);  // 0 until the search has begun
+    Check(stopped == 0 || stopped == 1);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   worker.join();
@@ -208,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (game) Search(*game, in);
         break;
       case 4:  // a stop with no search running changes nothing
-        if (game) Check(TsGame_MyMoveStop(game->handle) == 1);
+        if (game) Check(TsGame_MyMoveStop(game->handle) == 0);
         break;
       case 5:
         if (game) {
