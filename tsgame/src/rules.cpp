@@ -103,6 +103,34 @@ int AnyCapture(const Geometry& geometry, const Sides& sides, Position position) 
   return sides.three ? MissingLine(geometry, position, std::countr_zero(sides.three)) : -1;
 }
 
+int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line) {
+  if (sides.three != 0) return kNoBound;
+  const int ends[2] = {geometry.LineBox(line, 0), geometry.LineBox(line, 1)};
+  int handed[2] = {0, 0};
+  uint64_t seen = 0;
+  for (int which = 0; which < 2; ++which) {
+    int box = ends[which];
+    int from = line;
+    // Boxes with two sides each get their third from the line before them; the walk ends at the
+    // border or at a box with fewer sides, which the chain's last line cannot complete (it gets at
+    // most this line, `line` and one it had).
+    while (sides.Is(sides.two, box)) {
+      if (seen >> box & 1) {
+        // Back at the first box through `line`: a loop of `handed[0]` boxes, all handed over.
+        // The receiver takes all but four, then takes those too or hands them back as two pairs.
+        return -(handed[0] - 4);
+      }
+      seen |= uint64_t{1} << box;
+      ++handed[which];
+      from = std::countr_zero(geometry.BoxLines(box) & ~position & ~(Position{1} << from));
+      box = OtherBox(geometry, from, box);
+    }
+  }
+  // The receiver takes one run whole, then all but two of the other, which needs two at least.
+  if (std::max(handed[0], handed[1]) < 2) return kNoBound;
+  return -(handed[0] + handed[1] - 2);
+}
+
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
   for (int which = 0; which < 2; ++which) {
     const int box = geometry.LineBox(line, which);

@@ -52,6 +52,14 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from);
 
+// The most the side to move can win by drawing `line`, a line that completes nothing, in a
+// position with no box to take; kNoBound when nothing better than the board's size is known.
+// The line hands boxes over in a row; when the last two of them (or four of a loop) can be
+// declined, the receiver gets the better of taking all and moving next, or declining and letting
+// the giver move next in the very same position: at least all but two (four), whatever follows.
+inline constexpr int kNoBound = 1000;
+int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line);
+
 // A line is safe when neither of its boxes gets a third side.
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
 

@@ -121,6 +121,15 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   for (int i = 0; i < moves.size; ++i) {
     if (i == giveFrom) OrderGiveaways(_geometry, sides, position, moves, giveFrom);
     const int line = moves.lines[i];
+    if (i >= giveFrom) {
+      // A line whose receiver can decline boxes is worth at most a known bound: no need to
+      // search it when that cannot raise alpha (the bound still caps the value returned).
+      const int bound = GiveawayBound(_geometry, sides, position, line);
+      if (bound <= a) {
+        if (bound > best) best = bound, bestLine = line;
+        continue;
+      }
+    }
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
     const int value = won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
