@@ -69,25 +69,45 @@ int OtherBox(const Geometry& geometry, int line, int box) {
   return a == box ? geometry.LineBox(line, 1) : a;
 }
 
-// Boxes the opponent can take in a row after `line` is drawn: from each box it gives a third
-// side, along boxes with two sides.
-int Handed(const Geometry& geometry, const Sides& sides, Position position, int line) {
-  int boxes = 0;
+struct Handout {
+  int boxes;  // boxes the receiver can take in a row (64 for a loop)
+  int bound;  // GiveawayBound
+};
+
+// Walks from `line` into each of its boxes along boxes with two sides: each gets its third from
+// the line before it. A walk ends at the border or at a box with fewer sides, which the run's
+// last line cannot complete (with no box to take it gets at most that line, `line` and one it
+// had), or closes a loop back through `line`.
+Handout Examine(const Geometry& geometry, const Sides& sides, Position position, int line) {
+  const int ends[2] = {geometry.LineBox(line, 0), geometry.LineBox(line, 1)};
+  int handed[2] = {0, 0};
+  uint64_t seen = 0;
   for (int which = 0; which < 2; ++which) {
-    int box = geometry.LineBox(line, which);
+    int box = ends[which];
     int from = line;
-    while (sides.Is(sides.two, box) && boxes < 64) {
-      ++boxes;
-      const Position rest = geometry.BoxLines(box) & ~position & ~(Position{1} << from);
-      if (!rest) break;
-      from = std::countr_zero(rest);
+    while (sides.Is(sides.two, box)) {
+      if (seen >> box & 1) {
+        // A loop of handed[0] boxes, all handed over. The receiver takes all but four, then
+        // takes those too or hands them back as two pairs.
+        return {64, sides.three == 0 ? -(handed[0] - 4) : kNoBound};
+      }
+      seen |= uint64_t{1} << box;
+      ++handed[which];
+      from = std::countr_zero(geometry.BoxLines(box) & ~position & ~(Position{1} << from));
       box = OtherBox(geometry, from, box);
     }
   }
-  return boxes;
+  const int boxes = handed[0] + handed[1];
+  // The receiver takes one run whole, then all but two of the other, which needs two at least.
+  if (sides.three != 0 || std::max(handed[0], handed[1]) < 2) return {boxes, kNoBound};
+  return {boxes, -(boxes - 2)};
 }
 
 }  // namespace
+
+int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line) {
+  return Examine(geometry, sides, position, line).bound;
+}
 
 int ForcedCapture(const Geometry& geometry, const Sides& sides, Position position) {
   for (uint64_t boxes = sides.three; boxes; boxes &= boxes - 1) {
@@ -101,34 +121,6 @@ int ForcedCapture(const Geometry& geometry, const Sides& sides, Position positio
 
 int AnyCapture(const Geometry& geometry, const Sides& sides, Position position) {
   return sides.three ? MissingLine(geometry, position, std::countr_zero(sides.three)) : -1;
-}
-
-int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line) {
-  if (sides.three != 0) return kNoBound;
-  const int ends[2] = {geometry.LineBox(line, 0), geometry.LineBox(line, 1)};
-  int handed[2] = {0, 0};
-  uint64_t seen = 0;
-  for (int which = 0; which < 2; ++which) {
-    int box = ends[which];
-    int from = line;
-    // Boxes with two sides each get their third from the line before them; the walk ends at the
-    // border or at a box with fewer sides, which the chain's last line cannot complete (it gets at
-    // most this line, `line` and one it had).
-    while (sides.Is(sides.two, box)) {
-      if (seen >> box & 1) {
-        // Back at the first box through `line`: a loop of `handed[0]` boxes, all handed over.
-        // The receiver takes all but four, then takes those too or hands them back as two pairs.
-        return -(handed[0] - 4);
-      }
-      seen |= uint64_t{1} << box;
-      ++handed[which];
-      from = std::countr_zero(geometry.BoxLines(box) & ~position & ~(Position{1} << from));
-      box = OtherBox(geometry, from, box);
-    }
-  }
-  // The receiver takes one run whole, then all but two of the other, which needs two at least.
-  if (std::max(handed[0], handed[1]) < 2) return kNoBound;
-  return -(handed[0] + handed[1] - 2);
 }
 
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
@@ -182,14 +174,16 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   int given[64];
   for (int i = from; i < moves.size; ++i) {
     const int line = moves.lines[i];
-    const int boxes = Handed(geometry, sides, position, line);
+    const Handout handout = Examine(geometry, sides, position, line);
     int j = i;
-    for (; j > from && given[j - 1] > boxes; --j) {
+    for (; j > from && given[j - 1] > handout.boxes; --j) {
       moves.lines[j] = moves.lines[j - 1];
+      moves.bounds[j] = moves.bounds[j - 1];
       given[j] = given[j - 1];
     }
     moves.lines[j] = static_cast<int8_t>(line);
-    given[j] = boxes;
+    moves.bounds[j] = static_cast<int16_t>(handout.bound);
+    given[j] = handout.boxes;
   }
 }
 

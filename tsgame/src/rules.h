@@ -43,12 +43,14 @@ struct MoveList {
   std::array<int8_t, 64> lines{};
   int size = 0;
   int quietEnd = 0;  // captures and safe lines come before this index, lines giving boxes after
+  // GiveawayBound of each line from the index OrderGiveaways started at, once it has run.
+  std::array<int16_t, 64> bounds;
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, bool orderGiveaways = true);
-// Orders moves [from, size), lines that give boxes away, the fewest boxes first (the search does
-// it only when it gets that far).
+// Orders moves [from, size), lines that give boxes away, the fewest boxes first, and fills their
+// bounds (the search does it only when it gets that far).
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from);
 

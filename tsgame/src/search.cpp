@@ -124,7 +124,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
     if (i >= giveFrom) {
       // A line whose receiver can decline boxes is worth at most a known bound: no need to
       // search it when that cannot raise alpha (the bound still caps the value returned).
-      const int bound = GiveawayBound(_geometry, sides, position, line);
+      const int bound = moves.bounds[i];
       if (bound <= a) {
         if (bound > best) best = bound, bestLine = line;
         continue;
