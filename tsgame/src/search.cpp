@@ -94,23 +94,32 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   }
 
   // Before searching anything, a safe line whose position the table already shows good enough.
-  // Safe lines take nothing and leave nothing to take, so the child's entry is its very key.
+  // Safe lines take nothing and leave nothing to take, so the child's entry is its very key. The
+  // entries also cap what the other safe lines are worth, so those that cannot raise alpha need
+  // no search.
+  int caps[64];  // per move, the most it is known to be worth (kNoBound: unknown)
+  bool capsInexact[64];
+  int capped = 0;  // moves [0, capped) have caps
   if (remaining >= kEtcMinBoxes) {
     const int childDraft = NextDraft(draft, false);
     Position keys[64];
-    int count = 0;
     for (int i = 0; i < moves.quietEnd; ++i) {
-      const int line = moves.lines[i];
-      if (!IsSafe(_geometry, sides, line)) continue;
-      keys[count] = _geometry.Canonical(position | Bit(line));
-      _table.Prefetch(keys[count++]);
+      keys[i] = IsSafe(_geometry, sides, moves.lines[i])
+                    ? _geometry.Canonical(position | Bit(moves.lines[i]))
+                    : 0;
+      if (keys[i]) _table.Prefetch(keys[i]);
     }
-    for (int i = 0; i < count; ++i) {
-      const TableEntry* entry = _table.Find(keys[i]);
-      if (entry && entry->draft >= childDraft && -entry->upper >= beta) {
+    capped = moves.quietEnd;
+    for (int i = 0; i < capped; ++i) {
+      caps[i] = kNoBound;
+      const TableEntry* entry = keys[i] ? _table.Find(keys[i]) : nullptr;
+      if (!entry || entry->draft < childDraft) continue;
+      if (-entry->upper >= beta) {
         if (entry->draft != kExactDraft) ++_inexact;
         return gained - entry->upper;
       }
+      caps[i] = -entry->lower;
+      capsInexact[i] = entry->draft != kExactDraft;
     }
   }
 
@@ -121,6 +130,11 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   for (int i = 0; i < moves.size; ++i) {
     if (i == giveFrom) OrderGiveaways(_geometry, sides, position, moves, giveFrom);
     const int line = moves.lines[i];
+    if (i < capped && caps[i] <= a) {
+      if (capsInexact[i]) ++_inexact;
+      if (caps[i] > best) best = caps[i], bestLine = line;
+      continue;
+    }
     if (i >= giveFrom) {
       // A line whose receiver can decline boxes is worth at most a known bound: no need to
       // search it when that cannot raise alpha (the bound still caps the value returned).
