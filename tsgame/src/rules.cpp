@@ -103,6 +103,26 @@ Handout Examine(const Geometry& geometry, const Sides& sides, Position position,
   return {boxes, -(boxes - 2)};
 }
 
+// Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
+// both over and gives the box beyond `decline` its third side. When that box starts a run of two
+// or more boxes with two sides that ends at the border or at a box with at most one side, taking
+// first is better: after taking both, the taker faces that run and can take it all or all but two
+// and hand those back, so it is worth at least (run - 2) to whoever has the move there. Taking is
+// then worth at least 2 + that and declining at most -2 - that, which is less.
+// `b2` is the box with two sides that `decline` bounds.
+bool TakingBeatsDeclining(const Geometry& geometry, const Sides& sides, Position position,
+                          int decline, int b2) {
+  int box = OtherBox(geometry, decline, b2);
+  int from = decline;
+  int run = 0;
+  while (sides.Is(sides.two, box) && run < 64) {
+    ++run;
+    from = std::countr_zero(geometry.BoxLines(box) & ~position & ~(Position{1} << from));
+    box = OtherBox(geometry, from, box);
+  }
+  return run >= 2 && run < 64 && !sides.Is(sides.twoOrMore, box);
+}
+
 }  // namespace
 
 int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line) {
@@ -135,7 +155,8 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
                     MoveList& moves, bool orderGiveaways) {
   moves.size = 0;
   Position captures = 0;
-  int decline = -1;  // the line that declines, when every takeable box allows the same one
+  int decline = -1;         // the line that declines, when every takeable box allows the same one
+  int declineBox = kNoBox;  // the box with two sides that the first takeable box leads to
   bool first = true;
   for (uint64_t boxes = sides.three; boxes; boxes &= boxes - 1) {
     const int b = std::countr_zero(boxes);
@@ -146,13 +167,15 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
     if (sides.Is(sides.two, other))
       mine = std::countr_zero(geometry.BoxLines(other) & ~position & ~(Position{1} << line));
     if (first)
-      decline = mine, first = false;
+      decline = mine, declineBox = other, first = false;
     else if (mine != decline)
       decline = -1;
   }
   if (captures != 0) {
     for (Position c = captures; c; c &= c - 1) moves.Add(std::countr_zero(c));
-    if (decline >= 0 && !(captures >> decline & 1)) moves.Add(decline);
+    if (decline >= 0 && !(captures >> decline & 1) &&
+        !TakingBeatsDeclining(geometry, sides, position, decline, declineBox))
+      moves.Add(decline);
     moves.quietEnd = moves.size;
     return;
   }
