@@ -138,7 +138,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
     if (i >= giveFrom) {
       // A line whose receiver can decline boxes is worth at most a known bound: no need to
       // search it when that cannot raise alpha (the bound still caps the value returned).
-      const int bound = moves.bounds[i];
+      const int bound = RoundDown(moves.bounds[i], remaining);  // a value has that parity
       if (bound <= a) {
         if (bound > best) best = bound, bestLine = line;
         continue;
