@@ -46,10 +46,18 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
 
-  // Captures that lose nothing, taken without branching.
+  // Captures that lose nothing, taken without branching: forced ones, and a capture that is the
+  // only line worth trying.
   int gained = 0;
   Sides sides(_geometry, position);
-  for (int line; (line = ForcedCapture(_geometry, sides, position)) >= 0;) {
+  MoveList moves;
+  for (;;) {
+    int line = ForcedCapture(_geometry, sides, position);
+    if (line < 0 && sides.three != 0) {
+      CandidateMoves(_geometry, sides, position, moves, false);
+      if (moves.size == 1) line = moves.lines[0];
+    }
+    if (line < 0) break;
     gained += Completes(_geometry, sides, line);
     position |= Bit(line);
     sides = Sides(_geometry, position);
@@ -82,7 +90,6 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
     return gained + Evaluate(position);
   }
 
-  MoveList moves;
   CandidateMoves(_geometry, sides, position, moves, false);
   int giveFrom = moves.quietEnd;  // where the lines that give boxes away start
   if (tableLine >= 0) {
