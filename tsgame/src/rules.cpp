@@ -74,34 +74,73 @@ struct Handout {
   int bound;  // GiveawayBound
 };
 
-// Walks from `line` into each of its boxes along boxes with two sides: each gets its third from
-// the line before it. A walk ends at the border or at a box with fewer sides, which the run's
-// last line cannot complete (with no box to take it gets at most that line, `line` and one it
-// had), or closes a loop back through `line`.
-Handout Examine(const Geometry& geometry, const Sides& sides, Position position, int line) {
-  const int ends[2] = {geometry.LineBox(line, 0), geometry.LineBox(line, 1)};
-  int handed[2] = {0, 0};
-  uint64_t seen = 0;
-  for (int which = 0; which < 2; ++which) {
-    int box = ends[which];
-    int from = line;
-    while (sides.Is(sides.two, box)) {
-      if (seen >> box & 1) {
-        // A loop of handed[0] boxes, all handed over. The receiver takes all but four, then
-        // takes those too or hands them back as two pairs.
-        return {64, sides.three == 0 ? -(handed[0] - 4) : kNoBound};
+// The boxes with two sides fall into runs joined by their undrawn lines: paths, or loops. With no
+// box to take, a line that gives boxes away bounds one or two boxes of one run, and the receiver
+// can take the whole run from it outwards: each box gets its third side from the line before.
+// A path ends at the border or at a box with at most one side, which the run's last line cannot
+// complete (it gets that line, perhaps the line given, and had at most one).
+class Runs {
+ public:
+  Runs(const Geometry& geometry, const Sides& sides, Position position) : _sides(sides) {
+    for (uint64_t pending = sides.two; pending;) {
+      const int start = std::countr_zero(pending);
+      // Walk both ways from the start box; a loop comes back to it the first way.
+      int ways[2][64], counts[2] = {0, 0};
+      bool loop = false;
+      Position open = geometry.BoxLines(start) & ~position;
+      for (int way = 0; way < 2 && !loop; ++way, open &= open - 1) {
+        int line = std::countr_zero(open), box = start;
+        for (;;) {
+          const int next = OtherBox(geometry, line, box);
+          if (!sides.Is(sides.two, next)) break;
+          if (next == start) {
+            loop = true;
+            break;
+          }
+          ways[way][counts[way]++] = next;
+          line = std::countr_zero(geometry.BoxLines(next) & ~position & ~(Position{1} << line));
+          box = next;
+        }
       }
-      seen |= uint64_t{1} << box;
-      ++handed[which];
-      from = std::countr_zero(geometry.BoxLines(box) & ~position & ~(Position{1} << from));
-      box = OtherBox(geometry, from, box);
+      const int id = _count++;
+      _loop[id] = loop;
+      _length[id] = 1 + counts[0] + counts[1];
+      auto place = [&](int box, int at) {
+        _run[box] = static_cast<int8_t>(id);
+        _place[box] = static_cast<int8_t>(at);
+        pending &= ~(uint64_t{1} << box);
+      };
+      place(start, counts[1]);
+      for (int i = 0; i < counts[0]; ++i) place(ways[0][i], counts[1] + 1 + i);
+      for (int i = 0; i < counts[1]; ++i) place(ways[1][i], counts[1] - 1 - i);
     }
   }
-  const int boxes = handed[0] + handed[1];
-  // The receiver takes one run whole, then all but two of the other, which needs two at least.
-  if (sides.three != 0 || std::max(handed[0], handed[1]) < 2) return {boxes, kNoBound};
-  return {boxes, -(boxes - 2)};
-}
+
+  // What drawing `line` hands over; the position must have no box to take.
+  Handout Of(const Geometry& geometry, int line) const {
+    const int x = geometry.LineBox(line, 0), y = geometry.LineBox(line, 1);
+    const bool xTwo = _sides.Is(_sides.two, x), yTwo = _sides.Is(_sides.two, y);
+    if (!xTwo && !yTwo) return {0, kNoBound};
+    if (_sides.three != 0) return {0, kNoBound};  // the receiver's takes would mix with others
+    const int id = _run[xTwo ? x : y];
+    const int length = _length[id];
+    // A loop: the receiver takes all but four, then takes those too or hands them back as two
+    // pairs.
+    if (_loop[id]) return {64, -(length - 4)};
+    // The receiver takes the run on one side of the line whole, then all but two of the other,
+    // which needs two at least.
+    const int before = xTwo && yTwo ? std::min(_place[x], _place[y]) + 1 : length;
+    if (std::max(before, length - before) < 2) return {length, kNoBound};
+    return {length, -(length - 2)};
+  }
+
+ private:
+  const Sides& _sides;
+  int _count = 0;
+  std::array<int8_t, 64> _run{}, _place{};
+  std::array<int, 64> _length{};
+  std::array<bool, 64> _loop{};
+};
 
 // Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
 // both over and gives the box beyond `decline` its third side. When that box starts a run of two
@@ -126,7 +165,7 @@ bool TakingBeatsDeclining(const Geometry& geometry, const Sides& sides, Position
 }  // namespace
 
 int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line) {
-  return Examine(geometry, sides, position, line).bound;
+  return Runs(geometry, sides, position).Of(geometry, line).bound;
 }
 
 int ForcedCapture(const Geometry& geometry, const Sides& sides, Position position) {
@@ -195,9 +234,11 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from) {
   int given[64];
+  if (from >= moves.size) return;
+  const Runs runs(geometry, sides, position);
   for (int i = from; i < moves.size; ++i) {
     const int line = moves.lines[i];
-    const Handout handout = Examine(geometry, sides, position, line);
+    const Handout handout = runs.Of(geometry, line);
     int j = i;
     for (; j > from && given[j - 1] > handout.boxes; --j) {
       moves.lines[j] = moves.lines[j - 1];
