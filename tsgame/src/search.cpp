@@ -122,8 +122,14 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
       const TableEntry* entry = keys[i] ? _table.Find(keys[i]) : nullptr;
       if (!entry || entry->draft < childDraft) continue;
       if (-entry->upper >= beta) {
-        if (entry->draft != kExactDraft) ++_inexact;
-        return gained - entry->upper;
+        const int value = -entry->upper;
+        const bool exact = entry->draft == kExactDraft;
+        if (!exact) ++_inexact;
+        // Kept for this position too, so a second visit needs no look-ups. (Storing may move the
+        // table: `entry` is not read after it.)
+        _table.Store(key, value, remaining, exact ? kExactDraft : draft,
+                     _geometry.MapLine(symmetry, moves.lines[i]), 1);
+        return gained + value;
       }
       caps[i] = -entry->lower;
       capsInexact[i] = entry->draft != kExactDraft;
