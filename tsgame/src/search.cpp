@@ -41,7 +41,8 @@ int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry
   return _geometry.Equivalent(position, line);
 }
 
-int Searcher::Search(Position position, int alpha, int beta, int draft) {
+int Searcher::Search(Position position, int alpha, int beta, int draft, Position key,
+                     int symmetry) {
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
@@ -71,8 +72,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   if (-remaining >= beta) return gained - remaining;
   if (ChainsAndLoops(_geometry, sides, position, _components))
     return gained + _chains.Value(_components);
-  int symmetry = 0;
-  const Position key = _geometry.Canonical(position, &symmetry);
+  if (gained != 0 || key == 0) key = _geometry.Canonical(position, &symmetry);
 
   int tableLine = -1;
   if (const TableEntry* entry = _table.Find(key)) {
@@ -106,13 +106,14 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   // no search.
   int caps[64];  // per move, the most it is known to be worth (kNoBound: unknown)
   bool capsInexact[64];
-  int capped = 0;  // moves [0, capped) have caps
+  int capped = 0;     // moves [0, capped) have caps
+  Position keys[64];  // for moves [0, capped), the canonical position after a safe line, or 0
+  int symmetries[64];
   if (remaining >= kEtcMinBoxes) {
     const int childDraft = NextDraft(draft, false);
-    Position keys[64];
     for (int i = 0; i < moves.quietEnd; ++i) {
       keys[i] = IsSafe(_geometry, sides, moves.lines[i])
-                    ? _geometry.Canonical(position | Bit(moves.lines[i]))
+                    ? _geometry.Canonical(position | Bit(moves.lines[i]), &symmetries[i])
                     : 0;
       if (keys[i]) _table.Prefetch(keys[i]);
     }
@@ -160,7 +161,9 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
     const int value = won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
-                              : -Search(next, -beta, -a, NextDraft(draft, false));
+                      : i < capped && keys[i] ? -Search(next, -beta, -a, NextDraft(draft, false),
+                                                        keys[i], symmetries[i])
+                                              : -Search(next, -beta, -a, NextDraft(draft, false));
     if (_aborted) return 0;
     if (value > best) {
       best = value;
