@@ -12,7 +12,7 @@ constexpr Position Bit(int line) {
 }
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
-constexpr int kEtcMinBoxes = 12;
+constexpr int kEtcMinBoxes = 8;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {
