@@ -38,7 +38,8 @@ int AnyCapture(const Geometry& geometry, const Sides& sides, Position position);
 // The lines the search must try, in a sensible order (captures, the double-dealing reply,
 // safe lines centre first, then lines that give boxes away). With a box to take, only captures
 // and the one line that declines the last two boxes can be best: any other line is beaten by
-// taking first. Of lines that join the same box to the border only one is kept.
+// taking first; declining is left out too where it hands over a pair before a run of two or more
+// (taking is then better). Of lines that join the same box to the border only one is kept.
 struct MoveList {
   std::array<int8_t, 64> lines{};
   int size = 0;
