@@ -1,10 +1,8 @@
 // Tessellon: the desktop entry point.
-#include <cstdio>
+#include <iostream>
 
-int main(int /*argc*/, char** /*argv*/) {
-  std::puts(
-      "usage: tessellon [options]\n"
-      "The game is not playable yet: this build holds the board model, the\n"
-      "platform layer and the engine.");
-  return 0;
+#include "app/game_run.h"
+
+int main(int argc, char** argv) {
+  return Corvanta::Tessellon::App::Main(argc, argv, std::cout, std::cerr);
 }

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/event_bus.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -113,7 +114,7 @@ void BoardSceneController::OnStart() {
   _player2ScoreText = text("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText");
   _turnInfoText = text("/CanvasFront/Scores/TurnInfoText");
 
-  _settingsPanel = PanelAt<PanelController>(scene, "/CanvasFront/SettingsPanel");
+  _settingsPanel = PanelAt<SettingsPanelController>(scene, "/CanvasFront/SettingsPanel");
   _exitPanel = PanelAt<ExitPanelController>(scene, "/CanvasFront/ExitPanel");
   _loadingPanel = PanelAt<LoadingPanelController>(scene, "/CanvasFront/LoadingPanel");
   _gameOverPanel = PanelAt<GameOverPanelController>(scene, "/CanvasFront/GameOverPanel");

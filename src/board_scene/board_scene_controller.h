@@ -35,6 +35,7 @@ class Minimax;
 }
 class I18NManager;
 class PanelController;
+class SettingsPanelController;
 class ExitPanelController;
 class LoadingPanelController;
 class GameOverPanelController;
@@ -165,8 +166,7 @@ class BoardSceneController : public Platform::Component {
   Platform::Ref<Platform::InterfaceText> _player2Text;
   Platform::Ref<Platform::InterfaceText> _player2ScoreText;
   Platform::Ref<Platform::InterfaceText> _turnInfoText;
-  // The settings panel serves as a plain panel until its own controller exists.
-  Platform::Ref<PanelController> _settingsPanel;
+  Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<ExitPanelController> _exitPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;
   Platform::Ref<GameOverPanelController> _gameOverPanel;

@@ -3,6 +3,7 @@
 #include "common/game_mode.h"
 #include "platform/application.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"

@@ -7,6 +7,7 @@
 #include "online/form_text.h"
 #include "online/login_forms.h"
 #include "platform/application.h"
+#include "settings/settings_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
 
@@ -35,7 +36,7 @@ Control* ControlBelow(const Platform::SceneObject& parent, const char* name) {
 
 void LoginSceneController::OnStart() {
   Platform::Scene& scene = App().CurrentScene();
-  _settingsPanel = ClosedPanelAt<PanelController>(scene, "/Canvas/SettingsPanel");
+  _settingsPanel = ClosedPanelAt<SettingsPanelController>(scene, "/Canvas/SettingsPanel");
   _loadingPanel = ClosedPanelAt<LoadingPanelController>(scene, "/Canvas/LoadingPanel");
   _loginPanel = &scene.Get("/Canvas/LoginPanel");
   _serverErrorPanel = &scene.Get("/Canvas/ServerErrorPanel");

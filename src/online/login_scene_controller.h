@@ -11,6 +11,7 @@
 // Main thread, except ExecuteOnMainThread(), which any thread may add to.
 #include <string>
 
+#include "platform/asset_paths.h"
 #include "platform/button.h"
 #include "platform/component.h"
 #include "platform/input_field.h"
@@ -24,15 +25,15 @@
 
 namespace Corvanta::Tessellon {
 
-class PanelController;
+class SettingsPanelController;
 class LoadingPanelController;
 
 class LoginSceneController : public Platform::Component {
  public:
   // Resource paths of the connection indicator's pictures.
-  static constexpr const char* CONNECTED_SPRITE = "Sprites/icon_connected";
-  static constexpr const char* DISCONNECTED_SPRITE = "Sprites/icon_disconnected";
-  static constexpr const char* CONNECTING_SPRITE = "Sprites/icon_connecting";
+  static constexpr const char* CONNECTED_SPRITE = Platform::PicturePaths::Connected;
+  static constexpr const char* DISCONNECTED_SPRITE = Platform::PicturePaths::Disconnected;
+  static constexpr const char* CONNECTING_SPRITE = Platform::PicturePaths::Connecting;
 
   // Actions the online layer hands to the main thread; drained every frame, including those
   // added during the drain. The queue lives as long as the controller.
@@ -78,8 +79,8 @@ class LoginSceneController : public Platform::Component {
   Platform::PicturePtr _connectedSprite;
   Platform::PicturePtr _disconnectedSprite;
   Platform::PicturePtr _connectingSprite;
-  // The settings panel is reached through the panel protocol only.
-  Platform::Ref<PanelController> _settingsPanel;
+  // Opened and closed through the panel protocol only.
+  Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;
 };
 

@@ -17,22 +17,22 @@
 
 namespace Corvanta::Tessellon {
 
-class PanelController;
+class BoardSizeComboBox;
+class SettingsPanelController;
 class LoadingPanelController;
 
 class MatchMakerSceneController : public Platform::Component {
  public:
   // The scene's objects, bound by the scene data before the controller is created (the
-  // controller looks none of them up). The board-size picker is held as its object: nothing
-  // here reads it.
+  // controller looks none of them up). Nothing here reads the board-size picker.
   struct References {
     Platform::InterfaceText* connectedUserValue = nullptr;
     Platform::InterfaceText* userNameValue = nullptr;
     Platform::InterfaceText* userRatingValue = nullptr;
     Platform::SceneObject* searchGameButton = nullptr;
     Platform::SceneObject* cancelSearchButton = nullptr;
-    Platform::SceneObject* boardSizePicker = nullptr;
-    PanelController* settingsPanel = nullptr;
+    BoardSizeComboBox* boardSizePicker = nullptr;
+    SettingsPanelController* settingsPanel = nullptr;
     LoadingPanelController* loadingPanel = nullptr;
   };
   void Bind(const References& references);
@@ -67,8 +67,8 @@ class MatchMakerSceneController : public Platform::Component {
   Platform::Ref<Platform::InterfaceText> _userRatingValue;
   Platform::Ref<Platform::SceneObject> _searchGameButton;
   Platform::Ref<Platform::SceneObject> _cancelSearchButton;
-  Platform::Ref<Platform::SceneObject> _cbBoardSize;
-  Platform::Ref<PanelController> _settingsPanel;
+  Platform::Ref<BoardSizeComboBox> _cbBoardSize;
+  Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;
   bool _listening = false;
 };

@@ -20,7 +20,6 @@
 #include "platform/debug_log.h"
 #include "platform/frame_clock.h"
 #include "platform/input.h"
-#include "platform/launch_options.h"
 #include "platform/physics.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
@@ -45,13 +44,6 @@ struct ApplicationOptions {
     ApplicationOptions o;
     o.inMemoryPreferences = true;
     o.randomSeed = seed;
-    return o;
-  }
-  // From the command line: the preferences folder and the seed.
-  static ApplicationOptions From(const LaunchOptions& launch) {
-    ApplicationOptions o;
-    o.preferencesDirectory = launch.preferencesDirectory;
-    o.randomSeed = launch.seed;
     return o;
   }
   static ApplicationOptions PreferencesIn(std::filesystem::path directory,

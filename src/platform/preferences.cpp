@@ -129,9 +129,14 @@ bool Preferences::Flush() {
     return false;
   };
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : _values)
-    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
-  std::string data = doc.dump(2) + "\n";
+  // No structured binding here: clang before 16 cannot capture one in a lambda.
+  for (const auto& entry : _values) {
+    const std::string& key = entry.first;
+    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
+  }
+  // A text that is not UTF-8 cannot go into JSON as it is: its bad bytes are saved as U+FFFD
+  // rather than having the whole save throw.
+  std::string data = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
   fs::path dir = _file->parent_path();
   std::error_code ec;

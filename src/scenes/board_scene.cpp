@@ -1,9 +1,12 @@
 #include "scenes/board_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board_scene/board_scene_controller.h"
 #include "common/scenes.h"
+#include "platform/application.h"
+#include "platform/asset_paths.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/collider.h"
@@ -13,7 +16,9 @@
 #include "platform/ref.h"
 #include "platform/sprite.h"
 #include "platform/world_text.h"
+#include "presentation/camera_behaviour.h"
 #include "scenes/scene_builders.h"
+#include "scenes/settings_panel_scene.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -32,25 +37,33 @@ using Platform::Vector3;
 // below the score panel, clear of the banner at the bottom of the screen.
 constexpr float CAMERA_HALF_HEIGHT = 5.0f;
 constexpr float BOARD_SPAN = 4.6f;
-constexpr Vector3 BOARD_CENTRE{0, -0.8f, 0};
+constexpr float BOARD_CENTRE_Y = -0.8f;
 constexpr float DOT_SIZE = 0.24f;
+constexpr float BANNER_MARGIN = 0.2f;   // world units between the banner and the lowest dot
 constexpr float COLLIDER_SHARE = 0.4f;  // of the dot spacing
 constexpr float BOX_SHARE = 0.92f;      // of the dot spacing
 
-constexpr Color BACKGROUND{0.93f, 0.94f, 0.96f, 1};
 constexpr Color DOT_COLOR{0.15f, 0.17f, 0.22f, 1};
 constexpr Color OPEN_BOX_COLOR{1, 1, 1, 1};
-constexpr Color INK{0.15f, 0.17f, 0.22f, 1};
-constexpr Color HEADER_COLOR{0.16f, 0.2f, 0.3f, 1};
-constexpr Color BUTTON_COLOR{0.22f, 0.45f, 0.85f, 1};
-constexpr Color CANCEL_COLOR{0.55f, 0.57f, 0.62f, 1};
 constexpr Color SCORE_PANEL_COLOR{1, 1, 1, 0.9f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 
+// Where the boards' centre sits on a screen `screenHeight` pixels high: as designed, raised
+// when the banner strip at the bottom of that screen would reach the lowest dots (only on
+// short screens, where the banner's least height is a larger share).
+Vector3 BoardCentre(int screenHeight) {
+  if (screenHeight <= 0) return {0, BOARD_CENTRE_Y, 0};
+  const float unitsPerPixel = 2 * CAMERA_HALF_HEIGHT / static_cast<float>(screenHeight);
+  const float bannerTop =
+      -CAMERA_HALF_HEIGHT + Platform::SmartBannerHeight(screenHeight) * unitsPerPixel;
+  const float lowestCentre = bannerTop + BANNER_MARGIN + DOT_SIZE / 2 + BOARD_SPAN / 2;
+  return {0, std::max(BOARD_CENTRE_Y, lowestCentre), 0};
+}
+
 void BuildBoard(SceneObject& boards, int n) {
   SceneObject& board = boards.CreateChild("Board" + std::to_string(n));
-  board.SetLocalPosition(BOARD_CENTRE);
+  board.SetLocalPosition(BoardCentre(boards.App().ScreenHeight()));
   const float spacing = BOARD_SPAN / static_cast<float>(n - 1);
   auto place = [&](float column, float row) {
     return Vector3{-BOARD_SPAN / 2 + column * spacing, BOARD_SPAN / 2 - row * spacing, 0};
@@ -93,14 +106,14 @@ void BuildBoard(SceneObject& boards, int n) {
 void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& header =
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 90}, {0.5f, 1}});
-  header.Add<Platform::Image>().SetColor(HEADER_COLOR);
+  header.Add<Platform::Image>().SetColor(Palette::HEADER);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38, {1, 1, 1, 1});
   ButtonElement(header, "BackButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, "\u2190",
-                HEADER_COLOR, [controller] {
+                Palette::HEADER, [controller] {
                   if (controller) controller->ShowExitPanel(true);
                 });
   ButtonElement(header, "SettingsButton", {{1, 0.5f}, {1, 0.5f}, {-50, 0}, {70, 60}}, "\u2699",
-                HEADER_COLOR, [controller] {
+                Palette::HEADER, [controller] {
                   if (controller) controller->ShowSettingsPanel(true);
                 });
 }
@@ -119,59 +132,41 @@ void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& scores = Element(canvas, "Scores", {{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}});
   BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, {1, 0.3019608f, 0.3019608f, 1});
   BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, {0.3019608f, 0.3019608f, 1, 1});
-  TextElement(scores, "TurnInfoText", {{0, 0}, {1, 0}, {0, 25}, {-20, 44}}, "", 28, INK);
+  TextElement(scores, "TurnInfoText", {{0, 0}, {1, 0}, {0, 25}, {-20, 44}}, "", 28, Palette::INK);
   ButtonElement(scores, "ReloadButton", {{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}}, "\u21bb",
-                BUTTON_COLOR, [controller] {
+                Palette::BUTTON, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
-}
-
-void BuildSettingsPanel(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = PanelElement(canvas, "SettingsPanel", {460, 360});
-  SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Title", {{0, 0}, {1, 1}, {}, {0, 0}}, "Settings", 34, INK);
-  ButtonElement(table.Get("Footer"), "btn_close", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}}, "OK",
-                BUTTON_COLOR, [controller] {
-                  if (controller) controller->ShowSettingsPanel(false);
-                });
-  WirePanel(object.Add<PanelController>());
 }
 
 ExitPanelController& BuildExitPanel(SceneObject& canvas) {
   SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
   SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "", 30, INK);
+  TextElement(table.Get("Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "", 30, Palette::INK);
   auto& panel = object.Add<ExitPanelController>();
   panel.SetBackScene(Scenes::MainMenuScene);
   Platform::Ref<ExitPanelController> ref(&panel);
   SceneObject& footer = table.Get("Footer");
-  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "", BUTTON_COLOR,
-                [ref] {
+  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
+                Palette::BUTTON, [ref] {
                   if (ref) ref->AcceptExit();
                 });
-  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "", CANCEL_COLOR,
-                [ref] {
+  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
+                Palette::CANCEL, [ref] {
                   if (ref) ref->CancelButton();
                 });
   WirePanel(panel);
   return panel;
 }
 
-SceneObject& BuildLoadingPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "LoadingPanel", {300, 160});
-  TextElement(object.Get("Table/Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "\u2026", 48, INK);
-  WirePanel(object.Add<LoadingPanelController>());
-  return object;
-}
-
 void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
   SceneObject& content = object.Get("Table/Content");
-  TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, INK);
+  TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::INK);
   auto row = [&content](const char* label, const char* value, float y) {
-    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, INK)
+    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, Palette::INK)
         .SetAlignment(Platform::TextAlignment::Left);
-    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, INK)
+    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, Palette::INK)
         .SetAlignment(Platform::TextAlignment::Right);
   };
   row("WinReasonText", "WinReasonValue", -120);
@@ -184,12 +179,12 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   };
   SceneObject& online = Element(footer, "OnlineButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
   ButtonElement(online, "btn_main_menu", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 64}}, "",
-                BUTTON_COLOR, toMenu);
+                Palette::BUTTON, toMenu);
   SceneObject& normal = Element(footer, "NormalButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
   ButtonElement(normal, "btn_main_menu", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {190, 64}}, "",
-                CANCEL_COLOR, toMenu);
+                Palette::CANCEL, toMenu);
   ButtonElement(normal, "btn_reload", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {190, 64}}, "",
-                BUTTON_COLOR, [controller] {
+                Palette::BUTTON, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
   WirePanel(object.Add<GameOverPanelController>());
@@ -202,7 +197,10 @@ void BuildBoardScene(Platform::Scene& scene) {
   cameraObject.SetPosition({0, 0, -10});
   auto& camera = cameraObject.Add<Platform::Camera>();
   camera.SetOrthographicSize(CAMERA_HALF_HEIGHT);
-  camera.SetBackgroundColor(BACKGROUND);
+  camera.SetBackgroundColor(Palette::BACKGROUND);
+  // Shrinks "/Boards" on screens narrower than the reference proportions, and again whenever
+  // the screen size changes.
+  cameraObject.Add<CameraBehaviour>();
 
   auto& controller = scene.CreateObject("BoardSceneController").Add<BoardSceneController>();
   controller.SetAiDepth(2);
@@ -218,11 +216,11 @@ void BuildBoardScene(Platform::Scene& scene) {
   canvasObject.Add<Platform::Canvas>().SetSortingOrder(1);
   BuildHeader(canvasObject, ref);
   BuildScores(canvasObject, ref);
-  BuildSettingsPanel(canvasObject, ref);
+  BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject);
   BuildGameOverPanel(canvasObject, ref);
   // Built last, so that it is drawn over the panels that are still hiding.
-  exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvasObject));
+  exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvasObject).Object());
 }
 
 void RegisterBoardScene(Platform::SceneRegistry& registry) {

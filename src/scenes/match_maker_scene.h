@@ -1,8 +1,8 @@
 #pragma once
 // The match-maker scene as data: the connected users, the player's name and rating, the
-// board-size picker, the search and cancel buttons (search shown first), the settings and
-// exit buttons, and the settings and loading panels (closed at start). The controller is
-// handed its objects here; it looks none of them up.
+// board-size picker (with its own item texts, BoardSizePickerTexts), the search and cancel buttons
+// (search shown first), the settings and exit buttons, and the settings and loading panels (closed
+// at start). The controller is handed its objects here; it looks none of them up.
 #include "platform/scene.h"
 #include "platform/scene_registry.h"
 

@@ -1,9 +1,14 @@
 #include "scenes/scene_builders.h"
 
 #include "platform/animator.h"
+#include "platform/application.h"
+#include "platform/asset_paths.h"
+#include "platform/button.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
+#include "presentation/loading_circle_behaviour.h"
+#include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -55,6 +60,10 @@ Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string n
                                     Platform::Vector2 tableSize) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
   panel.Add<Platform::Image>().SetColor(BACKDROP);
+  // A plain button over the whole backdrop catches the presses; it is the panel's first
+  // child, so the panel's own controls, later in the order, stay on top of it. It shows
+  // nothing, so a press on it leaves the panel's look as it is.
+  Element(panel, "PressCatcher", FILL).Add<Platform::Button>();
   Platform::SceneObject& table = Element(panel, "Table", {.size = tableSize});
   auto& body = table.Add<Platform::Image>();
   body.SetColor(TABLE);
@@ -72,6 +81,21 @@ void WirePanel(PanelController& panel) {
   animator.SetTween(PanelController::IS_SHOWN, false, {HIDE_SECONDS, [ref] {
                                                          if (ref) ref->Disable();
                                                        }});
+}
+
+LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
+  Platform::SceneObject& object = PanelElement(canvas, "LoadingPanel", {220, 220});
+  Platform::SceneObject& content = object.Get("Table/Content");
+  content.Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 1});
+  Platform::SceneObject& spinner = Element(content, "Spinner", {.size = {64, 64}});
+  auto& ring = spinner.Add<Platform::Image>();
+  ring.SetColor(Palette::BUTTON);
+  // Without the picture the tinted square turns, which still reads as "busy".
+  ring.SetPicture(canvas.App().Resources().LoadPicture(Platform::PicturePaths::LoadingCircle));
+  spinner.Add<LoadingCircleBehaviour>();
+  auto& panel = object.Add<LoadingPanelController>();
+  WirePanel(panel);
+  return panel;
 }
 
 }  // namespace Corvanta::Tessellon::SceneData

@@ -11,9 +11,25 @@
 
 namespace Corvanta::Tessellon {
 class PanelController;
-}
+class LoadingPanelController;
+}  // namespace Corvanta::Tessellon
 
 namespace Corvanta::Tessellon::SceneData {
+
+// The colours every scene shares, so that the screens read as one game.
+namespace Palette {
+inline constexpr Platform::Color BACKGROUND{0.93f, 0.94f, 0.96f, 1};
+inline constexpr Platform::Color CARD{1, 1, 1, 1};
+inline constexpr Platform::Color INK{0.15f, 0.17f, 0.22f, 1};
+inline constexpr Platform::Color MUTED_INK{0.45f, 0.47f, 0.52f, 1};
+inline constexpr Platform::Color HEADER{0.16f, 0.2f, 0.3f, 1};
+inline constexpr Platform::Color BUTTON{0.22f, 0.45f, 0.85f, 1};
+inline constexpr Platform::Color SECOND_BUTTON{0.2f, 0.6f, 0.45f, 1};
+inline constexpr Platform::Color CANCEL{0.55f, 0.57f, 0.62f, 1};
+inline constexpr Platform::Color FIELD{0.9f, 0.91f, 0.94f, 1};
+inline constexpr Platform::Color LIST_BORDER{0.72f, 0.75f, 0.8f, 1};
+inline constexpr Platform::Color WHITE{1, 1, 1, 1};
+}  // namespace Palette
 
 struct Layout {
   Platform::Vector2 anchorMin{0.5f, 0.5f};
@@ -35,12 +51,20 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
                                 const Layout& layout, std::string caption,
                                 Platform::Color background, std::function<void()> onClick);
 // A full-screen panel: a dimmed backdrop holding a centred "Table" of the given size with
-// "Content" and "Footer" below it. Returns the panel object; its controller is added by the
-// caller, then given its tweens with WirePanel.
+// "Content" and "Footer" below it. While the panel is open its backdrop takes every press
+// that no control of the panel takes, so nothing of the scene below it is pressed. Returns the
+// panel object; its controller is added by the caller, then given its tweens with WirePanel.
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
                                     Platform::Vector2 tableSize);
+// A layout filling its parent.
+inline constexpr Layout FILL{{0, 0}, {1, 1}, {}, {0, 0}};
+
 // The show tween on "IsShown" true, and the hide tween on false that calls the panel's
 // Disable when it ends.
 void WirePanel(PanelController& panel);
+
+// The panel "LoadingPanel" shown while a scene change runs: a small card with the turning
+// loading ring, its controller and its tweens.
+LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas);
 
 }  // namespace Corvanta::Tessellon::SceneData

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace Corvanta::Tessellon::FormText {
@@ -12,6 +14,9 @@ struct LengthCase {
   std::string utf8;
   std::size_t units;
 };
+void PrintTo(const LengthCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class Utf16LengthTest : public testing::TestWithParam<LengthCase> {};
 
@@ -39,6 +44,9 @@ struct TrimCase {
   std::string input;
   std::string trimmed;
 };
+void PrintTo(const TrimCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TrimTest : public testing::TestWithParam<TrimCase> {};
 

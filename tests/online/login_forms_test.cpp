@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -25,6 +27,9 @@ struct RegisterCase {
   std::string confirmPassword;
   std::optional<std::string> error;
 };
+void PrintTo(const RegisterCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RegisterFormTest : public testing::TestWithParam<RegisterCase> {};
 
@@ -68,6 +73,9 @@ struct LoginCase {
   std::string password;
   bool missing;
 };
+void PrintTo(const LoginCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LoginFormTest : public testing::TestWithParam<LoginCase> {};
 

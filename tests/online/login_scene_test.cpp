@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +121,9 @@ struct RegisterSceneCase {
   std::string confirmation;
   const char* message;  // null when the checks pass
 };
+void PrintTo(const RegisterSceneCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RegisterSceneTest : public LoginSceneTest,
                           public testing::WithParamInterface<RegisterSceneCase> {};
@@ -168,6 +173,9 @@ struct LoginSceneCase {
   std::string password;
   bool missing;
 };
+void PrintTo(const LoginSceneCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LoginCheckTest : public LoginSceneTest, public testing::WithParamInterface<LoginSceneCase> {};
 
@@ -223,7 +231,7 @@ TEST_F(LoginSceneTest, SettingsPanelOpensOverTheLoadingPanelAndCloses) {
   RunSeconds(0.5);
   EXPECT_FALSE(Active(LOADING));
 
-  Tap("/Canvas/SettingsPanel/Table/btn_close");
+  Tap("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
   EXPECT_TRUE(Active(SETTINGS)) << "a hiding panel stays open until its tween ends";
   EXPECT_FALSE(Shown(SETTINGS));
   RunSeconds(0.5);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +89,9 @@ struct SwapCase {
   std::vector<bool> searches;  // true: the search handler, false: the cancel handler
   bool searchShown;
 };
+void PrintTo(const SwapCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ButtonSwapTest : public MatchMakerSceneTest, public testing::WithParamInterface<SwapCase> {};
 
@@ -116,7 +121,7 @@ TEST_F(MatchMakerSceneTest, TheButtonsSwapUnderThePointer) {
 TEST_F(MatchMakerSceneTest, SettingsPanelOpensAndCloses) {
   Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
   EXPECT_TRUE(Shown(SETTINGS));
-  Tap("/Canvas/SettingsPanel/Table/btn_close");
+  Tap("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
   EXPECT_FALSE(Shown(SETTINGS));
   RunSeconds(0.5);
   EXPECT_FALSE(Active(SETTINGS));

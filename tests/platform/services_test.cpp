@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/audio.h"
-#include "platform/launch_options.h"
 #include "platform/random.h"
+#include "platform/system_language.h"
 #include "platform/worker_thread.h"
 #include "test_app.h"
 
@@ -175,28 +175,6 @@ TEST(LocalAdNetworkTest, RaisesEveryEventTheSdkWouldAndCanBeToldToFail) {
   EXPECT_THAT(ads.VisibleBanners(), IsEmpty());
   ads.CompleteAll();
   EXPECT_THAT(ads.VisibleBanners(), ElementsAre(banner));  // shown once loaded
-}
-
-TEST(LaunchOptionsTest, ParsesThePlatformOptionsAndLeavesTheRest) {
-  const char* argv[] = {"tessellon", "--prefs-dir=/tmp/p", "--language", "es_ES.UTF-8",
-                        "--seed=9",  "--frames",           "3",          "--banner-unit=x"};
-  LaunchOptions o = ParseLaunchOptions(8, argv);
-  EXPECT_EQ(o.preferencesDirectory, std::filesystem::path("/tmp/p"));
-  EXPECT_EQ(o.language, SystemLanguages::Spanish);
-  EXPECT_EQ(o.seed, 9u);
-  EXPECT_EQ(o.frames, 3);
-  EXPECT_THAT(o.rest, ElementsAre("--banner-unit=x"));
-}
-
-TEST(LaunchOptionsTest, BadValuesAreClearErrors) {
-  for (std::vector<const char*> argv : {std::vector<const char*>{"t", "--seed=abc"},
-                                        {"t", "--frames=0"},
-                                        {"t", "--prefs-dir"},
-                                        {"t", "--language="}}) {
-    EXPECT_THROW(ParseLaunchOptions(static_cast<int>(argv.size()), argv.data()),
-                 std::invalid_argument)
-        << argv[1];
-  }
 }
 
 struct LanguageCase {

@@ -23,6 +23,7 @@
 #include "scenes/board_scene.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -140,7 +141,7 @@ TEST_F(BoardSceneDataTest, TheCanvasHoldsEveryObjectThatTheSceneLooksUp) {
       {"/CanvasFront/Scores/TurnInfoText", Carries<Platform::InterfaceText>()},
       {"/CanvasFront/Scores/ReloadButton", Carries<Platform::Button>()},
       {"/CanvasFront/HeaderPanel/HeaderText", Carries<Platform::InterfaceText>()},
-      {"/CanvasFront/SettingsPanel", Carries<PanelController>()},
+      {"/CanvasFront/SettingsPanel", Carries<SettingsPanelController>()},
       {"/CanvasFront/ExitPanel", Carries<ExitPanelController>()},
       {"/CanvasFront/ExitPanel/Table/Content/Text", Carries<Platform::InterfaceText>()},
       {"/CanvasFront/ExitPanel/Table/Footer/btn_yes/Text", Carries<Platform::InterfaceText>()},

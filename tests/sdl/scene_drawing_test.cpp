@@ -12,6 +12,8 @@
 #include "platform/input_field.h"
 #include "platform/line_strip.h"
 #include "platform/rect_transform.h"
+#include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/painter.h"
 #include "platform/sprite.h"
 #include "platform/toggle.h"
 
@@ -189,6 +191,51 @@ TEST_F(SceneDrawingTest, WorldShapesDrawBySortingOrderInPixelsOfTheCamera) {
   EXPECT_NEAR(disc->Centre.Y, 380, 0.01) << "world y points up, screen rows down";
   EXPECT_NEAR(disc->Radius, 10, 0.01);
 }
+
+// Line strips with points in one place: what is left of them on screen. A dot's drag line
+// between drags has both its positions at one point; it must leave no mark.
+struct StripCase {
+  const char* name;
+  std::vector<Vector3> points;
+  size_t strokes;
+};
+void PrintTo(const StripCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CollapsedStrip : public SceneDrawingTest, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(CollapsedStrip, DrawsOnlyTheSegmentsWithALength) {
+  app.CurrentScene().CreateObject("Camera").Add<Camera>().SetOrthographicSize(4.8f);
+  auto& line = app.CurrentScene().CreateObject("Line").Add<LineStrip>();
+  line.SetStartWidth(0.3f);
+  line.SetEndWidth(0.3f);
+  line.SetPositionCount(int(GetParam().points.size()));
+  for (size_t i = 0; i < GetParam().points.size(); ++i)
+    line.SetPosition(int(i), GetParam().points[i]);
+
+  const DrawList list = Draw();
+  EXPECT_EQ(All<StrokeLine>().size(), GetParam().strokes);
+
+  // Painted: the screen centre (the world origin) keeps the background unless a segment
+  // starts there.
+  OffscreenTarget target(540, 960);
+  Painter painter(target.Renderer());
+  DrawList world;
+  world.Clear = {0, 0, 0, 255};
+  for (const auto& command : list.Commands)
+    if (std::holds_alternative<StrokeLine>(command)) world.Commands.push_back(command);
+  painter.Paint(world);
+  EXPECT_EQ(target.PixelAt(270, 480) == 0x000000FFu, GetParam().strokes == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CollapsedStrip,
+    ::testing::Values(StripCase{"ClearedAtTheOrigin", {{0, 0, 0}, {0, 0, 0}}, 0},
+                      StripCase{"AllAtOnePoint", {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, 0},
+                      StripCase{"OneRealSegment", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 1},
+                      StripCase{"TwoSegments", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Platform::Sdl

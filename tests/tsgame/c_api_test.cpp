@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, BadBoardTest,
 TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
   void* game = TsGame_New(6, 6, 20, 60, 1);
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(TsGame_MyMoveStop(game), 1) << "harmless while idle";
+  EXPECT_EQ(TsGame_MyMoveStop(game), 0) << "harmless while idle: nothing to stop";
   const auto start = std::chrono::steady_clock::now();
   std::thread worker([&] { TsGame_MyMove(game); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -40,8 +40,8 @@ TSGAME_API int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t di
  * 0 and an empty turn on a full board. */
 TSGAME_API int32_t TsGame_MyMove(void* handle);
 
-/* Makes a running TsGame_MyMove return within milliseconds with a complete turn; harmless when
- * none runs (it does not affect the next one). */
+/* Makes a running TsGame_MyMove return within milliseconds with a complete turn and returns 1;
+ * harmless when none runs (it does not affect the next one), and then returns 0. */
 TSGAME_API int32_t TsGame_MyMoveStop(void* handle);
 
 /* The last published turn: int32 count n, then n records of int32 s, t, direction (12 bytes

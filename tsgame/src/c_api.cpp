@@ -102,8 +102,9 @@ int32_t TsGame_MyMove(void* handle) {
 int32_t TsGame_MyMoveStop(void* handle) {
   return Guarded([&] {
     auto instance = Find(handle);
-    if (instance) instance->engine->Stop();
-    return instance != nullptr;
+    if (!instance) return false;
+    instance->engine->Stop();
+    return instance->busy.load(std::memory_order_acquire);  // whether there was work to stop
   });
 }
 

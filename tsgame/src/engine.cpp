@@ -70,7 +70,7 @@ bool Engine::MyMove() {
       const auto now = Clock::now();
       const bool timed = hard != Clock::time_point::max();
       const auto soft = timed ? now + (hard - now) / 2 : hard;
-      const auto last = timed ? now + (hard - now) * 7 / 8 : hard;
+      const auto last = timed ? now + (hard - now) / 8 * 7 : hard;  // no overflow for long limits
       const Choice choice = _searcher.Choose(board, maxDraft, soft, last);
       line = choice.line;
       exact &= choice.exact;

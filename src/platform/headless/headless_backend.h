@@ -12,7 +12,6 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/launch_options.h"
 #include "platform/local_ad_network.h"
 
 namespace Platform::Headless {
@@ -26,10 +25,6 @@ class HeadlessBackend : public Backend {
   double FrameStep() const { return _step; }
   void SetScreen(int width, int height) { _screen = {width, height}; }
   void SetDeviceLanguage(SystemLanguage language) { _language = language; }
-  // The command line's device language, when it names one.
-  void Apply(const LaunchOptions& launch) {
-    if (launch.language) _language = *launch.language;
-  }
 
   // --- Scripted input: each call adds to the events of the next frame ------------------
   void Press(Vector2 screen, int pointerId = 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/asset_paths.h"
 #include "platform/sdl/palette.h"
 
 namespace Platform::Sdl {
@@ -15,7 +16,7 @@ float UnitScale(ScreenSize screen) {
 }  // namespace
 
 float SmartBannerHeight(ScreenSize screen) {
-  return std::max(50.0f, std::round(screen.height / 12.0f));
+  return Platform::SmartBannerHeight(screen.height);
 }
 
 RectF BannerRect(const Ads::BannerView& banner, ScreenSize screen) {

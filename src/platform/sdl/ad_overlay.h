@@ -8,8 +8,7 @@
 
 namespace Platform::Sdl {
 
-// Height of a smart banner: a twelfth of the screen (80 pixels on the 540x960 reference),
-// never under 50. Scenes keep this strip at the bottom clear of the board.
+// Height of a smart banner: the shared rule of platform/asset_paths.h, which scenes keep clear.
 float SmartBannerHeight(ScreenSize screen);
 // A banner's rectangle in screen pixels (origin top-left).
 RectF BannerRect(const Ads::BannerView& banner, ScreenSize screen);

@@ -8,8 +8,7 @@
 namespace Platform::Sdl {
 
 std::vector<std::string> EffectClipPaths() {
-  using namespace ClipPaths;
-  return {MoveClick, WrongMoveClick, EndGame, ButtonClick, IaMoveClick};
+  return {ClipPaths::Effects.begin(), ClipPaths::Effects.end()};
 }
 
 void RegisterGameClips(Resources& resources) {

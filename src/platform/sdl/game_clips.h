@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "common/sound_effects.h"
+#include "platform/asset_paths.h"
 #include "platform/resources.h"
 
 namespace Platform::Sdl {
 
-namespace ClipPaths {
-inline constexpr const char* BackgroundMusic = "Audio/BackgroundMusic";
-inline constexpr const char* MoveClick = "Audio/MoveClick";
-inline constexpr const char* WrongMoveClick = "Audio/WrongMoveClick";
-inline constexpr const char* EndGame = "Audio/EndGame";
-inline constexpr const char* ButtonClick = "Audio/ButtonClick";
-inline constexpr const char* IaMoveClick = "Audio/IaMoveClick";
-}  // namespace ClipPaths
+// The paths are shared with the scenes (platform/asset_paths.h).
+namespace ClipPaths = ::Platform::ClipPaths;
 
 // The effect clips' paths in the order of SoundEffects: the sound manager's list.
 std::vector<std::string> EffectClipPaths();

@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_paths.h"
 #include "platform/picture.h"
 
 namespace Platform::Sdl {
 
-namespace PicturePaths {
-inline constexpr const char* EnglishFlag = "Sprites/lang_en";
-inline constexpr const char* SpanishFlag = "Sprites/lang_es";
-inline constexpr const char* FrenchFlag = "Sprites/lang_fr";
-inline constexpr const char* Connected = "Sprites/icon_connected";
-inline constexpr const char* Disconnected = "Sprites/icon_disconnected";
-inline constexpr const char* Connecting = "Sprites/icon_connecting";
-// A white three-quarter ring, tinted by the image that shows it.
-inline constexpr const char* LoadingCircle = "Sprites/loading_circle";
-}  // namespace PicturePaths
+// The paths are shared with the scenes (platform/asset_paths.h).
+namespace PicturePaths = ::Platform::PicturePaths;
 
 // Every path above.
 std::vector<std::string> GamePicturePaths();

@@ -134,6 +134,9 @@ class WorldPass {
     const float w0 = line.StartWidth() * _pixelsPerUnit, w1 = line.EndWidth() * _pixelsPerUnit;
     const size_t segments = points.size() - 1;
     for (size_t i = 0; i < segments; ++i) {
+      // A segment without length shows nothing: every dot's cleared drag line has all its
+      // positions at one point, and a round-capped stroke there would leave a blob.
+      if (points[i] == points[i + 1]) continue;
       const float a = float(i) / segments, b = float(i + 1) / segments;
       Push(line.SortingOrder(), StrokeLine{ToScreen(points[i]), ToScreen(points[i + 1]),
                                            w0 + (w1 - w0) * a, w0 + (w1 - w0) * b, color});

@@ -1,0 +1,52 @@
+#pragma once
+// The game's command line, parsed without touching anything: a pure function from the words
+// to the options, so tests and a fuzzer can call it. Every option is optional; each takes its
+// value as the next word or after '=' (`--scene 2`, `--scene=2`).
+//
+// A bad argument raises ArgumentError whose ParamName() is the option at fault and whose
+// message names it; the game prints the message and exits with code 2.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/system_language.h"
+
+namespace Corvanta::Tessellon::App {
+
+enum class AdsMode { On, Off, Fail };
+
+struct WindowSize {
+  int width = 540;  // portrait by default
+  int height = 960;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+struct CommandLine {
+  bool help = false;
+  std::optional<int> scene;
+  std::optional<std::filesystem::path> prefsDirectory;
+  std::optional<Platform::SystemLanguage> language;
+  WindowSize size;
+  AdsMode ads = AdsMode::On;
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> screenshot;
+  friend bool operator==(const CommandLine&, const CommandLine&) = default;
+};
+
+// Largest window side accepted: larger ones are typing mistakes, and the in-memory frame of a
+// headless run would take gigabytes.
+inline constexpr int MAX_WINDOW_SIDE = 16384;
+
+// `args` without the program name.
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace Corvanta::Tessellon::App

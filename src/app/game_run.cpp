@@ -1,0 +1,169 @@
+#include "app/game_run.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+
+#include "ads/ad_unit_settings.h"
+#include "app/ads_off.h"
+#include "app/game_assets.h"
+#include "app/game_device.h"
+#include "app/scene_registration.h"
+#include "app/script.h"
+#include "common/scenes.h"
+#include "platform/application.h"
+#include "platform/preferences.h"
+
+namespace Corvanta::Tessellon::App {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A PNG can only be written into a folder that exists: said before the run, not after it.
+void CheckFolderOf(const fs::path& file, const std::string& what) {
+  const fs::path folder = file.parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !fs::is_directory(folder, ec))
+    throw ArgumentError(what + ": the folder " + folder.string() + " does not exist",
+                        "--screenshot");
+}
+
+std::string SceneList() {
+  std::string list;
+  for (int index : RegisteredScenes()) list += (list.empty() ? "" : ", ") + std::to_string(index);
+  return list;
+}
+
+// The ad units: the network's test units unless the preferences folder holds ad_units.json.
+AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
+  std::optional<fs::path> folder = line.prefsDirectory;
+  if (!folder) folder = Platform::Preferences::DefaultDirectory();
+  if (!folder) return {};
+  return LoadAdUnitSettings(*folder / "ad_units.json", [&err](std::string_view warning) {
+    err << "tessellon: " << warning << "\n";
+  });
+}
+
+Platform::ApplicationOptions AppOptions(const CommandLine& line) {
+  Platform::ApplicationOptions options;
+  options.preferencesDirectory = line.prefsDirectory;
+  return options;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& line, std::ostream& err) {
+  std::optional<ScriptPlayer> player;
+  bool scriptQuits = false, scriptShoots = false;
+  const int firstScene = line.scene.value_or(DefaultScene());
+  try {
+    if (line.script) {
+      Script script = LoadScript(*line.script);
+      for (const ScriptEvent& e : script.events) {
+        if (e.kind != ScriptEvent::Kind::Screenshot) continue;
+        CheckFolderOf(e.text, line.script->string() + ":" + std::to_string(e.line));
+        scriptShoots = true;
+      }
+      scriptQuits = script.Quits();
+      player.emplace(std::move(script));
+    }
+    if (line.screenshot) CheckFolderOf(*line.screenshot, "--screenshot");
+    const std::vector<int> scenes = RegisteredScenes();
+    if (std::find(scenes.begin(), scenes.end(), firstScene) == scenes.end())
+      throw ArgumentError("--scene: no scene " + std::to_string(firstScene) +
+                              " in this build (it has " + SceneList() + ")",
+                          "--scene");
+  } catch (const ArgumentError& e) {
+    err << "tessellon: " << e.what() << "\n";
+    return EXIT_BAD_ARGUMENTS;
+  }
+
+  // A run without a window has no player to close it: it needs an end of its own.
+  const bool hasEnd = line.frames || scriptQuits;
+  std::unique_ptr<GameDevice> device;
+  try {
+    if (line.headless) {
+      if (!hasEnd) {
+        err << "tessellon: --headless: give --frames N or a --script that quits, or the run "
+               "would never end\n";
+        return EXIT_BAD_ARGUMENTS;
+      }
+      device = OpenHeadlessDevice(line);
+    } else if (!DisplayAvailable()) {
+      if (!hasEnd) {
+        err << "tessellon: no display to open a window on: run with --headless and --frames N "
+               "or a --script that quits\n";
+        return EXIT_FAILURE_TO_RUN;
+      }
+      err << "tessellon: no display: running without a window\n";
+      device = OpenHeadlessDevice(line);
+    } else {
+      device = OpenWindowDevice(line);
+    }
+  } catch (const std::exception& e) {
+    err << "tessellon: " << e.what() << "\n";
+    return EXIT_FAILURE_TO_RUN;
+  }
+  if ((line.screenshot || scriptShoots) && !device->DrawsFrames()) {
+    err << "tessellon: " << (line.screenshot ? "--screenshot" : "--script")
+        << ": this build draws no frames (it was built without SDL2)\n";
+    return EXIT_BAD_ARGUMENTS;
+  }
+  if (line.ads == AdsMode::Fail)
+    device->LocalAds().SetFailLoads("No fill (the local ad network was told to fail).");
+  AdsOffBackend adsOff(device->GetBackend());
+  Platform::Backend& backend =
+      line.ads == AdsMode::Off ? static_cast<Platform::Backend&>(adsOff) : device->GetBackend();
+
+  try {
+    Platform::Application app(backend, AppOptions(line));
+    app.Log().SetEcho(&err);
+    const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
+    RegisterScenes(app.Scenes(), assets);
+    if (firstScene != static_cast<int>(Scenes::MainMenuScene))
+      CreateManagers(app.CurrentScene(), assets);
+    app.OpenScene(firstScene);
+
+    for (int frame = 0; !app.QuitRequested() && (!line.frames || frame < *line.frames); ++frame) {
+      bool quit = false;
+      std::vector<std::string> shots;
+      if (player) {
+        ScriptPlayer::Due due = player->Take(app.Time(), app.ScreenHeight());
+        device->Inject(due.input);
+        shots = std::move(due.screenshots);
+        quit = due.quit;
+      }
+      if (!shots.empty()) device->ScreenshotNextFrame(shots.front());
+      app.RunFrame();
+      for (std::size_t i = 1; i < shots.size(); ++i)
+        fs::copy_file(shots.front(), shots[i], fs::copy_options::overwrite_existing);
+      if (quit) app.Quit();
+    }
+    app.Prefs().Flush();
+    if (line.screenshot) device->SaveLastFrame(line.screenshot->string(), app.CurrentScene());
+  } catch (const std::exception& e) {
+    err << "tessellon: " << e.what() << "\n";
+    return EXIT_FAILURE_TO_RUN;
+  }
+  return EXIT_OK;
+}
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CommandLine line;
+  try {
+    line = ParseCommandLine(argc, argv);
+  } catch (const ArgumentError& e) {
+    err << "tessellon: " << e.what() << "\n"
+        << "Try 'tessellon --help'.\n";
+    return EXIT_BAD_ARGUMENTS;
+  }
+  if (line.help) {
+    out << HelpText();
+    return EXIT_OK;
+  }
+  return RunGame(line, err);
+}
+
+}  // namespace Corvanta::Tessellon::App

@@ -1,0 +1,157 @@
+#include "scenes/settings_panel_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/ref.h"
+#include "platform/toggle.h"
+#include "settings/ai_level_combo_box.h"
+#include "settings/ai_time_combo_box.h"
+#include "settings/board_size_combo_box.h"
+#include "settings/combo_box.h"
+#include "settings/language_combo_box.h"
+#include "settings/settings_panel_controller.h"
+
+namespace Corvanta::Tessellon::SceneData {
+
+namespace {
+
+using Platform::SceneObject;
+
+// Rows from top to bottom: language, board size, AI time, AI level, music, sound effects. They
+// are created from the bottom up: a picker's list opens downwards over the rows below it, and
+// later objects are drawn over earlier ones and take the presses.
+constexpr float ROW_HEIGHT = 66;
+constexpr float ROW_STEP = 78;
+constexpr float FIRST_ROW_Y = -80;  // from the top of the content area
+constexpr float ITEM_HEIGHT = 48;
+constexpr Platform::Vector2 TABLE_SIZE{480, 680};
+constexpr float FOOTER_SHARE = 0.13f;  // of the table's height
+
+Layout LabelAt(int row) {
+  return {{0, 1}, {0.5f, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+}
+Layout ControlLayoutAt(int row) {
+  return {{0.5f, 1}, {1, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+}
+
+void Label(SceneObject& content, const char* name, int row) {
+  TextElement(content, name, LabelAt(row), "", 24, Palette::INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+}
+
+void ToggleRow(SceneObject& content, const char* toggle, const char* label, int row) {
+  Label(content, label, row);
+  Element(content, toggle, ControlLayoutAt(row)).Add<Platform::Toggle>();
+}
+
+template <class Picker>
+Picker& PickerRow(SceneObject& content, const char* name, const char* label, int row,
+                  const int (&values)[3], bool withFlag = false) {
+  Label(content, label, row);
+  return PickerElement<Picker>(content, name, ControlLayoutAt(row), values, withFlag);
+}
+
+}  // namespace
+
+template <class Picker>
+Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layout,
+                      const int (&values)[3], bool withFlag) {
+  SceneObject& picker = Element(Element(parent, name, layout), "ComboBox", FILL);
+  auto& component = picker.Add<Picker>();
+  const Platform::Ref<Picker> ref(&component);
+
+  SceneObject& field = Element(picker, "InputField", FILL);
+  auto& fieldImage = field.Add<Platform::Image>();
+  fieldImage.SetColor(Palette::FIELD);
+  fieldImage.SetCornerRadius(10);
+  field.Add<Platform::Button>().AddClickListener([ref] {
+    if (ref) ref->ShowPanel();
+  });
+  const float textLeft = withFlag ? 64 : 14;
+  TextElement(field, "Text", {{0, 0}, {1, 1}, {textLeft / 2 - 7, 0}, {-textLeft - 14, 0}}, "", 22,
+              Palette::INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+  if (withFlag)
+    Element(field, "Image", {{0, 0.5f}, {0, 0.5f}, {32, 0}, {40, 28}}).Add<Platform::Image>();
+
+  SceneObject& items =
+      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, ITEM_HEIGHT * 3 + 4}, {0.5f, 1}});
+  auto& listImage = items.Add<Platform::Image>();
+  listImage.SetColor(Palette::LIST_BORDER);
+  listImage.SetCornerRadius(10);
+  // The open list's frame takes the presses between and around its items, which would
+  // otherwise reach the control beneath the list; the items, later in the order, stay on top.
+  Element(items, "PressCatcher", FILL).Add<Platform::Button>();
+  SceneObject& list =
+      Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}), "VerticalLayout", FILL);
+  for (int i = 0; i < 3; ++i) {
+    const int value = values[i];
+    SceneObject& item =
+        Element(list, "Item" + std::to_string(i + 1),
+                {{0, 1}, {1, 1}, {0, -ITEM_HEIGHT * i}, {0, ITEM_HEIGHT}, {0.5f, 1}});
+    item.Add<Platform::Image>().SetColor(Palette::CARD);
+    item.Add<Platform::Button>().AddClickListener([ref, value] {
+      if (ref) ref->OnSelect(value);
+    });
+    TextElement(item, "Text", {{0, 0}, {1, 1}, {0, 0}, {-28, 0}}, "", 22, Palette::INK)
+        .SetAlignment(Platform::TextAlignment::Left);
+  }
+  items.SetActive(false);
+  return component;
+}
+
+template LanguageComboBox& PickerElement<LanguageComboBox>(SceneObject&, const char*, const Layout&,
+                                                           const int (&)[3], bool);
+template BoardSizeComboBox& PickerElement<BoardSizeComboBox>(SceneObject&, const char*,
+                                                             const Layout&, const int (&)[3], bool);
+template AiTimeComboBox& PickerElement<AiTimeComboBox>(SceneObject&, const char*, const Layout&,
+                                                       const int (&)[3], bool);
+template AiLevelComboBox& PickerElement<AiLevelComboBox>(SceneObject&, const char*, const Layout&,
+                                                         const int (&)[3], bool);
+
+SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "SettingsPanel", TABLE_SIZE);
+  SceneObject& table = object.Get("Table");
+  table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, FOOTER_SHARE}, {1, 1});
+  table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, FOOTER_SHARE});
+  SceneObject& content = table.Get("Content");
+
+  ToggleRow(content, "tgl_sound_effects", "txt_sound_text", 5);
+  ToggleRow(content, "tgl_music", "txt_music_text", 4);
+  const std::vector<ComboBox*> pickers = {
+      &PickerRow<AiLevelComboBox>(content, "combo_box_ai_level", "txt_ai_level_text", 3,
+                                  {2, 10, 20}),
+      &PickerRow<AiTimeComboBox>(content, "combo_box_ai_time", "txt_ai_time_text", 2, {1, 5, 10}),
+      &PickerRow<BoardSizeComboBox>(content, "combo_box_board_size", "txt_board_size_text", 1,
+                                    {4, 5, 6}),
+      &PickerRow<LanguageComboBox>(content, "combo_box_language", "txt_language_text", 0, {0, 1, 2},
+                                   true),
+  };
+  // Opening one list closes the others, so that two lists never overlap.
+  for (ComboBox* picker : pickers)
+    for (ComboBox* other : pickers)
+      if (other != picker)
+        picker->HideObjects().push_back(&other->Object().Get(ComboBox::ITEMS_PANEL_PATH));
+  // The panel's title is a symbol: no code writes it, so it must read in every language.
+  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::INK);
+
+  auto& panel = object.Add<SettingsPanelController>();
+  const Platform::Ref<SettingsPanelController> ref(&panel);
+  SceneObject& footer = table.Get("Footer");
+  ButtonElement(footer, "btn_save", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
+                Palette::BUTTON, [ref] {
+                  if (ref) ref->SaveSettings();
+                });
+  ButtonElement(footer, "btn_cancel", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
+                Palette::CANCEL, [ref] {
+                  if (ref) ref->CancelButton();
+                });
+  WirePanel(panel);
+  return panel;
+}
+
+}  // namespace Corvanta::Tessellon::SceneData

@@ -1,0 +1,72 @@
+// A whole two-player game played through --script, read back from the frames it drew.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+#include "picture_file.h"
+#include "run_support.h"
+
+namespace Corvanta::Tessellon::App::Testing {
+namespace {
+
+// The dots of the 4x4 board as the board scene draws them in a 540x960 screen.
+constexpr std::array<int, 4> DOT_X = {48, 195, 343, 490};
+constexpr std::array<int, 4> DOT_Y = {335, 482, 630, 777};
+
+// Every line of the board, the rows' lines first, then the columns'; a screenshot before the
+// last line and one after the game has ended.
+std::string WholeGame(const std::filesystem::path& before, const std::filesystem::path& after) {
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  std::vector<Line> lines;
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col)
+      lines.push_back({DOT_X[col], DOT_Y[row], DOT_X[col + 1], DOT_Y[row]});
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 3; ++row)
+      lines.push_back({DOT_X[col], DOT_Y[row], DOT_X[col], DOT_Y[row + 1]});
+
+  std::ostringstream script;
+  script << "# two players on 4x4 dots\n0.4 move 0 0\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    if (i + 1 == lines.size()) script << "+0.1 screenshot " << before.string() << "\n";
+    script << "+0.1 press " << l.x1 << " " << l.y1 << "\n";
+    script << "+0.05 release " << l.x2 << " " << l.y2 << "\n";
+  }
+  script << "+1 screenshot " << after.string() << "\n+0.1 quit\n";
+  return script.str();
+}
+
+TEST(ScriptedGame, TwoPlayersPlayToTheGameOverPanel) {
+  const auto folder = FreshFolder("ScriptedGame");
+  const auto before = folder / "before_last_line.png", after = folder / "game_over.png";
+  // A two-player game on the smallest board, as the main menu would have stored it.
+  WriteFile(folder / "preferences.json", R"({"SelectedGameMode": 1, "SelecteBoardSize": 4})");
+  WriteFile(folder / "game.txt", WholeGame(before, after));
+
+  const RunResult run = RunTessellon({"--headless", "--scene", "2", "--ads", "off", "--prefs",
+                                      folder.string(), "--script", (folder / "game.txt").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  ASSERT_TRUE(SDL_Init(0) == 0);
+  const Picture playing(before), over(after);
+  ASSERT_TRUE(playing.Loaded() && over.Loaded()) << IMG_GetError();
+
+  // Before the last line: the first box has a scorer's colour, and nothing covers the screen.
+  const Rgb box = playing.At(121, 408);
+  EXPECT_GT(std::max(box.r, box.b) - std::min({box.r, box.g, box.b}), 60) << "box not filled";
+  const Rgb floor = playing.At(270, 900);
+  EXPECT_GT(floor.r + floor.g + floor.b, 3 * 200) << "the screen is dimmed mid-game";
+
+  // After it: a light panel in the middle over a dimmed screen.
+  const Rgb card = over.At(270, 560), dimmed = over.At(270, 900);
+  EXPECT_GT(std::min({card.r, card.g, card.b}), 235) << "no panel in the middle";
+  EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 3 * 160) << "the screen is not dimmed";
+  SDL_Quit();
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::App::Testing

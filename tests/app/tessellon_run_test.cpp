@@ -1,0 +1,156 @@
+// Whole runs of the executable: exit codes and the messages a player reads.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "run_support.h"
+
+namespace Corvanta::Tessellon::App::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" starts a path in the case's folder
+  int exitCode;
+  const char* output;       // part of what the run prints
+  const char* absent = "";  // what it must not print
+  std::vector<std::string> environment = {};
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Run : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(Run, ExitsWithItsCodeAndSaysWhy) {
+  const auto folder = FreshFolder(GetParam().name);
+  WriteFile(folder / "quits.txt", "# the board, then quit\n0.5 tap 270 480\n+0.5 quit\n");
+  WriteFile(folder / "bad.txt", "0 tap 10 10\n\n1 jump 3 4\n");
+  WriteFile(folder / "bad_shot.txt", "1 screenshot " + (folder / "no/such/x.png").string() + "\n");
+  std::vector<std::string> args;
+  for (std::string arg : GetParam().args)
+    args.push_back(arg.starts_with('@') ? (folder / arg.substr(1)).string() : arg);
+  args.push_back("--prefs");
+  args.push_back((folder / "prefs").string());
+
+  const RunResult run = RunTessellon(args, GetParam().environment);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(GetParam().output));
+  if (*GetParam().absent) {
+    EXPECT_THAT(run.output, Not(HasSubstr(GetParam().absent)));
+  }
+  // No component failed along the way.
+  EXPECT_THAT(run.output, Not(HasSubstr("[error]")));
+}
+
+const std::vector<std::string> NO_DISPLAY = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Run,
+    ::testing::Values(
+        RunCase{"MainMenuFirst", {"--headless", "--frames", "60"}, 0, ""},
+        RunCase{"HeadlessBoard", {"--headless", "--scene", "2", "--frames", "60"}, 0, ""},
+        RunCase{"LoginScene", {"--headless", "--scene", "1", "--frames", "60"}, 0, ""},
+        RunCase{"MatchMakerScene", {"--headless", "--scene", "3", "--frames", "60"}, 0, ""},
+        RunCase{"ScriptThatQuits", {"--headless", "--script", "@quits.txt"}, 0, ""},
+        RunCase{"AdsOn", {"--headless", "--frames", "60"}, 0, "HandleAdLoaded", "Fail"},
+        RunCase{"AdsFail",
+                {"--headless", "--frames", "60", "--ads", "fail"},
+                0,
+                "HandleFailedToReceiveAd",
+                "HandleAdLoaded"},
+        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off"}, 0, "", "HandleAd"},
+        RunCase{"Help", {"--help"}, 0, "usage: tessellon [options]"},
+        RunCase{"BadValue", {"--scene", "two"}, 2, "--scene: \"two\" is not a whole number"},
+        RunCase{"UnknownOption", {"--fullscreen"}, 2, "\"--fullscreen\" is not an option"},
+        RunCase{"SceneNotInTheBuild",
+                {"--headless", "--frames", "1", "--scene", "7"},
+                2,
+                "--scene: no scene 7"},
+        RunCase{"HeadlessWithoutAnEnd", {"--headless"}, 2, "--headless: give --frames N"},
+        RunCase{"BadScriptLine",
+                {"--headless", "--script", "@bad.txt"},
+                2,
+                "bad.txt:3: unknown command \"jump\""},
+        RunCase{
+            "MissingScript", {"--headless", "--script", "@none.txt"}, 2, "--script: cannot read"},
+        RunCase{"ScreenshotIntoNoFolder",
+                {"--headless", "--frames", "1", "--screenshot", "@no/such/x.png"},
+                2,
+                "--screenshot: the folder"},
+        RunCase{"ScriptScreenshotIntoNoFolder",
+                {"--headless", "--script", "@bad_shot.txt"},
+                2,
+                "bad_shot.txt:1: the folder"},
+        RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", "", NO_DISPLAY},
+        RunCase{"NoDisplayRunsWithoutAWindow",
+                {"--frames", "3"},
+                0,
+                "running without a window",
+                "",
+                NO_DISPLAY}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Width and height of a PNG file, from its header.
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto word = [&](int at) {
+    return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+           uint32_t(header[at + 2]) << 8 | header[at + 3];
+  };
+  if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+  return {word(16), word(20)};
+}
+
+TEST(Screenshot, WritesTheLastFrameAtTheWindowSize) {
+  const auto folder = FreshFolder("Screenshot");
+  const auto shot = folder / "last.png";
+  const RunResult run = RunTessellon({"--headless", "--frames", "2", "--size", "300x500", "--prefs",
+                                      folder.string(), "--screenshot", shot.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(300u, 500u));
+}
+
+std::string StoredText(const std::filesystem::path& folder, const char* key) {
+  std::ifstream in(folder / "preferences.json");
+  const auto stored = nlohmann::json::parse(in, nullptr, false);
+  return stored.is_object() && stored.contains(key) && stored[key].is_string()
+             ? stored[key].get<std::string>()
+             : "(none)";
+}
+
+// The main menu's settings panel at 540x960: its button in the header, then (in the scripts)
+// a toggle, and the save button.
+constexpr const char* OPEN_SETTINGS = "1 tap 490 75\n";
+constexpr const char* SAVE = "2.5 tap 168 776\n3 quit\n";
+
+TEST(Settings, AChangeMadeInOneRunIsReadByTheNext) {
+  const auto folder = FreshFolder("Settings");
+  WriteFile(folder / "music_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 547\n" + SAVE);
+  WriteFile(folder / "effects_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 625\n" + SAVE);
+  auto run = [&](const char* script) {
+    return RunTessellon({"--headless", "--ads", "off", "--prefs", folder.string(), "--script",
+                         (folder / script).string()});
+  };
+
+  const RunResult first = run("music_off.txt");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(StoredText(folder, "MusicEnabled"), "False");
+
+  EXPECT_EQ(StoredText(folder, "SoundEffectsEnabled"), "True");
+
+  // The second run saves another change: the panel it saved from had read the first one.
+  const RunResult second = run("effects_off.txt");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(StoredText(folder, "SoundEffectsEnabled"), "False");
+  EXPECT_EQ(StoredText(folder, "MusicEnabled"), "False");
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::App::Testing
