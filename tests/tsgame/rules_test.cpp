@@ -60,6 +60,27 @@ TEST_P(ReductionTest, CandidateMovesKeepABestMove) {
   }
 }
 
+// On every position of the small boards (loops among them), the bound holds for every line it is
+// given for, and it is met in some, so it is not vacuous.
+TEST_P(ReductionTest, GiveawayBoundIsNeverExceeded) {
+  int tight = 0;
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    if (sides.three != 0) continue;
+    for (int line = 0; line < geometry.LineCount(); ++line) {
+      if (p >> line & 1) continue;
+      const int bound = GiveawayBound(geometry, sides, p, line);
+      if (bound == kNoBound) continue;
+      const int value = MoveValue(p, line);
+      ASSERT_LE(value, bound) << "position " << p << " line " << line;
+      tight += value == bound;
+    }
+  }
+  if (geometry.BoxCount() > 1) {
+    EXPECT_GT(tight, 0);
+  }
+}
+
 TEST_P(ReductionTest, ChainsAndLoopsAreValuedExactly) {
   ChainSolver solver;
   std::vector<int> components;

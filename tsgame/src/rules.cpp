@@ -69,25 +69,104 @@ int OtherBox(const Geometry& geometry, int line, int box) {
   return a == box ? geometry.LineBox(line, 1) : a;
 }
 
-// Boxes the opponent can take in a row after `line` is drawn: from each box it gives a third
-// side, along boxes with two sides.
-int Handed(const Geometry& geometry, const Sides& sides, Position position, int line) {
-  int boxes = 0;
-  for (int which = 0; which < 2; ++which) {
-    int box = geometry.LineBox(line, which);
-    int from = line;
-    while (sides.Is(sides.two, box) && boxes < 64) {
-      ++boxes;
-      const Position rest = geometry.BoxLines(box) & ~position & ~(Position{1} << from);
-      if (!rest) break;
-      from = std::countr_zero(rest);
-      box = OtherBox(geometry, from, box);
+struct Handout {
+  int boxes;  // boxes the receiver can take in a row (64 for a loop)
+  int bound;  // GiveawayBound
+};
+
+// The boxes with two sides fall into runs joined by their undrawn lines: paths, or loops. With no
+// box to take, a line that gives boxes away bounds one or two boxes of one run, and the receiver
+// can take the whole run from it outwards: each box gets its third side from the line before.
+// A path ends at the border or at a box with at most one side, which the run's last line cannot
+// complete (it gets that line, perhaps the line given, and had at most one).
+class Runs {
+ public:
+  Runs(const Geometry& geometry, const Sides& sides, Position position) : _sides(sides) {
+    for (uint64_t pending = sides.two; pending;) {
+      const int start = std::countr_zero(pending);
+      // Walk both ways from the start box; a loop comes back to it the first way.
+      int ways[2][64], counts[2] = {0, 0};
+      bool loop = false;
+      Position open = geometry.BoxLines(start) & ~position;
+      for (int way = 0; way < 2 && !loop; ++way, open &= open - 1) {
+        int line = std::countr_zero(open), box = start;
+        for (;;) {
+          const int next = OtherBox(geometry, line, box);
+          if (!sides.Is(sides.two, next)) break;
+          if (next == start) {
+            loop = true;
+            break;
+          }
+          ways[way][counts[way]++] = next;
+          line = std::countr_zero(geometry.BoxLines(next) & ~position & ~(Position{1} << line));
+          box = next;
+        }
+      }
+      const int id = _count++;
+      _loop[id] = loop;
+      _length[id] = 1 + counts[0] + counts[1];
+      auto place = [&](int box, int at) {
+        _run[box] = static_cast<int8_t>(id);
+        _place[box] = static_cast<int8_t>(at);
+        pending &= ~(uint64_t{1} << box);
+      };
+      place(start, counts[1]);
+      for (int i = 0; i < counts[0]; ++i) place(ways[0][i], counts[1] + 1 + i);
+      for (int i = 0; i < counts[1]; ++i) place(ways[1][i], counts[1] - 1 - i);
     }
   }
-  return boxes;
+
+  // What drawing `line` hands over; the position must have no box to take.
+  Handout Of(const Geometry& geometry, int line) const {
+    const int x = geometry.LineBox(line, 0), y = geometry.LineBox(line, 1);
+    const bool xTwo = _sides.Is(_sides.two, x), yTwo = _sides.Is(_sides.two, y);
+    if (!xTwo && !yTwo) return {0, kNoBound};
+    if (_sides.three != 0) return {0, kNoBound};  // the receiver's takes would mix with others
+    const int id = _run[xTwo ? x : y];
+    const int length = _length[id];
+    // A loop: the receiver takes all but four, then takes those too or hands them back as two
+    // pairs.
+    if (_loop[id]) return {64, -(length - 4)};
+    // The receiver takes the run on one side of the line whole, then all but two of the other,
+    // which needs two at least.
+    const int before = xTwo && yTwo ? std::min(_place[x], _place[y]) + 1 : length;
+    if (std::max(before, length - before) < 2) return {length, kNoBound};
+    return {length, -(length - 2)};
+  }
+
+ private:
+  const Sides& _sides;
+  int _count = 0;
+  std::array<int8_t, 64> _run{}, _place{};
+  std::array<int, 64> _length{};
+  std::array<bool, 64> _loop{};
+};
+
+// Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
+// both over and gives the box beyond `decline` its third side. When that box starts a run of two
+// or more boxes with two sides that ends at the border or at a box with at most one side, taking
+// first is better: after taking both, the taker faces that run and can take it all or all but two
+// and hand those back, so it is worth at least (run - 2) to whoever has the move there. Taking is
+// then worth at least 2 + that and declining at most -2 - that, which is less.
+// `b2` is the box with two sides that `decline` bounds.
+bool TakingBeatsDeclining(const Geometry& geometry, const Sides& sides, Position position,
+                          int decline, int b2) {
+  int box = OtherBox(geometry, decline, b2);
+  int from = decline;
+  int run = 0;
+  while (sides.Is(sides.two, box) && run < 64) {
+    ++run;
+    from = std::countr_zero(geometry.BoxLines(box) & ~position & ~(Position{1} << from));
+    box = OtherBox(geometry, from, box);
+  }
+  return run >= 2 && run < 64 && !sides.Is(sides.twoOrMore, box);
 }
 
 }  // namespace
+
+int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line) {
+  return Runs(geometry, sides, position).Of(geometry, line).bound;
+}
 
 int ForcedCapture(const Geometry& geometry, const Sides& sides, Position position) {
   for (uint64_t boxes = sides.three; boxes; boxes &= boxes - 1) {
@@ -115,7 +194,8 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
                     MoveList& moves, bool orderGiveaways) {
   moves.size = 0;
   Position captures = 0;
-  int decline = -1;  // the line that declines, when every takeable box allows the same one
+  int decline = -1;         // the line that declines, when every takeable box allows the same one
+  int declineBox = kNoBox;  // the box with two sides that the first takeable box leads to
   bool first = true;
   for (uint64_t boxes = sides.three; boxes; boxes &= boxes - 1) {
     const int b = std::countr_zero(boxes);
@@ -126,13 +206,15 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
     if (sides.Is(sides.two, other))
       mine = std::countr_zero(geometry.BoxLines(other) & ~position & ~(Position{1} << line));
     if (first)
-      decline = mine, first = false;
+      decline = mine, declineBox = other, first = false;
     else if (mine != decline)
       decline = -1;
   }
   if (captures != 0) {
     for (Position c = captures; c; c &= c - 1) moves.Add(std::countr_zero(c));
-    if (decline >= 0 && !(captures >> decline & 1)) moves.Add(decline);
+    if (decline >= 0 && !(captures >> decline & 1) &&
+        !TakingBeatsDeclining(geometry, sides, position, decline, declineBox))
+      moves.Add(decline);
     moves.quietEnd = moves.size;
     return;
   }
@@ -152,16 +234,20 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from) {
   int given[64];
+  if (from >= moves.size) return;
+  const Runs runs(geometry, sides, position);
   for (int i = from; i < moves.size; ++i) {
     const int line = moves.lines[i];
-    const int boxes = Handed(geometry, sides, position, line);
+    const Handout handout = runs.Of(geometry, line);
     int j = i;
-    for (; j > from && given[j - 1] > boxes; --j) {
+    for (; j > from && given[j - 1] > handout.boxes; --j) {
       moves.lines[j] = moves.lines[j - 1];
+      moves.bounds[j] = moves.bounds[j - 1];
       given[j] = given[j - 1];
     }
     moves.lines[j] = static_cast<int8_t>(line);
-    given[j] = boxes;
+    moves.bounds[j] = static_cast<int16_t>(handout.bound);
+    given[j] = handout.boxes;
   }
 }
 

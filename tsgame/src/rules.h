@@ -38,19 +38,30 @@ int AnyCapture(const Geometry& geometry, const Sides& sides, Position position);
 // The lines the search must try, in a sensible order (captures, the double-dealing reply,
 // safe lines centre first, then lines that give boxes away). With a box to take, only captures
 // and the one line that declines the last two boxes can be best: any other line is beaten by
-// taking first. Of lines that join the same box to the border only one is kept.
+// taking first; declining is left out too where it hands over a pair before a run of two or more
+// (taking is then better). Of lines that join the same box to the border only one is kept.
 struct MoveList {
   std::array<int8_t, 64> lines{};
   int size = 0;
   int quietEnd = 0;  // captures and safe lines come before this index, lines giving boxes after
+  // GiveawayBound of each line from the index OrderGiveaways started at, once it has run.
+  std::array<int16_t, 64> bounds;
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, bool orderGiveaways = true);
-// Orders moves [from, size), lines that give boxes away, the fewest boxes first (the search does
-// it only when it gets that far).
+// Orders moves [from, size), lines that give boxes away, the fewest boxes first, and fills their
+// bounds (the search does it only when it gets that far).
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from);
+
+// The most the side to move can win by drawing `line`, a line that completes nothing, in a
+// position with no box to take; kNoBound when nothing better than the board's size is known.
+// The line hands boxes over in a row; when the last two of them (or four of a loop) can be
+// declined, the receiver gets the better of taking all and moving next, or declining and letting
+// the giver move next in the very same position: at least all but two (four), whatever follows.
+inline constexpr int kNoBound = 1000;
+int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line);
 
 // A line is safe when neither of its boxes gets a third side.
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line);

@@ -12,7 +12,7 @@ constexpr Position Bit(int line) {
 }
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
-constexpr int kEtcMinBoxes = 12;
+constexpr int kEtcMinBoxes = 8;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {
@@ -41,15 +41,24 @@ int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry
   return _geometry.Equivalent(position, line);
 }
 
-int Searcher::Search(Position position, int alpha, int beta, int draft) {
+int Searcher::Search(Position position, int alpha, int beta, int draft, Position key,
+                     int symmetry) {
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
 
-  // Captures that lose nothing, taken without branching.
+  // Captures that lose nothing, taken without branching: forced ones, and a capture that is the
+  // only line worth trying.
   int gained = 0;
   Sides sides(_geometry, position);
-  for (int line; (line = ForcedCapture(_geometry, sides, position)) >= 0;) {
+  MoveList moves;
+  for (;;) {
+    int line = ForcedCapture(_geometry, sides, position);
+    if (line < 0 && sides.three != 0) {
+      CandidateMoves(_geometry, sides, position, moves, false);
+      if (moves.size == 1) line = moves.lines[0];
+    }
+    if (line < 0) break;
     gained += Completes(_geometry, sides, line);
     position |= Bit(line);
     sides = Sides(_geometry, position);
@@ -63,8 +72,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   if (-remaining >= beta) return gained - remaining;
   if (ChainsAndLoops(_geometry, sides, position, _components))
     return gained + _chains.Value(_components);
-  int symmetry = 0;
-  const Position key = _geometry.Canonical(position, &symmetry);
+  if (gained != 0 || key == 0) key = _geometry.Canonical(position, &symmetry);
 
   int tableLine = -1;
   if (const TableEntry* entry = _table.Find(key)) {
@@ -82,7 +90,6 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
     return gained + Evaluate(position);
   }
 
-  MoveList moves;
   CandidateMoves(_geometry, sides, position, moves, false);
   int giveFrom = moves.quietEnd;  // where the lines that give boxes away start
   if (tableLine >= 0) {
@@ -94,23 +101,39 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   }
 
   // Before searching anything, a safe line whose position the table already shows good enough.
-  // Safe lines take nothing and leave nothing to take, so the child's entry is its very key.
+  // Safe lines take nothing and leave nothing to take, so the child's entry is its very key. The
+  // entries also cap what the other safe lines are worth, so those that cannot raise alpha need
+  // no search.
+  int caps[64];  // per move, the most it is known to be worth (kNoBound: unknown)
+  bool capsInexact[64];
+  int capped = 0;     // moves [0, capped) have caps
+  Position keys[64];  // for moves [0, capped), the canonical position after a safe line, or 0
+  int symmetries[64];
   if (remaining >= kEtcMinBoxes) {
     const int childDraft = NextDraft(draft, false);
-    Position keys[64];
-    int count = 0;
     for (int i = 0; i < moves.quietEnd; ++i) {
-      const int line = moves.lines[i];
-      if (!IsSafe(_geometry, sides, line)) continue;
-      keys[count] = _geometry.Canonical(position | Bit(line));
-      _table.Prefetch(keys[count++]);
+      keys[i] = IsSafe(_geometry, sides, moves.lines[i])
+                    ? _geometry.Canonical(position | Bit(moves.lines[i]), &symmetries[i])
+                    : 0;
+      if (keys[i]) _table.Prefetch(keys[i]);
     }
-    for (int i = 0; i < count; ++i) {
-      const TableEntry* entry = _table.Find(keys[i]);
-      if (entry && entry->draft >= childDraft && -entry->upper >= beta) {
-        if (entry->draft != kExactDraft) ++_inexact;
-        return gained - entry->upper;
+    capped = moves.quietEnd;
+    for (int i = 0; i < capped; ++i) {
+      caps[i] = kNoBound;
+      const TableEntry* entry = keys[i] ? _table.Find(keys[i]) : nullptr;
+      if (!entry || entry->draft < childDraft) continue;
+      if (-entry->upper >= beta) {
+        const int value = -entry->upper;
+        const bool exact = entry->draft == kExactDraft;
+        if (!exact) ++_inexact;
+        // Kept for this position too, so a second visit needs no look-ups. (Storing may move the
+        // table: `entry` is not read after it.)
+        _table.Store(key, value, remaining, exact ? kExactDraft : draft,
+                     _geometry.MapLine(symmetry, moves.lines[i]), 1);
+        return gained + value;
       }
+      caps[i] = -entry->lower;
+      capsInexact[i] = entry->draft != kExactDraft;
     }
   }
 
@@ -121,10 +144,26 @@ int Searcher::Search(Position position, int alpha, int beta, int draft) {
   for (int i = 0; i < moves.size; ++i) {
     if (i == giveFrom) OrderGiveaways(_geometry, sides, position, moves, giveFrom);
     const int line = moves.lines[i];
+    if (i < capped && caps[i] <= a) {
+      if (capsInexact[i]) ++_inexact;
+      if (caps[i] > best) best = caps[i], bestLine = line;
+      continue;
+    }
+    if (i >= giveFrom) {
+      // A line whose receiver can decline boxes is worth at most a known bound: no need to
+      // search it when that cannot raise alpha (the bound still caps the value returned).
+      const int bound = RoundDown(moves.bounds[i], remaining);  // a value has that parity
+      if (bound <= a) {
+        if (bound > best) best = bound, bestLine = line;
+        continue;
+      }
+    }
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
     const int value = won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
-                              : -Search(next, -beta, -a, NextDraft(draft, false));
+                      : i < capped && keys[i] ? -Search(next, -beta, -a, NextDraft(draft, false),
+                                                        keys[i], symmetries[i])
+                                              : -Search(next, -beta, -a, NextDraft(draft, false));
     if (_aborted) return 0;
     if (value > best) {
       best = value;

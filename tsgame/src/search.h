@@ -57,7 +57,9 @@ class Searcher {
   uint64_t Nodes() const { return _nodes; }
 
  private:
-  int Search(Position position, int alpha, int beta, int draft);
+  // `key` (0: unknown) is the canonical form of `position` when the caller has it, `symmetry`
+  // the symmetry that gave it.
+  int Search(Position position, int alpha, int beta, int draft, Position key = 0, int symmetry = 0);
   int Root(Position position, int alpha, int beta, int draft, int& bestLine);
   int Mtd(Position position, int guess, int draft, int& bestLine);
   int Evaluate(Position position);
