@@ -1,6 +1,7 @@
 #pragma once
-// How long the soak runs go: small counts by default (CI), larger ones from the environment.
-//   TESSELLON_SOAK_GAMES      engine games per level and board size (default 2)
+// How long the soak runs go: small counts by default, larger ones from the environment.
+//   TESSELLON_SOAK_GAMES      engine games per level and board size (default 2; CI's
+//                             sanitizer run plays 200)
 //   TESSELLON_SOAK_STOP_MS    milliseconds a turn may think before it is stopped (default 10)
 //   TESSELLON_SOAK_SCENES     board scene loads (default 1000)
 //   TESSELLON_SOAK_ABANDON    every how many loads a search is abandoned (default 25)
