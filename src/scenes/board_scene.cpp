@@ -139,26 +139,6 @@ void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
                 });
 }
 
-ExitPanelController& BuildExitPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
-  SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "", 30, Palette::INK);
-  auto& panel = object.Add<ExitPanelController>();
-  panel.SetBackScene(Scenes::MainMenuScene);
-  Platform::Ref<ExitPanelController> ref(&panel);
-  SceneObject& footer = table.Get("Footer");
-  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::BUTTON, [ref] {
-                  if (ref) ref->AcceptExit();
-                });
-  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::CANCEL, [ref] {
-                  if (ref) ref->CancelButton();
-                });
-  WirePanel(panel);
-  return panel;
-}
-
 void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
   SceneObject& content = object.Get("Table/Content");
@@ -217,7 +197,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   BuildHeader(canvasObject, ref);
   BuildScores(canvasObject, ref);
   BuildSettingsPanel(canvasObject);
-  ExitPanelController& exitPanel = BuildExitPanel(canvasObject);
+  ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   BuildGameOverPanel(canvasObject, ref);
   // Built last, so that it is drawn over the panels that are still hiding.
   exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvasObject).Object());

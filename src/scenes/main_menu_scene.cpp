@@ -84,27 +84,6 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   });
 }
 
-// Yes quits the application: the menu is the first scene, there is nothing to go back to.
-ExitPanelController& BuildExitPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
-  SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, "", 30, Palette::INK);
-  auto& panel = object.Add<ExitPanelController>();
-  panel.SetBackScene(Scenes::Unknown);
-  Platform::Ref<ExitPanelController> ref(&panel);
-  SceneObject& footer = table.Get("Footer");
-  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::BUTTON, [ref] {
-                  if (ref) ref->AcceptExit();
-                });
-  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::CANCEL, [ref] {
-                  if (ref) ref->CancelButton();
-                });
-  WirePanel(panel);
-  return panel;
-}
-
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 680});
   SceneObject& content = object.Get("Table/Content");
@@ -137,7 +116,7 @@ void BuildMainMenuScene(Platform::Scene& scene, const MainMenuSceneSetup& setup)
   BuildHeader(canvas, ref);
   BuildMenuButtons(canvas, ref);
   BuildSettingsPanel(canvas);
-  ExitPanelController& exitPanel = BuildExitPanel(canvas);
+  ExitPanelController& exitPanel = BuildExitPanel(canvas, Scenes::Unknown);
   BuildHowToPlayPanel(canvas, ref);
   // Built last, so that it is drawn over the panels that are still hiding.
   LoadingPanelController& loading = BuildLoadingPanel(canvas);

@@ -8,6 +8,7 @@
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
 #include "presentation/loading_circle_behaviour.h"
+#include "ui/exit_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
 
@@ -94,6 +95,26 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
   ring.SetPicture(canvas.App().Resources().LoadPicture(Platform::PicturePaths::LoadingCircle));
   spinner.Add<LoadingCircleBehaviour>();
   auto& panel = object.Add<LoadingPanelController>();
+  WirePanel(panel);
+  return panel;
+}
+
+ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene) {
+  Platform::SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
+  Platform::SceneObject& table = object.Get("Table");
+  TextElement(table.Get("Content"), "Text", FILL, "", 30, Palette::INK);
+  auto& panel = object.Add<ExitPanelController>();
+  panel.SetBackScene(backScene);
+  Platform::Ref<ExitPanelController> ref(&panel);
+  Platform::SceneObject& footer = table.Get("Footer");
+  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
+                Palette::BUTTON, [ref] {
+                  if (ref) ref->AcceptExit();
+                });
+  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
+                Palette::CANCEL, [ref] {
+                  if (ref) ref->CancelButton();
+                });
   WirePanel(panel);
   return panel;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "common/scenes.h"
 #include "platform/button.h"
 #include "platform/interface_text.h"
 #include "platform/math_types.h"
@@ -12,6 +13,7 @@
 namespace Corvanta::Tessellon {
 class PanelController;
 class LoadingPanelController;
+class ExitPanelController;
 }  // namespace Corvanta::Tessellon
 
 namespace Corvanta::Tessellon::SceneData {
@@ -66,5 +68,9 @@ void WirePanel(PanelController& panel);
 // The panel "LoadingPanel" shown while a scene change runs: a small card with the turning
 // loading ring, its controller and its tweens.
 LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas);
+
+// The panel "ExitPanel": its text, and "btn_yes" and "btn_no" in its footer. Yes opens
+// `backScene`, or quits the application when that is Scenes::Unknown.
+ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene);
 
 }  // namespace Corvanta::Tessellon::SceneData
