@@ -4,28 +4,30 @@
 
 namespace Platform::Ads {
 
+template <class Ad>
+void LocalAdNetwork::ScheduleLoad(Ad& ad, const char* what) {
+  Note(what, ad.unit);
+  ad.loaded = false;
+  std::weak_ptr<Ad> weak = ad.weak_from_this();
+  Schedule(_options.loadDelaySeconds, [weak, fail = _failMessage] {
+    auto self = weak.lock();
+    if (!self || self->destroyed) return;
+    if (fail) {
+      self->OnAdFailedToLoad.Raise(self.get(), {{3, *fail}});
+    } else {
+      self->loaded = true;
+      self->OnAdLoaded.Raise(self.get(), {});
+    }
+  });
+}
+
 class LocalAdNetwork::LocalBanner final : public BannerView,
                                           public std::enable_shared_from_this<LocalBanner> {
  public:
   LocalBanner(LocalAdNetwork& network, std::string unit, AdSize size, AdPosition position)
       : network(network), unit(std::move(unit)), size(size), position(position) {}
 
-  void LoadAd(const AdRequest&) override {
-    network.Note("load banner", unit);
-    loaded = false;
-    std::weak_ptr<LocalBanner> weak = weak_from_this();
-    auto fail = network._failMessage;
-    network.Schedule(network._options.loadDelaySeconds, [weak, fail] {
-      auto self = weak.lock();
-      if (!self || self->destroyed) return;
-      if (fail) {
-        self->OnAdFailedToLoad.Raise(self.get(), {{3, *fail}});
-      } else {
-        self->loaded = true;
-        self->OnAdLoaded.Raise(self.get(), {});
-      }
-    });
-  }
+  void LoadAd(const AdRequest&) override { network.ScheduleLoad(*this, "load banner"); }
   void Show() override {
     network.Note("show banner", unit);
     hidden = false;
@@ -56,22 +58,7 @@ class LocalAdNetwork::LocalInterstitial final
   LocalInterstitial(LocalAdNetwork& network, std::string unit)
       : network(network), unit(std::move(unit)) {}
 
-  void LoadAd(const AdRequest&) override {
-    network.Note("load interstitial", unit);
-    loaded = false;
-    std::weak_ptr<LocalInterstitial> weak = weak_from_this();
-    auto fail = network._failMessage;
-    network.Schedule(network._options.loadDelaySeconds, [weak, fail] {
-      auto self = weak.lock();
-      if (!self || self->destroyed) return;
-      if (fail) {
-        self->OnAdFailedToLoad.Raise(self.get(), {{3, *fail}});
-      } else {
-        self->loaded = true;
-        self->OnAdLoaded.Raise(self.get(), {});
-      }
-    });
-  }
+  void LoadAd(const AdRequest&) override { network.ScheduleLoad(*this, "load interstitial"); }
   bool IsLoaded() const override { return loaded && !destroyed; }
   void Show() override {
     if (!IsLoaded() || network._showing) {

@@ -68,6 +68,10 @@ class LocalAdNetwork : public AdNetwork {
   };
   void Schedule(double delay, std::function<void()> complete);
   void Note(std::string what, std::string adUnitId);
+  // Loads `ad` after the load delay: it fails with the failure message when one is set, else
+  // it is loaded. An ad gone or destroyed by then hears nothing.
+  template <class Ad>
+  void ScheduleLoad(Ad& ad, const char* what);
 
   Options _options;
   double _now = 0;
