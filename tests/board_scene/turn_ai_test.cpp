@@ -102,6 +102,20 @@ TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater)
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
 }
 
+// Ten waits per second of this time pass 32 bits: the count must not wrap round to a stop at once.
+TEST_F(TurnAITest, AStoredAiTimeBeyondThirtyTwoBitsOfWaitsKeepsThinking) {
+  FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
+  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  Start(/*aiPlayer=*/1, /*aiTime=*/300'000'000);
+  RunSeconds(2);
+  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 0u);
+  EXPECT_TRUE(Controller().IsAIPlaying());
+  FakeTsGame::ReleaseSearches();
+  FinishComputerTurn();
+  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
+  EXPECT_EQ(Lines().size(), 1u);
+}
+
 TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
   FakeTsGame::SetBuffer(Answer({SEG_0_1, SEG_1_2, SEG_10_11}));
   Start(/*aiPlayer=*/1);
