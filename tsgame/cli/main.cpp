@@ -59,6 +59,13 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--help" || word == "-h" || (i == 1 && word == "help")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   const std::string command = argv[1];
   std::string error;
   const auto options = Options::Parse({argv + 2, argv + argc}, &error);
