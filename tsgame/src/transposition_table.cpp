@@ -47,28 +47,37 @@ bool TranspositionTable::Allocate(size_t count) {
 
 void TranspositionTable::Grow() {
   // The table starts small and grows fourfold when half full, so a small board never pays
-  // for clearing memory it does not need.
-  Bucket* old = _buckets;
+  // for clearing memory it does not need. It grows in place: the mapping is extended (its
+  // pages are moved, not copied, and the new ones come zeroed), so the memory in use never
+  // exceeds the largest table.
   const size_t oldCount = _bucketCount;
-  const size_t oldFilled = _filled;
-  if (!Allocate(std::min(_maxBuckets, oldCount * 4))) {
+  const size_t newCount = std::min(_maxBuckets, oldCount * 4);
+  void* memory =
+      mremap(_buckets, oldCount * sizeof(Bucket), newCount * sizeof(Bucket), MREMAP_MAYMOVE);
+  if (memory == MAP_FAILED) {
     // No memory to grow into: go on replacing entries in the table there is.
     _maxBuckets = oldCount;
-    _filled = oldFilled;
     return;
   }
-  for (size_t b = 0; b < oldCount; ++b)
-    for (const TableEntry& e : old[b].entries) {
+  madvise(memory, newCount * sizeof(Bucket), MADV_HUGEPAGE);
+  _buckets = static_cast<Bucket*>(memory);
+  _bucketCount = newCount;
+  _shift = 64 - std::countr_zero(newCount);
+  // The index is the hash's high bits, so the entries of bucket b now belong in the buckets
+  // whose index starts with b's bits: b itself or above. Walking down from the top moves each
+  // bucket's entries before anything is placed where it stood.
+  for (size_t b = oldCount; b-- > 0;) {
+    const Bucket old = _buckets[b];
+    _buckets[b] = Bucket{};
+    for (const TableEntry& e : old.entries) {
       if (e.key == 0) continue;
-      Bucket& bucket = _buckets[Index(e.key & ~kUsed)];
-      for (TableEntry& slot : bucket.entries)
+      for (TableEntry& slot : _buckets[Index(e.key & ~kUsed)].entries)
         if (slot.key == 0) {
           slot = e;
-          ++_filled;
           break;
         }
     }
-  munmap(old, oldCount * sizeof(Bucket));
+  }
 }
 
 size_t TranspositionTable::Index(Position key) const {

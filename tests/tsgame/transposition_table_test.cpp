@@ -1,0 +1,71 @@
+// The table grows from a small start up to its size in place, keeping what it holds.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "transposition_table.h"
+
+namespace TsGame {
+namespace {
+
+int ValueOf(Position key) {
+  return static_cast<int>(key % 50) - 25;
+}
+
+class TranspositionTableTest : public ::testing::Test {
+ protected:
+  // Stores one more random position (60 bits) with bounds and a line that tell it apart.
+  void StoreNext(TranspositionTable& table) {
+    const Position key = _random() >> 4;
+    table.Store(key, ValueOf(key), ValueOf(key), 3, static_cast<int>(key % 60), 1);
+    keys.push_back(key);
+  }
+  std::vector<Position> Held(const TranspositionTable& table) const {
+    std::vector<Position> held;
+    for (Position k : keys)
+      if (const TableEntry* e = table.Find(k)) {
+        EXPECT_EQ(e->lower, ValueOf(k));
+        EXPECT_EQ(e->upper, ValueOf(k));
+        EXPECT_EQ(e->move, k % 60);
+        held.push_back(k);
+      }
+    return held;
+  }
+  std::vector<Position> keys;
+
+ private:
+  std::mt19937_64 _random{7};
+};
+
+TEST_F(TranspositionTableTest, AGrowthKeepsEveryEntryItHeld) {
+  TranspositionTable table(size_t{64} << 20);
+  const size_t start = table.Bytes();
+  // It grows once more than half its entries are in use: four to a bucket of 64 bytes.
+  const size_t quiet = start / 64 * 2;
+  while (keys.size() < quiet) StoreNext(table);
+  ASSERT_EQ(table.Bytes(), start);
+  std::vector<Position> before = Held(table);
+  while (table.Bytes() == start) {
+    before = Held(table);
+    StoreNext(table);
+  }
+  EXPECT_EQ(table.Bytes(), start * 4);
+  const std::vector<Position> after = Held(table);
+  for (Position k : before) ASSERT_NE(table.Find(k), nullptr) << "lost at the growth: " << k;
+  EXPECT_EQ(after.size(), before.size() + 1);
+}
+
+TEST_F(TranspositionTableTest, GrowsUpToTheSizeGivenAndNoFurther) {
+  constexpr size_t kBytes = size_t{16} << 20;
+  TranspositionTable table(kBytes);
+  for (int i = 0; i < 1'500'000; ++i) StoreNext(table);
+  EXPECT_EQ(table.Bytes(), kBytes);
+  // Full, it replaces entries; most of the last ones stored are there.
+  size_t found = 0;
+  for (size_t i = keys.size() - 1000; i < keys.size(); ++i) found += table.Find(keys[i]) != nullptr;
+  EXPECT_GT(found, 900u);
+}
+
+}  // namespace
+}  // namespace TsGame
