@@ -187,17 +187,40 @@ Position Geometry::Normalise(Position position) const {
   return position;
 }
 
-Position Geometry::Canonical(Position position, int* symmetry) const {
-  const Position normal = Normalise(position);
-  Position images[8] = {};
+Geometry::Images Geometry::ImagesOf(Position position) const {
+  Images images{Normalise(position), {}};
   for (int byte = 0; byte < _bytes; ++byte) {
-    const auto& row = _byteImages[byte][(normal >> (8 * byte)) & 0xff];
-    for (int g = 0; g < 8; ++g) images[g] |= row[g];
+    const auto& row = _byteImages[byte][(images.normal >> (8 * byte)) & 0xff];
+    for (int g = 0; g < 8; ++g) images.image[g] |= row[g];
   }
-  Position best = images[0];
+  return images;
+}
+
+Position Geometry::Canonical(Position position, int* symmetry) const {
+  const Images images = ImagesOf(position);
+  Position best = images.image[0];
   int bestSymmetry = 0;
   for (int g = 1; g < _symmetryCount; ++g)
-    if (images[g] < best) best = images[g], bestSymmetry = g;
+    if (images.image[g] < best) best = images.image[g], bestSymmetry = g;
+  if (symmetry) *symmetry = bestSymmetry;
+  return best;
+}
+
+Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry) const {
+  // Normalised, the line drawn is the first undrawn one of its border group; the symmetries map
+  // the i-th line of a group to the i-th line of its image, so each image gains one bit.
+  if (_groupOf[line] >= 0)
+    for (int l : _borderGroups[_groupOf[line]])
+      if (!(images.normal >> l & 1)) {
+        line = l;
+        break;
+      }
+  Position best = images.image[0] | Position{1} << _linePermutation[0][line];
+  int bestSymmetry = 0;
+  for (int g = 1; g < _symmetryCount; ++g) {
+    const Position image = images.image[g] | Position{1} << _linePermutation[g][line];
+    if (image < best) best = image, bestSymmetry = g;
+  }
   if (symmetry) *symmetry = bestSymmetry;
   return best;
 }

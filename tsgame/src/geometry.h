@@ -64,6 +64,15 @@ class Geometry {
   // The smallest image of the normalised position under the symmetries; *symmetry (optional)
   // receives the symmetry that produced it.
   Position Canonical(Position position, int* symmetry = nullptr) const;
+  // The images of a normalised position under every symmetry (SymmetryCount() of them), from
+  // which the canonical forms of the positions one safe line further follow cheaply.
+  struct Images {
+    Position normal;
+    std::array<Position, 8> image;
+  };
+  Images ImagesOf(Position position) const;
+  // Canonical(position | line) for the position `images` was made from and an undrawn line.
+  Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const;
   // The undrawn line of `position` that plays the part of `line` under the border-group
   // equivalence, or -1 when there is none.
   int Equivalent(Position position, int line) const;

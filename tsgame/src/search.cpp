@@ -111,9 +111,10 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   int symmetries[64];
   if (remaining >= kEtcMinBoxes) {
     const int childDraft = NextDraft(draft, false);
+    const Geometry::Images images = _geometry.ImagesOf(position);
     for (int i = 0; i < moves.quietEnd; ++i) {
       keys[i] = IsSafe(_geometry, sides, moves.lines[i])
-                    ? _geometry.Canonical(position | Bit(moves.lines[i]), &symmetries[i])
+                    ? _geometry.CanonicalAfter(images, moves.lines[i], &symmetries[i])
                     : 0;
       if (keys[i]) _table.Prefetch(keys[i]);
     }
