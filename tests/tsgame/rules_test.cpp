@@ -81,6 +81,41 @@ TEST_P(ReductionTest, GiveawayBoundIsNeverExceeded) {
   }
 }
 
+// Taking every box handed over leads to the position with the handed lines drawn: the line is
+// worth at most that choice, and exactly that when nothing can be declined.
+TEST_P(ReductionTest, TakingAllBoundsEveryGiveaway) {
+  int exact = 0, bounded = 0;
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    if (sides.three != 0) continue;
+    MoveList moves;
+    CandidateMoves(geometry, sides, p, moves);
+    for (int i = moves.quietEnd; i < moves.size; ++i) {
+      const Position handed = moves.handed[i];
+      ASSERT_NE(handed, 0u) << "position " << p << " line " << int{moves.lines[i]};
+      ASSERT_TRUE(handed >> moves.lines[i] & 1);
+      ASSERT_EQ(handed & p, 0u);
+      const Position all = p | handed;
+      const Sides after(geometry, all);
+      if (after.three != 0) continue;
+      const int boxes = after.complete - sides.complete;
+      const int taken = boxes + (all == geometry.AllLines() ? 0 : values(all));
+      const int value = MoveValue(p, moves.lines[i]);
+      if (moves.bounds[i] == kNoBound) {
+        ASSERT_EQ(value, -taken) << "position " << p << " line " << int{moves.lines[i]};
+        ++exact;
+      } else {
+        ASSERT_LE(value, -taken) << "position " << p << " line " << int{moves.lines[i]};
+        ++bounded;
+      }
+    }
+  }
+  if (geometry.BoxCount() > 1) {
+    EXPECT_GT(exact, 0);
+    EXPECT_GT(bounded, 0);
+  }
+}
+
 TEST_P(ReductionTest, ChainsAndLoopsAreValuedExactly) {
   ChainSolver solver;
   std::vector<int> components;

@@ -70,8 +70,9 @@ int OtherBox(const Geometry& geometry, int line, int box) {
 }
 
 struct Handout {
-  int boxes;  // boxes the receiver can take in a row (64 for a loop)
-  int bound;  // GiveawayBound
+  int boxes;       // boxes the receiver can take in a row (64 for a loop)
+  int bound;       // GiveawayBound
+  Position lines;  // the undrawn lines of those boxes
 };
 
 // The boxes with two sides fall into runs joined by their undrawn lines: paths, or loops. With no
@@ -85,9 +86,10 @@ class Runs {
     for (uint64_t pending = sides.two; pending;) {
       const int start = std::countr_zero(pending);
       // Walk both ways from the start box; a loop comes back to it the first way.
-      int ways[2][64], counts[2] = {0, 0};
+      uint64_t boxes = uint64_t{1} << start;
+      Position lines = geometry.BoxLines(start) & ~position;
       bool loop = false;
-      Position open = geometry.BoxLines(start) & ~position;
+      Position open = lines;
       for (int way = 0; way < 2 && !loop; ++way, open &= open - 1) {
         int line = std::countr_zero(open), box = start;
         for (;;) {
@@ -97,22 +99,19 @@ class Runs {
             loop = true;
             break;
           }
-          ways[way][counts[way]++] = next;
-          line = std::countr_zero(geometry.BoxLines(next) & ~position & ~(Position{1} << line));
+          boxes |= uint64_t{1} << next;
+          const Position nextOpen = geometry.BoxLines(next) & ~position;
+          lines |= nextOpen;
+          line = std::countr_zero(nextOpen & ~(Position{1} << line));
           box = next;
         }
       }
       const int id = _count++;
       _loop[id] = loop;
-      _length[id] = 1 + counts[0] + counts[1];
-      auto place = [&](int box, int at) {
-        _run[box] = static_cast<int8_t>(id);
-        _place[box] = static_cast<int8_t>(at);
-        pending &= ~(uint64_t{1} << box);
-      };
-      place(start, counts[1]);
-      for (int i = 0; i < counts[0]; ++i) place(ways[0][i], counts[1] + 1 + i);
-      for (int i = 0; i < counts[1]; ++i) place(ways[1][i], counts[1] - 1 - i);
+      _length[id] = std::popcount(boxes);
+      _lines[id] = lines;
+      pending &= ~boxes;
+      for (; boxes; boxes &= boxes - 1) _run[std::countr_zero(boxes)] = static_cast<int8_t>(id);
     }
   }
 
@@ -120,26 +119,27 @@ class Runs {
   Handout Of(const Geometry& geometry, int line) const {
     const int x = geometry.LineBox(line, 0), y = geometry.LineBox(line, 1);
     const bool xTwo = _sides.Is(_sides.two, x), yTwo = _sides.Is(_sides.two, y);
-    if (!xTwo && !yTwo) return {0, kNoBound};
-    if (_sides.three != 0) return {0, kNoBound};  // the receiver's takes would mix with others
+    if (!xTwo && !yTwo) return {0, kNoBound, 0};
+    if (_sides.three != 0) return {0, kNoBound, 0};  // the receiver's takes would mix with others
     const int id = _run[xTwo ? x : y];
     const int length = _length[id];
     // A loop: the receiver takes all but four, then takes those too or hands them back as two
     // pairs.
-    if (_loop[id]) return {64, -(length - 4)};
+    if (_loop[id]) return {64, -(length - 4), _lines[id]};
     // The receiver takes the run on one side of the line whole, then all but two of the other,
-    // which needs two at least.
-    const int before = xTwo && yTwo ? std::min(_place[x], _place[y]) + 1 : length;
-    if (std::max(before, length - before) < 2) return {length, kNoBound};
-    return {length, -(length - 2)};
+    // which needs two at least: only a single box and a pair opened in its middle leave no choice.
+    if (length == 1 || (length == 2 && xTwo && yTwo)) return {length, kNoBound, _lines[id]};
+    return {length, -(length - 2), _lines[id]};
   }
 
  private:
   const Sides& _sides;
   int _count = 0;
-  std::array<int8_t, 64> _run{}, _place{};
-  std::array<int, 64> _length{};
-  std::array<bool, 64> _loop{};
+  // Per run, and per box with two sides its run; filled for those only.
+  std::array<int8_t, 64> _run;
+  std::array<int, 64> _length;
+  std::array<bool, 64> _loop;
+  std::array<Position, 64> _lines;
 };
 
 // Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
@@ -243,10 +243,12 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
     for (; j > from && given[j - 1] > handout.boxes; --j) {
       moves.lines[j] = moves.lines[j - 1];
       moves.bounds[j] = moves.bounds[j - 1];
+      moves.handed[j] = moves.handed[j - 1];
       given[j] = given[j - 1];
     }
     moves.lines[j] = static_cast<int8_t>(line);
     moves.bounds[j] = static_cast<int16_t>(handout.bound);
+    moves.handed[j] = handout.lines;
     given[j] = handout.boxes;
   }
 }

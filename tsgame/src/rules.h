@@ -46,6 +46,9 @@ struct MoveList {
   int quietEnd = 0;  // captures and safe lines come before this index, lines giving boxes after
   // GiveawayBound of each line from the index OrderGiveaways started at, once it has run.
   std::array<int16_t, 64> bounds;
+  // For the same lines, the undrawn lines of the boxes the line hands over (0 when it hands over
+  // none): drawn, they give the position after the receiver has taken every one of them.
+  std::array<Position, 64> handed;
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
@@ -62,6 +65,9 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
 // the giver move next in the very same position: at least all but two (four), whatever follows.
 inline constexpr int kNoBound = 1000;
 int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line);
+// Taking every box handed over is one of the receiver's choices, so the line is worth at most
+// -(boxes + value after taking them all); when GiveawayBound is kNoBound (nothing to decline) it
+// is the only sensible choice and the line is worth exactly that.
 
 // A line is safe when neither of its boxes gets a third side.
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line);

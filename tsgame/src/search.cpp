@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace TsGame {
 
@@ -106,19 +107,21 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   // no search.
   int caps[64];  // per move, the most it is known to be worth (kNoBound: unknown)
   bool capsInexact[64];
-  int capped = 0;     // moves [0, capped) have caps
-  Position keys[64];  // for moves [0, capped), the canonical position after a safe line, or 0
+  bool known[64] = {};  // the cap is the move's value, or a lower bound of it reaching beta
+  int capped = 0;       // moves [0, capped) have caps
+  Position keys[64];    // for moves [0, capped), the canonical position after a safe line, or 0
   int symmetries[64];
-  if (remaining >= kEtcMinBoxes) {
-    const int childDraft = NextDraft(draft, false);
+  const bool lookAhead = remaining >= kEtcMinBoxes;
+  const int childDraft = NextDraft(draft, false);
+  if (lookAhead) {
     const Geometry::Images images = _geometry.ImagesOf(position);
-    for (int i = 0; i < moves.quietEnd; ++i) {
+    for (int i = 0; i < giveFrom; ++i) {
       keys[i] = IsSafe(_geometry, sides, moves.lines[i])
                     ? _geometry.CanonicalAfter(images, moves.lines[i], &symmetries[i])
                     : 0;
       if (keys[i]) _table.Prefetch(keys[i]);
     }
-    capped = moves.quietEnd;
+    capped = giveFrom;
     for (int i = 0; i < capped; ++i) {
       caps[i] = kNoBound;
       const TableEntry* entry = keys[i] ? _table.Find(keys[i]) : nullptr;
@@ -143,7 +146,51 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   int bestLine = -1;
   int a = alpha;
   for (int i = 0; i < moves.size; ++i) {
-    if (i == giveFrom) OrderGiveaways(_geometry, sides, position, moves, giveFrom);
+    if (i == giveFrom) {
+      OrderGiveaways(_geometry, sides, position, moves, giveFrom);
+      if (lookAhead && sides.three == 0) {
+        // A line that gives boxes away is worth at most what it is worth when the receiver takes
+        // them all, and exactly that when the receiver cannot decline any: the table entry of
+        // the position after the takes bounds it, and may spare its search.
+        Position takenKeys[64], runHanded[64], runKey[64];
+        int taken[64], runTaken[64], runs = 0;
+        for (int j = giveFrom; j < moves.size; ++j) {
+          keys[j] = takenKeys[j] = 0;
+          caps[j] = kNoBound;
+          if (RoundDown(moves.bounds[j], remaining) <= a) continue;  // skipped anyway
+          // Lines that hand over the same boxes share the position after the takes.
+          int run = 0;
+          while (run < runs && runHanded[run] != moves.handed[j]) ++run;
+          if (run == runs) {
+            ++runs;
+            runHanded[run] = moves.handed[j];
+            runKey[run] = 0;
+            const Position all = position | moves.handed[j];
+            const Sides after(_geometry, all);
+            if (after.three == 0 && all != _geometry.AllLines()) {
+              runKey[run] = _geometry.Canonical(all);
+              runTaken[run] = after.complete - sides.complete;
+              _table.Prefetch(runKey[run]);
+            }
+          }
+          takenKeys[j] = runKey[run];
+          taken[j] = runTaken[run];
+        }
+        for (int j = giveFrom; j < moves.size; ++j) {
+          const TableEntry* entry = takenKeys[j] ? _table.Find(takenKeys[j]) : nullptr;
+          if (!entry || entry->draft < childDraft) continue;
+          const bool forced = moves.bounds[j] == kNoBound;  // nothing to decline
+          caps[j] = -(taken[j] + entry->lower);
+          capsInexact[j] = entry->draft != kExactDraft;
+          // Forced, the line is worth at least the other bound: enough when it reaches beta.
+          if (forced && (entry->lower == entry->upper || -(taken[j] + entry->upper) >= beta)) {
+            caps[j] = -(taken[j] + entry->upper);
+            known[j] = true;
+          }
+        }
+        capped = moves.size;
+      }
+    }
     const int line = moves.lines[i];
     if (i < capped && caps[i] <= a) {
       if (capsInexact[i]) ++_inexact;
@@ -161,7 +208,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     }
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
-    const int value = won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
+    const int value = i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
+                      : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
                       : i < capped && keys[i] ? -Search(next, -beta, -a, NextDraft(draft, false),
                                                         keys[i], symmetries[i])
                                               : -Search(next, -beta, -a, NextDraft(draft, false));
