@@ -116,6 +116,37 @@ TEST_P(ReductionTest, TakingAllBoundsEveryGiveaway) {
   }
 }
 
+// Of the lines that hand over the same boxes only one is kept (the middle one of a pair): every
+// line left out is worth no more than the kept line of its run.
+TEST_P(ReductionTest, OneLinePerRunOfBoxesLosesNothing) {
+  int leftOut = 0;
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    if (sides.three != 0) continue;
+    MoveList moves;
+    CandidateMoves(geometry, sides, p, moves);
+    const Position kept = [&] {
+      Position lines = 0;
+      for (int i = 0; i < moves.size; ++i) lines |= Position{1} << moves.lines[i];
+      return lines;
+    }();
+    for (int line = 0; line < geometry.LineCount(); ++line) {
+      if ((p | kept) >> line & 1 || IsSafe(geometry, sides, line)) continue;
+      // A border line may stand for another of its box; any other left-out line has a kept line
+      // handing over the same boxes.
+      int best = -1000;
+      for (int i = moves.quietEnd; i < moves.size; ++i)
+        if (moves.handed[i] >> line & 1) best = std::max(best, MoveValue(p, moves.lines[i]));
+      if (best == -1000) continue;
+      ++leftOut;
+      ASSERT_LE(MoveValue(p, line), best) << "position " << p << " line " << line;
+    }
+  }
+  if (geometry.BoxCount() > 1) {
+    EXPECT_GT(leftOut, 0);
+  }
+}
+
 TEST_P(ReductionTest, ChainsAndLoopsAreValuedExactly) {
   ChainSolver solver;
   std::vector<int> components;

@@ -73,6 +73,11 @@ struct Handout {
   int boxes;       // boxes the receiver can take in a row (64 for a loop)
   int bound;       // GiveawayBound
   Position lines;  // the undrawn lines of those boxes
+  // kAlways, kNever (another line of the run is at least as good), or the run whose lines are
+  // all worth the same, so that one of them is enough.
+  int stands = kAlways;
+  static constexpr int kAlways = -1;
+  static constexpr int kNever = -2;
 };
 
 // The boxes with two sides fall into runs joined by their undrawn lines: paths, or loops. With no
@@ -90,11 +95,15 @@ class Runs {
       Position lines = geometry.BoxLines(start) & ~position;
       bool loop = false;
       Position open = lines;
+      int ends[2] = {kNoBox, kNoBox};
       for (int way = 0; way < 2 && !loop; ++way, open &= open - 1) {
         int line = std::countr_zero(open), box = start;
         for (;;) {
           const int next = OtherBox(geometry, line, box);
-          if (!sides.Is(sides.two, next)) break;
+          if (!sides.Is(sides.two, next)) {
+            ends[way] = next;
+            break;
+          }
           if (next == start) {
             loop = true;
             break;
@@ -108,6 +117,7 @@ class Runs {
       }
       const int id = _count++;
       _loop[id] = loop;
+      _closed[id] = !loop && ends[0] != kNoBox && ends[0] == ends[1];
       _length[id] = std::popcount(boxes);
       _lines[id] = lines;
       pending &= ~boxes;
@@ -123,13 +133,20 @@ class Runs {
     if (_sides.three != 0) return {0, kNoBound, 0};  // the receiver's takes would mix with others
     const int id = _run[xTwo ? x : y];
     const int length = _length[id];
+    // Whatever line opens it, the receiver can take the whole run and move next, or (where it can
+    // decline) take all but the last two (four of a loop) and have the giver move next, in the
+    // very same position: every line of the run is worth the same, except that a pair opened at
+    // an end lets the receiver decline where the pair's middle line does not. A path whose two
+    // ends meet at one box is left alone: taking all may give that box its third side.
+    const int stands = _closed[id] ? Handout::kAlways : id;
     // A loop: the receiver takes all but four, then takes those too or hands them back as two
     // pairs.
-    if (_loop[id]) return {64, -(length - 4), _lines[id]};
+    if (_loop[id]) return {64, -(length - 4), _lines[id], stands};
     // The receiver takes the run on one side of the line whole, then all but two of the other,
     // which needs two at least: only a single box and a pair opened in its middle leave no choice.
-    if (length == 1 || (length == 2 && xTwo && yTwo)) return {length, kNoBound, _lines[id]};
-    return {length, -(length - 2), _lines[id]};
+    if (length == 1 || (length == 2 && xTwo && yTwo)) return {length, kNoBound, _lines[id], stands};
+    if (length == 2 && !_closed[id]) return {length, 0, _lines[id], Handout::kNever};
+    return {length, -(length - 2), _lines[id], stands};
   }
 
  private:
@@ -138,7 +155,7 @@ class Runs {
   // Per run, and per box with two sides its run; filled for those only.
   std::array<int8_t, 64> _run;
   std::array<int, 64> _length;
-  std::array<bool, 64> _loop;
+  std::array<bool, 64> _loop, _closed;
   std::array<Position, 64> _lines;
 };
 
@@ -236,10 +253,17 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   int given[64];
   if (from >= moves.size) return;
   const Runs runs(geometry, sides, position);
+  uint64_t represented = 0;  // runs one of whose lines is kept
+  int kept = from;
   for (int i = from; i < moves.size; ++i) {
     const int line = moves.lines[i];
     const Handout handout = runs.Of(geometry, line);
-    int j = i;
+    if (handout.stands == Handout::kNever) continue;
+    if (handout.stands >= 0) {
+      if (represented >> handout.stands & 1) continue;
+      represented |= uint64_t{1} << handout.stands;
+    }
+    int j = kept++;
     for (; j > from && given[j - 1] > handout.boxes; --j) {
       moves.lines[j] = moves.lines[j - 1];
       moves.bounds[j] = moves.bounds[j - 1];
@@ -251,6 +275,7 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
     moves.handed[j] = handout.lines;
     given[j] = handout.boxes;
   }
+  moves.size = kept;
 }
 
 bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
