@@ -1,5 +1,6 @@
 #include "rules.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace TsGame {
@@ -87,7 +88,9 @@ struct Handout {
 // complete (it gets that line, perhaps the line given, and had at most one).
 class Runs {
  public:
-  Runs(const Geometry& geometry, const Sides& sides, Position position) : _sides(sides) {
+  // `mapped`: also note each box's run, which Of needs.
+  Runs(const Geometry& geometry, const Sides& sides, Position position, bool mapped = true)
+      : _sides(sides) {
     for (uint64_t pending = sides.two; pending;) {
       const int start = std::countr_zero(pending);
       // Walk both ways from the start box; a loop comes back to it the first way.
@@ -120,10 +123,20 @@ class Runs {
       _closed[id] = !loop && ends[0] != kNoBox && ends[0] == ends[1];
       _length[id] = std::popcount(boxes);
       _lines[id] = lines;
+      _boxes[id] = boxes;
       pending &= ~boxes;
+      if (!mapped) continue;
       for (; boxes; boxes &= boxes - 1) _run[std::countr_zero(boxes)] = static_cast<int8_t>(id);
     }
   }
+
+  int Count() const { return _count; }
+  bool Loop(int id) const { return _loop[id]; }
+  // A path whose two ends meet at one box.
+  bool Closed(int id) const { return _closed[id]; }
+  int Length(int id) const { return _length[id]; }
+  uint64_t Boxes(int id) const { return _boxes[id]; }
+  Position Lines(int id) const { return _lines[id]; }
 
   // What drawing `line` hands over; the position must have no box to take.
   Handout Of(const Geometry& geometry, int line) const {
@@ -157,6 +170,7 @@ class Runs {
   std::array<int, 64> _length;
   std::array<bool, 64> _loop, _closed;
   std::array<Position, 64> _lines;
+  std::array<uint64_t, 64> _boxes;
 };
 
 // Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
@@ -250,32 +264,67 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
 
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from) {
-  int given[64];
   if (from >= moves.size) return;
-  const Runs runs(geometry, sides, position);
-  uint64_t represented = 0;  // runs one of whose lines is kept
-  int kept = from;
-  for (int i = from; i < moves.size; ++i) {
-    const int line = moves.lines[i];
-    const Handout handout = runs.Of(geometry, line);
-    if (handout.stands == Handout::kNever) continue;
-    if (handout.stands >= 0) {
-      if (represented >> handout.stands & 1) continue;
-      represented |= uint64_t{1} << handout.stands;
+  struct Entry {
+    int boxes;  // the order: fewest boxes given first (a loop as 64), then centre first
+    int rank;
+    int line;
+    int bound;
+    Position handed;
+  };
+  Entry entries[64];
+  int count = 0;
+  Position candidates = 0;
+  for (int i = from; i < moves.size; ++i) candidates |= Position{1} << moves.lines[i];
+  auto add = [&](Position line, int boxes, int bound, Position handed) {
+    const int rank = std::countr_zero(geometry.ToRanks(line));
+    entries[count++] = {boxes, rank, std::countr_zero(line), bound, handed};
+  };
+  auto first = [&](Position lines) {  // the first of `lines` centre first
+    return Position{1} << geometry.LineAtRank(std::countr_zero(geometry.ToRanks(lines)));
+  };
+  if (sides.three == 0) {
+    // One line per run: see Runs::Of for why the lines of a run are worth the same.
+    const Runs runs(geometry, sides, position, false);
+    for (int id = 0; id < runs.Count(); ++id) {
+      const Position lines = runs.Lines(id) & candidates;
+      candidates &= ~runs.Lines(id);
+      if (!lines) continue;
+      const int length = runs.Length(id);
+      const Position handed = runs.Lines(id);
+      if (runs.Loop(id)) {
+        add(first(lines), 64, -(length - 4), handed);
+      } else if (runs.Closed(id)) {
+        for (Position rest = lines; rest; rest &= rest - 1) {
+          const Position line = rest & -rest;
+          const bool middle = length == 2 && (line & geometry.BoxLines(std::countr_zero(
+                                                 runs.Boxes(id)))) &&
+                              (line & geometry.BoxLines(63 - std::countl_zero(runs.Boxes(id))));
+          add(line, length, length == 1 || middle ? kNoBound : -(length - 2), handed);
+        }
+      } else if (length == 1) {
+        add(first(lines), 1, kNoBound, handed);
+      } else if (length == 2) {
+        const uint64_t boxes = runs.Boxes(id);
+        const Position middle = lines & geometry.BoxLines(std::countr_zero(boxes)) &
+                                geometry.BoxLines(63 - std::countl_zero(boxes));
+        if (middle) add(middle, 2, kNoBound, handed);
+      } else {
+        add(first(lines), length, -(length - 2), handed);
+      }
     }
-    int j = kept++;
-    for (; j > from && given[j - 1] > handout.boxes; --j) {
-      moves.lines[j] = moves.lines[j - 1];
-      moves.bounds[j] = moves.bounds[j - 1];
-      moves.handed[j] = moves.handed[j - 1];
-      given[j] = given[j - 1];
-    }
-    moves.lines[j] = static_cast<int8_t>(line);
-    moves.bounds[j] = static_cast<int16_t>(handout.bound);
-    moves.handed[j] = handout.lines;
-    given[j] = handout.boxes;
   }
-  moves.size = kept;
+  // Anything else (nothing known of what it hands over) goes first, as it comes.
+  for (; candidates; candidates &= candidates - 1) add(candidates & -candidates, 0, kNoBound, 0);
+  std::sort(entries, entries + count, [](const Entry& x, const Entry& y) {
+    return x.boxes != y.boxes ? x.boxes < y.boxes : x.rank < y.rank;
+  });
+  moves.size = from + count;
+  for (int i = 0; i < count; ++i) {
+    moves.lines[from + i] = static_cast<int8_t>(entries[i].line);
+    moves.bounds[from + i] = static_cast<int16_t>(entries[i].bound);
+    moves.handed[from + i] = entries[i].handed;
+  }
 }
 
 bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,

@@ -158,6 +158,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
           keys[j] = takenKeys[j] = 0;
           caps[j] = kNoBound;
           if (RoundDown(moves.bounds[j], remaining) <= a) continue;  // skipped anyway
+          if (moves.handed[j] == 0) continue;  // nothing known of what it hands over
           // Lines that hand over the same boxes share the position after the takes.
           int run = 0;
           while (run < runs && runHanded[run] != moves.handed[j]) ++run;
