@@ -81,8 +81,9 @@ TEST_P(ReductionTest, GiveawayBoundIsNeverExceeded) {
   }
 }
 
-// Taking every box handed over leads to the position with the handed lines drawn: the line is
-// worth at most that choice, and exactly that when nothing can be declined.
+// Taking every box handed over leads to the position with the handed lines drawn, and so does
+// declining the last two (four of a loop) with the giver then to move: the line is worth the
+// better of the two for the receiver, or the first when nothing can be declined.
 TEST_P(ReductionTest, TakingAllBoundsEveryGiveaway) {
   int exact = 0, bounded = 0;
   for (Position p = 0; p + 1 < Count(); ++p) {
@@ -99,13 +100,18 @@ TEST_P(ReductionTest, TakingAllBoundsEveryGiveaway) {
       const Sides after(geometry, all);
       if (after.three != 0) continue;
       const int boxes = after.complete - sides.complete;
-      const int taken = boxes + (all == geometry.AllLines() ? 0 : values(all));
+      const int next = all == geometry.AllLines() ? 0 : values(all);
+      const int taken = boxes + next;
       const int value = MoveValue(p, moves.lines[i]);
       if (moves.bounds[i] == kNoBound) {
         ASSERT_EQ(value, -taken) << "position " << p << " line " << int{moves.lines[i]};
         ++exact;
       } else {
-        ASSERT_LE(value, -taken) << "position " << p << " line " << int{moves.lines[i]};
+        // Or the receiver declines the last two of a path (four of a loop) and the giver moves
+        // next in the same position: the better of the two is the line's value.
+        const int declined = moves.bounds[i] == -(boxes - 2) ? boxes - 4 - next : boxes - 8 - next;
+        ASSERT_EQ(value, -std::max(taken, declined))
+            << "position " << p << " line " << int{moves.lines[i]};
         ++bounded;
       }
     }

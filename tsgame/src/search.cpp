@@ -148,6 +148,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   for (int i = 0; i < moves.size; ++i) {
     if (i == giveFrom) {
       OrderGiveaways(_geometry, sides, position, moves, giveFrom);
+      if (i >= moves.size) break;  // every line left was as good as one tried already
       if (lookAhead && sides.three == 0) {
         // A line that gives boxes away is worth at most what it is worth when the receiver takes
         // them all, and exactly that when the receiver cannot decline any: the table entry of
