@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstdlib>
 
 namespace TsGame {
 
@@ -210,7 +211,12 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     }
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
-    const int value = i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
+    int handedValue = 0;
+    const bool handedOver = !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
+                            Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
+                                     NextDraft(draft, false), handedValue);
+    const int value = handedOver ? handedValue
+                      : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
                       : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
                       : i < capped && keys[i] ? -Search(next, -beta, -a, NextDraft(draft, false),
                                                         keys[i], symmetries[i])
@@ -230,6 +236,34 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   _table.Store(key, lower, upper, stored, _geometry.MapLine(symmetry, bestLine),
                _nodes - nodesBefore);
   return gained + best;
+}
+
+bool Searcher::Handover(Position position, const Sides& sides, Position handed, int bound,
+                        int alpha, int beta, int draft, int& value) {
+  if (handed == 0) return false;
+  const Position all = position | handed;
+  if (all == _geometry.AllLines()) return false;
+  const Sides after(_geometry, all);
+  if (after.three != 0) return false;
+  const int boxes = after.complete - sides.complete;
+  if (bound == kNoBound) {
+    // Nothing to decline: the receiver takes them all and moves next.
+    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft));
+    return true;
+  }
+  // Worth -(boxes - give + |v + give|), v the value after the takes (see OrderGiveaways): only a v
+  // within `reach` of -give raises alpha, so one search with that window tells.
+  const int give = bound == -(boxes - 2) ? 2 : 4;
+  const int reach = give - boxes - alpha;
+  if (reach <= 0) return false;
+  const int v = Search(all, -give - reach, -give + reach, draft);
+  if (v <= -give - reach)
+    value = v + 2 * give - boxes;  // at most alpha: the true v is as far from -give at least
+  else if (v >= -give + reach)
+    value = -(boxes + v);  // at most alpha likewise
+  else
+    value = -(boxes - give + std::abs(v + give));
+  return true;
 }
 
 int Searcher::Root(Position position, int alpha, int beta, int draft, int& bestLine) {
