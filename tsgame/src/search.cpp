@@ -112,6 +112,10 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   int capped = 0;       // moves [0, capped) have caps
   Position keys[64];    // for moves [0, capped), the canonical position after a safe line, or 0
   int symmetries[64];
+  // For the lines giving boxes away, once looked up: the canonical position after the receiver
+  // has taken them all (0: none), and its symmetry.
+  Position takenKeys[64];
+  int takenSymmetries[64];
   const bool lookAhead = remaining >= kEtcMinBoxes;
   const int childDraft = NextDraft(draft, false);
   if (lookAhead) {
@@ -154,8 +158,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
         // A line that gives boxes away is worth at most what it is worth when the receiver takes
         // them all, and exactly that when the receiver cannot decline any: the table entry of
         // the position after the takes bounds it, and may spare its search.
-        Position takenKeys[64], runHanded[64], runKey[64];
-        int taken[64], runTaken[64], runs = 0;
+        Position runHanded[64], runKey[64];
+        int taken[64], runTaken[64], runSymmetry[64], runs = 0;
         for (int j = giveFrom; j < moves.size; ++j) {
           keys[j] = takenKeys[j] = 0;
           caps[j] = kNoBound;
@@ -171,12 +175,13 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
             const Position all = position | moves.handed[j];
             const Sides after(_geometry, all);
             if (after.three == 0 && all != _geometry.AllLines()) {
-              runKey[run] = _geometry.Canonical(all);
+              runKey[run] = _geometry.Canonical(all, &runSymmetry[run]);
               runTaken[run] = after.complete - sides.complete;
               _table.Prefetch(runKey[run]);
             }
           }
           takenKeys[j] = runKey[run];
+          takenSymmetries[j] = runSymmetry[run];
           taken[j] = runTaken[run];
         }
         for (int j = giveFrom; j < moves.size; ++j) {
@@ -214,7 +219,9 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     int handedValue = 0;
     const bool handedOver = !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
                             Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
-                                     NextDraft(draft, false), handedValue);
+                                     NextDraft(draft, false), handedValue,
+                                     i < capped ? takenKeys[i] : 0,
+                                     i < capped ? takenSymmetries[i] : 0);
     const int value = handedOver ? handedValue
                       : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
                       : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
@@ -239,7 +246,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
 }
 
 bool Searcher::Handover(Position position, const Sides& sides, Position handed, int bound,
-                        int alpha, int beta, int draft, int& value) {
+                        int alpha, int beta, int draft, int& value, Position key, int symmetry) {
   if (handed == 0) return false;
   const Position all = position | handed;
   if (all == _geometry.AllLines()) return false;
@@ -248,7 +255,7 @@ bool Searcher::Handover(Position position, const Sides& sides, Position handed, 
   const int boxes = after.complete - sides.complete;
   if (bound == kNoBound) {
     // Nothing to decline: the receiver takes them all and moves next.
-    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft));
+    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, key, symmetry));
     return true;
   }
   // Worth -(boxes - give + |v + give|), v the value after the takes (see OrderGiveaways): only a v
@@ -256,7 +263,7 @@ bool Searcher::Handover(Position position, const Sides& sides, Position handed, 
   const int give = bound == -(boxes - 2) ? 2 : 4;
   const int reach = give - boxes - alpha;
   if (reach <= 0) return false;
-  const int v = Search(all, -give - reach, -give + reach, draft);
+  const int v = Search(all, -give - reach, -give + reach, draft, key, symmetry);
   if (v <= -give - reach)
     value = v + 2 * give - boxes;  // at most alpha: the true v is as far from -give at least
   else if (v >= -give + reach)

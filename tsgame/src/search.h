@@ -62,9 +62,9 @@ class Searcher {
   int Search(Position position, int alpha, int beta, int draft, Position key = 0, int symmetry = 0);
   // The value of a line that gives boxes away (`handed`, `bound`: from the move list), from one
   // search of the position after the receiver has taken them all; false when that is not known
-  // to tell it.
+  // to tell it. `key`, `symmetry`: that position's canonical form when known (else 0).
   bool Handover(Position position, const Sides& sides, Position handed, int bound, int alpha,
-                int beta, int draft, int& value);
+                int beta, int draft, int& value, Position key, int symmetry);
   int Root(Position position, int alpha, int beta, int draft, int& bestLine);
   int Mtd(Position position, int guess, int draft, int& bestLine);
   int Evaluate(Position position);
