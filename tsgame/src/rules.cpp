@@ -276,12 +276,20 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   int count = 0;
   Position candidates = 0;
   for (int i = from; i < moves.size; ++i) candidates |= Position{1} << moves.lines[i];
-  auto add = [&](Position line, int boxes, int bound, Position handed) {
-    const int rank = std::countr_zero(geometry.ToRanks(line));
-    entries[count++] = {boxes, rank, std::countr_zero(line), bound, handed};
+  // Kept in order as they come: fewest boxes first, then centre first.
+  auto insert = [&](int rank, int boxes, int bound, Position handed) {
+    int j = count++;
+    for (; j > 0 && (entries[j - 1].boxes > boxes ||
+                     (entries[j - 1].boxes == boxes && entries[j - 1].rank > rank));
+         --j)
+      entries[j] = entries[j - 1];
+    entries[j] = {boxes, rank, geometry.LineAtRank(rank), bound, handed};
   };
-  auto first = [&](Position lines) {  // the first of `lines` centre first
-    return Position{1} << geometry.LineAtRank(std::countr_zero(geometry.ToRanks(lines)));
+  auto add = [&](Position line, int boxes, int bound, Position handed) {
+    insert(std::countr_zero(geometry.ToRanks(line)), boxes, bound, handed);
+  };
+  auto addFirst = [&](Position lines, int boxes, int bound, Position handed) {
+    insert(std::countr_zero(geometry.ToRanks(lines)), boxes, bound, handed);  // centre first
   };
   if (sides.three == 0) {
     // One line per run: see Runs::Of for why the lines of a run are worth the same.
@@ -293,7 +301,7 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
       const int length = runs.Length(id);
       const Position handed = runs.Lines(id);
       if (runs.Loop(id)) {
-        add(first(lines), 64, -(length - 4), handed);
+        addFirst(lines, 64, -(length - 4), handed);
       } else if (runs.Closed(id)) {
         for (Position rest = lines; rest; rest &= rest - 1) {
           const Position line = rest & -rest;
@@ -303,22 +311,19 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
           add(line, length, length == 1 || middle ? kNoBound : -(length - 2), handed);
         }
       } else if (length == 1) {
-        add(first(lines), 1, kNoBound, handed);
+        addFirst(lines, 1, kNoBound, handed);
       } else if (length == 2) {
         const uint64_t boxes = runs.Boxes(id);
         const Position middle = lines & geometry.BoxLines(std::countr_zero(boxes)) &
                                 geometry.BoxLines(63 - std::countl_zero(boxes));
         if (middle) add(middle, 2, kNoBound, handed);
       } else {
-        add(first(lines), length, -(length - 2), handed);
+        addFirst(lines, length, -(length - 2), handed);
       }
     }
   }
   // Anything else (nothing known of what it hands over) goes first, as it comes.
   for (; candidates; candidates &= candidates - 1) add(candidates & -candidates, 0, kNoBound, 0);
-  std::sort(entries, entries + count, [](const Entry& x, const Entry& y) {
-    return x.boxes != y.boxes ? x.boxes < y.boxes : x.rank < y.rank;
-  });
   moves.size = from + count;
   for (int i = 0; i < count; ++i) {
     moves.lines[from + i] = static_cast<int8_t>(entries[i].line);
