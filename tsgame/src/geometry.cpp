@@ -40,6 +40,7 @@ Geometry::Geometry(int width, int height)
                             LineIndex(x, y + 1, Vertical), LineIndex(x + 1, y + 1, Vertical)};
       for (int line : sides) {
         _boxLines[box] |= Position{1} << line;
+        _lineBoxSets[line] |= uint64_t{1} << box;
         auto& boxes = _lineBoxes[line];
         (boxes[0] == kNoBox ? boxes[0] : boxes[1]) = static_cast<int8_t>(box);
       }
@@ -119,6 +120,20 @@ Geometry::Geometry(int width, int height)
       _inversePermutation[g][_linePermutation[g][l]] = static_cast<int8_t>(l);
   }
   _bytes = (_lineCount + 7) / 8;
+  _firstVerticalByte = horizontal / 8;
+  _verticalSides.assign(_bytes - _firstVerticalByte, {});
+  for (int byte = _firstVerticalByte; byte < _bytes; ++byte)
+    for (int bits = 0; bits < 256; ++bits)
+      for (int b = 0; b < 8; ++b) {
+        const int l = byte * 8 + b;
+        if (!(bits >> b & 1) || l < horizontal || l >= _lineCount) continue;
+        // Vertical line l joins (s, t-1) and (s, t): the right side of box (s-1, t-1), the left
+        // side of box (s, t-1).
+        const LineName n = _names[l];
+        auto& sides = _verticalSides[byte - _firstVerticalByte][bits];
+        if (n.s + 1 < width) sides[0] |= uint64_t{1} << ((n.t - 1) * (width - 1) + n.s);
+        if (n.s > 0) sides[1] |= uint64_t{1} << ((n.t - 1) * (width - 1) + n.s - 1);
+      }
   _byteImages.assign(8, {});
   for (int g = 0; g < _symmetryCount; ++g)
     for (int byte = 0; byte < 8; ++byte)

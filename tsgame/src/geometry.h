@@ -43,6 +43,17 @@ class Geometry {
   Position BoxLines(int box) const { return _boxLines[box]; }
   // The one or two boxes a line bounds; the second is kNoBox for a border line.
   int LineBox(int line, int which) const { return _lineBoxes[line][which]; }
+  // The same as a set of boxes (bit b: box b).
+  uint64_t LineBoxSet(int line) const { return _lineBoxSets[line]; }
+  // The boxes whose left side, and those whose right side, are drawn in `position`.
+  void VerticalSides(Position position, uint64_t& left, uint64_t& right) const {
+    left = right = 0;
+    for (int byte = _firstVerticalByte; byte < _bytes; ++byte) {
+      const auto& sides = _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
+      left |= sides[0];
+      right |= sides[1];
+    }
+  }
 
   // Lines in the order the search tries quiet moves: centre first.
   const std::vector<int>& CentreFirst() const { return _centreFirst; }
@@ -88,6 +99,11 @@ class Geometry {
   std::array<LineName, 64> _names{};
   std::array<Position, 64> _boxLines{};
   std::array<std::array<int8_t, 2>, 64> _lineBoxes{};
+  std::array<uint64_t, 64> _lineBoxSets{};
+  // Per byte of the position from the first holding a vertical line, per value of that byte:
+  // the boxes those lines are the left and the right side of.
+  int _firstVerticalByte = 0;
+  std::vector<std::array<std::array<uint64_t, 2>, 256>> _verticalSides;
   std::vector<int> _centreFirst;
   std::array<std::array<Position, 256>, 8> _rankImages{};
   int _symmetryCount = 0;

@@ -9,29 +9,22 @@ Sides::Sides(const Geometry& geometry, Position position) {
   // One bit per box for each of its four sides, then the four added bit by bit, all boxes at
   // once. Horizontal lines are numbered so that box b's top is line b and its bottom line
   // b + (width - 1); vertical lines come row by row after them.
-  const int w = geometry.Width(), h = geometry.Height();
+  const int w = geometry.Width();
   const uint64_t all =
       geometry.BoxCount() == 64 ? ~uint64_t{0} : (uint64_t{1} << geometry.BoxCount()) - 1;
   const uint64_t top = position & all;
   const uint64_t bottom = (position >> (w - 1)) & all;
-  uint64_t left = 0, right = 0;
-  const int firstVertical = (w - 1) * h;
-  const uint64_t row = (uint64_t{1} << (w - 1)) - 1;
-  for (int y = 0; y + 1 < h; ++y) {
-    const Position vertical = position >> (firstVertical + y * w);
-    left |= (vertical & row) << (y * (w - 1));
-    right |= ((vertical >> 1) & row) << (y * (w - 1));
-  }
+  uint64_t left, right;
+  geometry.VerticalSides(position, left, right);
   const uint64_t s1 = top ^ bottom, c1 = top & bottom;
   const uint64_t s2 = left ^ right, c2 = left & right;
   const uint64_t bit0 = s1 ^ s2, carry = s1 & s2;
   const uint64_t bit1 = c1 ^ c2 ^ carry;
   const uint64_t bit2 = (c1 & c2) | (carry & (c1 ^ c2));
   four = bit2;
-  three = bit0 & bit1;
-  two = ~bit0 & bit1 & ~bit2 & all;
-  twoOrMore = bit1 | bit2;
-  complete = std::popcount(four);
+  _bit0 = bit0;
+  _bit1 = bit1;
+  Derive();
 }
 
 int Completes(const Geometry& geometry, const Sides& sides, int line) {

@@ -21,6 +21,26 @@ struct Sides {
   int complete = 0;        // finished boxes, counted
   Sides(const Geometry& geometry, Position position);
   bool Is(uint64_t set, int box) const { return box != kNoBox && (set >> box & 1); }
+  // The sides once `line`, undrawn, is drawn too: one more side for each box it bounds.
+  void Add(const Geometry& geometry, int line) {
+    const uint64_t boxes = geometry.LineBoxSet(line);
+    const uint64_t carry0 = _bit0 & boxes;
+    _bit0 ^= boxes;
+    const uint64_t carry1 = _bit1 & carry0;
+    _bit1 ^= carry0;
+    four |= carry1;
+    Derive();
+  }
+
+ private:
+  // Sides per box in binary: bit 0 and bit 1 (bit 2 is `four`).
+  uint64_t _bit0 = 0, _bit1 = 0;
+  void Derive() {
+    three = _bit0 & _bit1;
+    two = ~_bit0 & _bit1;
+    twoOrMore = _bit1 | four;
+    complete = std::popcount(four);
+  }
 };
 
 // Boxes that drawing `line` completes (0, 1 or 2); the line must be undrawn.

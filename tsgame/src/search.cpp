@@ -44,7 +44,7 @@ int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry
 }
 
 int Searcher::Search(Position position, int alpha, int beta, int draft, Position key,
-                     int symmetry) {
+                     int symmetry, const Sides* givenSides) {
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
@@ -52,7 +52,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   // Captures that lose nothing, taken without branching: forced ones, and a capture that is the
   // only line worth trying.
   int gained = 0;
-  Sides sides(_geometry, position);
+  Sides sides = givenSides ? *givenSides : Sides(_geometry, position);
   MoveList moves;
   for (;;) {
     int line = ForcedCapture(_geometry, sides, position);
@@ -63,7 +63,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     if (line < 0) break;
     gained += Completes(_geometry, sides, line);
     position |= Bit(line);
-    sides = Sides(_geometry, position);
+    sides.Add(_geometry, line);
   }
   if (position == _geometry.AllLines()) return gained;
   alpha -= gained;
@@ -216,6 +216,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     }
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
+    Sides after = sides;
+    after.Add(_geometry, line);
     int handedValue = 0;
     const bool handedOver = !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
                             Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
@@ -224,10 +226,12 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
                                      i < capped ? takenSymmetries[i] : 0);
     const int value = handedOver ? handedValue
                       : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
-                      : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
+                      : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true),
+                                               0, 0, &after)
                       : i < capped && keys[i] ? -Search(next, -beta, -a, NextDraft(draft, false),
-                                                        keys[i], symmetries[i])
-                                              : -Search(next, -beta, -a, NextDraft(draft, false));
+                                                        keys[i], symmetries[i], &after)
+                                              : -Search(next, -beta, -a, NextDraft(draft, false),
+                                                        0, 0, &after);
     if (_aborted) return 0;
     if (value > best) {
       best = value;
