@@ -217,6 +217,7 @@ bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, bool orderGiveaways) {
   moves.size = 0;
+  moves.pending = 0;
   Position captures = 0;
   int decline = -1;         // the line that declines, when every takeable box allows the same one
   int declineBox = kNoBox;  // the box with two sides that the first takeable box leads to
@@ -250,14 +251,13 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   for (Position ranks = geometry.ToRanks(open & ~unsafe); ranks; ranks &= ranks - 1)
     moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
   moves.quietEnd = moves.size;
-  for (Position ranks = geometry.ToRanks(open & unsafe); ranks; ranks &= ranks - 1)
-    moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
+  moves.pending = open & unsafe;
   if (orderGiveaways) OrderGiveaways(geometry, sides, position, moves, moves.quietEnd);
 }
 
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from) {
-  if (from >= moves.size) return;
+  if (from >= moves.size && moves.pending == 0) return;
   struct Entry {
     int boxes;  // the order: fewest boxes given first (a loop as 64), then centre first
     int rank;
@@ -267,7 +267,8 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   };
   Entry entries[64];
   int count = 0;
-  Position candidates = 0;
+  Position candidates = moves.pending;
+  moves.pending = 0;
   for (int i = from; i < moves.size; ++i) candidates |= Position{1} << moves.lines[i];
   // Kept in order as they come: fewest boxes first, then centre first.
   auto insert = [&](int rank, int boxes, int bound, Position handed) {
@@ -315,7 +316,7 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
       }
     }
   }
-  // Anything else (nothing known of what it hands over) goes first, as it comes.
+  // Anything else (nothing known of what it hands over) goes first, centre first.
   for (; candidates; candidates &= candidates - 1) add(candidates & -candidates, 0, kNoBound, 0);
   moves.size = from + count;
   for (int i = 0; i < count; ++i) {

@@ -56,7 +56,8 @@ int ForcedCapture(const Geometry& geometry, const Sides& sides, Position positio
 int AnyCapture(const Geometry& geometry, const Sides& sides, Position position);
 
 // The lines the search must try, in a sensible order (captures, the double-dealing reply,
-// safe lines centre first, then lines that give boxes away). With a box to take, only captures
+// safe lines centre first, then lines that give boxes away; without `orderGiveaways` these are
+// left pending for OrderGiveaways). With a box to take, only captures
 // and the one line that declines the last two boxes can be best: any other line is beaten by
 // taking first; declining is left out too where it hands over a pair before a run of two or more
 // (taking is then better). Of lines that join the same box to the border only one is kept.
@@ -69,12 +70,14 @@ struct MoveList {
   // For the same lines, the undrawn lines of the boxes the line hands over (0 when it hands over
   // none): drawn, they give the position after the receiver has taken every one of them.
   std::array<Position, 64> handed;
+  // Lines that give boxes away, not listed yet: OrderGiveaways lists them.
+  Position pending = 0;
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, bool orderGiveaways = true);
-// Orders moves [from, size), lines that give boxes away, the fewest boxes first, and fills their
-// bounds (the search does it only when it gets that far).
+// Lists the pending lines and moves [from, size), lines that give boxes away, the fewest boxes
+// first, and fills their bounds (the search does it only when it gets that far).
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from);
 

@@ -97,8 +97,15 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   if (tableLine >= 0) {
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
     if (found != moves.lines.begin() + moves.size) {
-      if (found - moves.lines.begin() >= giveFrom) ++giveFrom;
       std::rotate(moves.lines.begin(), found, found + 1);
+    } else if (moves.pending >> tableLine & 1) {
+      // A line giving boxes away: first, and no longer pending.
+      moves.pending &= ~Bit(tableLine);
+      std::copy_backward(moves.lines.begin(), moves.lines.begin() + moves.size,
+                         moves.lines.begin() + moves.size + 1);
+      moves.lines[0] = static_cast<int8_t>(tableLine);
+      ++moves.size;
+      ++giveFrom;
     }
   }
 
@@ -150,7 +157,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   int best = -remaining - 1;
   int bestLine = -1;
   int a = alpha;
-  for (int i = 0; i < moves.size; ++i) {
+  for (int i = 0; i < moves.size || i == giveFrom; ++i) {
     if (i == giveFrom) {
       OrderGiveaways(_geometry, sides, position, moves, giveFrom);
       if (i >= moves.size) break;  // every line left was as good as one tried already
