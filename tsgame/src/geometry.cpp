@@ -119,6 +119,12 @@ Geometry::Geometry(int width, int height)
     for (int l = 0; l < _lineCount; ++l)
       _inversePermutation[g][_linePermutation[g][l]] = static_cast<int8_t>(l);
   }
+  // A board has four corners; any other two-line group would leave the fast path.
+  if (_pairs.size() > _pairBits.size()) _onlyPairs = false;
+  for (auto [a, b] : _pairs) {
+    if (_pairCount == static_cast<int>(_pairBits.size())) break;
+    _pairBits[_pairCount++] = {Position{1} << a, (Position{1} << a) | (Position{1} << b)};
+  }
   _bytes = (_lineCount + 7) / 8;
   _firstVerticalByte = horizontal / 8;
   _verticalSides.assign(_bytes - _firstVerticalByte, {});
@@ -174,7 +180,11 @@ Position Geometry::ToRanks(Position lines) const {
 
 Position Geometry::WithoutRedundant(Position open) const {
   if (_onlyPairs) {
-    for (auto [a, b] : _pairs) open &= ~(((open >> a) & (open >> b) & 1) << b);
+    // Both open: the second is redundant.
+    for (int i = 0; i < _pairCount; ++i) {
+      const auto [first, both] = _pairBits[i];
+      if ((open & both) == both) open ^= both ^ first;
+    }
     return open;
   }
   Position kept = open;
@@ -186,10 +196,10 @@ Position Geometry::WithoutRedundant(Position open) const {
 
 Position Geometry::Normalise(Position position) const {
   if (_onlyPairs) {
-    for (auto [a, b] : _pairs) {
-      // Only b drawn: move it to a.
-      const Position swap = (position >> b) & ~(position >> a) & 1;
-      position ^= (swap << a) | (swap << b);
+    for (int i = 0; i < _pairCount; ++i) {
+      // Only the second drawn: draw the first instead.
+      const auto [first, both] = _pairBits[i];
+      if ((position & both) == (both ^ first)) position ^= both;
     }
     return position;
   }
