@@ -116,8 +116,10 @@ Geometry::Geometry(int width, int height)
       for (size_t i = 0; i < group.size(); ++i)
         _linePermutation[g][group[i]] = static_cast<int8_t>(image[i]);
     }
-    for (int l = 0; l < _lineCount; ++l)
+    for (int l = 0; l < _lineCount; ++l) {
       _inversePermutation[g][_linePermutation[g][l]] = static_cast<int8_t>(l);
+      _lineImages[l][g] = Position{1} << _linePermutation[g][l];
+    }
   }
   // A board has four corners; any other two-line group would leave the fast path.
   if (_pairs.size() > _pairBits.size()) _onlyPairs = false;
@@ -240,10 +242,11 @@ Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry)
         line = l;
         break;
       }
-  Position best = images.image[0] | Position{1} << _linePermutation[0][line];
+  const auto& bits = _lineImages[line];
+  Position best = images.image[0] | bits[0];
   int bestSymmetry = 0;
   for (int g = 1; g < _symmetryCount; ++g) {
-    const Position image = images.image[g] | Position{1} << _linePermutation[g][line];
+    const Position image = images.image[g] | bits[g];
     if (image < best) best = image, bestSymmetry = g;
   }
   if (symmetry) *symmetry = bestSymmetry;

@@ -109,6 +109,8 @@ class Geometry {
   int _symmetryCount = 0;
   std::array<std::array<int8_t, 64>, 8> _linePermutation{};
   std::array<std::array<int8_t, 64>, 8> _inversePermutation{};
+  // Per line, its image under each symmetry as a bit.
+  std::array<std::array<Position, 8>, 64> _lineImages{};
   // Per symmetry, per byte of the position, the image of that byte's bits.
   // [byte][bits][symmetry]: the images of one byte under all symmetries share a cache line.
   std::vector<std::array<std::array<Position, 8>, 256>> _byteImages;
