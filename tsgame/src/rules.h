@@ -31,6 +31,18 @@ struct Sides {
     four |= carry1;
     Derive();
   }
+  // The same for a set of undrawn lines.
+  void AddAll(const Geometry& geometry, Position lines) {
+    for (; lines; lines &= lines - 1) {
+      const uint64_t boxes = geometry.LineBoxSet(std::countr_zero(lines));
+      const uint64_t carry0 = _bit0 & boxes;
+      _bit0 ^= boxes;
+      const uint64_t carry1 = _bit1 & carry0;
+      _bit1 ^= carry0;
+      four |= carry1;
+    }
+    Derive();
+  }
 
  private:
   // Sides per box in binary: bit 0 and bit 1 (bit 2 is `four`).

@@ -180,7 +180,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
             runHanded[run] = moves.handed[j];
             runKey[run] = 0;
             const Position all = position | moves.handed[j];
-            const Sides after(_geometry, all);
+            Sides after = sides;
+            after.AddAll(_geometry, moves.handed[j]);
             if (after.three == 0 && all != _geometry.AllLines()) {
               runKey[run] = _geometry.Canonical(all, &runSymmetry[run]);
               runTaken[run] = after.complete - sides.complete;
@@ -261,12 +262,13 @@ bool Searcher::Handover(Position position, const Sides& sides, Position handed, 
   if (handed == 0) return false;
   const Position all = position | handed;
   if (all == _geometry.AllLines()) return false;
-  const Sides after(_geometry, all);
+  Sides after = sides;
+  after.AddAll(_geometry, handed);
   if (after.three != 0) return false;
   const int boxes = after.complete - sides.complete;
   if (bound == kNoBound) {
     // Nothing to decline: the receiver takes them all and moves next.
-    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, key, symmetry));
+    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, key, symmetry, &after));
     return true;
   }
   // Worth -(boxes - give + |v + give|), v the value after the takes (see OrderGiveaways): only a v
@@ -274,7 +276,7 @@ bool Searcher::Handover(Position position, const Sides& sides, Position handed, 
   const int give = bound == -(boxes - 2) ? 2 : 4;
   const int reach = give - boxes - alpha;
   if (reach <= 0) return false;
-  const int v = Search(all, -give - reach, -give + reach, draft, key, symmetry);
+  const int v = Search(all, -give - reach, -give + reach, draft, key, symmetry, &after);
   if (v <= -give - reach)
     value = v + 2 * give - boxes;  // at most alpha: the true v is as far from -give at least
   else if (v >= -give + reach)
