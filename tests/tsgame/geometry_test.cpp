@@ -100,6 +100,13 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
             << "position " << p << " line " << l;
         EXPECT_EQ(symmetryAfter, symmetry);
       }
+      // Several lines further.
+      const Position more = random() & geometry.AllLines() & ~p;
+      int symmetry = -1, symmetryAfter = -2;
+      EXPECT_EQ(geometry.CanonicalAfterLines(images, more, &symmetryAfter),
+                geometry.Canonical(p | more, &symmetry))
+          << "position " << p << " then " << more;
+      EXPECT_EQ(symmetryAfter, symmetry);
     }
   }
 }

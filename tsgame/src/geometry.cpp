@@ -233,15 +233,26 @@ Position Geometry::Canonical(Position position, int* symmetry) const {
   return best;
 }
 
+Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int* symmetry) const {
+  Position normal = images.normal;
+  std::array<Position, 8> image = images.image;
+  for (; lines; lines &= lines - 1) {
+    const int line = NormalLine(normal, std::countr_zero(lines));
+    normal |= Position{1} << line;
+    for (int g = 0; g < _symmetryCount; ++g) image[g] |= _lineImages[line][g];
+  }
+  Position best = image[0];
+  int bestSymmetry = 0;
+  for (int g = 1; g < _symmetryCount; ++g)
+    if (image[g] < best) best = image[g], bestSymmetry = g;
+  if (symmetry) *symmetry = bestSymmetry;
+  return best;
+}
+
 Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry) const {
   // Normalised, the line drawn is the first undrawn one of its border group; the symmetries map
   // the i-th line of a group to the i-th line of its image, so each image gains one bit.
-  if (_groupOf[line] >= 0)
-    for (int l : _borderGroups[_groupOf[line]])
-      if (!(images.normal >> l & 1)) {
-        line = l;
-        break;
-      }
+  line = NormalLine(images.normal, line);
   const auto& bits = _lineImages[line];
   Position best = images.image[0] | bits[0];
   int bestSymmetry = 0;

@@ -84,6 +84,8 @@ class Geometry {
   Images ImagesOf(Position position) const;
   // Canonical(position | line) for the position `images` was made from and an undrawn line.
   Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const;
+  // The same with a set of undrawn lines drawn.
+  Position CanonicalAfterLines(const Images& images, Position lines, int* symmetry = nullptr) const;
   // The undrawn line of `position` that plays the part of `line` under the border-group
   // equivalence, or -1 when there is none.
   int Equivalent(Position position, int line) const;
@@ -117,6 +119,14 @@ class Geometry {
   int _bytes = 0;  // bytes a position occupies
   std::vector<std::vector<int>> _borderGroups;
   std::array<int8_t, 64> _groupOf{};
+  // The line that drawing `line` draws in a normalised position `normal`: the first undrawn line
+  // of its border group.
+  int NormalLine(Position normal, int line) const {
+    if (_groupOf[line] >= 0)
+      for (int l : _borderGroups[_groupOf[line]])
+        if (!(normal >> l & 1)) return l;
+    return line;
+  }
   std::array<Position, 64> _equivalentBefore{};
   // Two-line groups (corners on boards of 3 or more dots a side) as bit pairs, the fast path.
   std::vector<std::pair<int, int>> _pairs;

@@ -125,8 +125,9 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   int takenSymmetries[64];
   const bool lookAhead = remaining >= kEtcMinBoxes;
   const int childDraft = NextDraft(draft, false);
+  Geometry::Images images;  // of the position, made when looking ahead
   if (lookAhead) {
-    const Geometry::Images images = _geometry.ImagesOf(position);
+    images = _geometry.ImagesOf(position);
     for (int i = 0; i < giveFrom; ++i) {
       keys[i] = IsSafe(_geometry, sides, moves.lines[i])
                     ? _geometry.CanonicalAfter(images, moves.lines[i], &symmetries[i])
@@ -183,7 +184,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
             Sides after = sides;
             after.AddAll(_geometry, moves.handed[j]);
             if (after.three == 0 && all != _geometry.AllLines()) {
-              runKey[run] = _geometry.Canonical(all, &runSymmetry[run]);
+              runKey[run] =
+                  _geometry.CanonicalAfterLines(images, moves.handed[j], &runSymmetry[run]);
               runTaken[run] = after.complete - sides.complete;
               _table.Prefetch(runKey[run]);
             }
