@@ -27,15 +27,6 @@ Sides::Sides(const Geometry& geometry, Position position) {
   Derive();
 }
 
-int Completes(const Geometry& geometry, const Sides& sides, int line) {
-  int done = 0;
-  for (int which = 0; which < 2; ++which) {
-    const int box = geometry.LineBox(line, which);
-    if (sides.Is(sides.three, box)) ++done;
-  }
-  return done;
-}
-
 int Completes(const Geometry& geometry, Position position, int line) {
   int done = 0;
   for (int which = 0; which < 2; ++which) {
@@ -204,14 +195,6 @@ int ForcedCapture(const Geometry& geometry, const Sides& sides, Position positio
 
 int AnyCapture(const Geometry& geometry, const Sides& sides, Position position) {
   return sides.three ? MissingLine(geometry, position, std::countr_zero(sides.three)) : -1;
-}
-
-bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
-  for (int which = 0; which < 2; ++which) {
-    const int box = geometry.LineBox(line, which);
-    if (sides.Is(sides.twoOrMore, box)) return false;
-  }
-  return true;
 }
 
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,

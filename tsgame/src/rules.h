@@ -56,7 +56,9 @@ struct Sides {
 };
 
 // Boxes that drawing `line` completes (0, 1 or 2); the line must be undrawn.
-int Completes(const Geometry& geometry, const Sides& sides, int line);
+inline int Completes(const Geometry& geometry, const Sides& sides, int line) {
+  return std::popcount(geometry.LineBoxSet(line) & sides.three);
+}
 int Completes(const Geometry& geometry, Position position, int line);
 int CompletedBoxes(const Geometry& geometry, Position position);
 
@@ -105,7 +107,9 @@ int GiveawayBound(const Geometry& geometry, const Sides& sides, Position positio
 // is the only sensible choice and the line is worth exactly that.
 
 // A line is safe when neither of its boxes gets a third side.
-bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
+inline bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
+  return (geometry.LineBoxSet(line) & sides.twoOrMore) == 0;
+}
 
 // The board is only chains (ending at the border) and loops when every unfinished box has exactly
 // two sides drawn. Fills `components` with chain lengths and, for loops, -length.
