@@ -174,21 +174,7 @@ Position Geometry::Transform(int symmetry, Position position) const {
   return image;
 }
 
-Position Geometry::ToRanks(Position lines) const {
-  Position ranks = 0;
-  for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
-  return ranks;
-}
-
-Position Geometry::WithoutRedundant(Position open) const {
-  if (_onlyPairs) {
-    // Both open: the second is redundant.
-    for (int i = 0; i < _pairCount; ++i) {
-      const auto [first, both] = _pairBits[i];
-      if ((open & both) == both) open ^= both ^ first;
-    }
-    return open;
-  }
+Position Geometry::WithoutRedundantInGroups(Position open) const {
   Position kept = open;
   for (const auto& group : _borderGroups)
     for (int l : group)
@@ -196,15 +182,7 @@ Position Geometry::WithoutRedundant(Position open) const {
   return kept;
 }
 
-Position Geometry::Normalise(Position position) const {
-  if (_onlyPairs) {
-    for (int i = 0; i < _pairCount; ++i) {
-      // Only the second drawn: draw the first instead.
-      const auto [first, both] = _pairBits[i];
-      if ((position & both) == (both ^ first)) position ^= both;
-    }
-    return position;
-  }
+Position Geometry::NormaliseGroups(Position position) const {
   for (const auto& group : _borderGroups) {
     int drawn = 0;
     for (int l : group)

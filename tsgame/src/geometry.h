@@ -58,7 +58,11 @@ class Geometry {
   // Lines in the order the search tries quiet moves: centre first.
   const std::vector<int>& CentreFirst() const { return _centreFirst; }
   // A set of lines as ranks in that order (bit r: the r-th line centre first), and back.
-  Position ToRanks(Position lines) const;
+  Position ToRanks(Position lines) const {
+    Position ranks = 0;
+    for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
+    return ranks;
+  }
   int LineAtRank(int rank) const { return _centreFirst[rank]; }
 
   // The symmetries of the board, each followed by the reordering within border groups that keeps
@@ -71,7 +75,15 @@ class Geometry {
   // Border lines of one box: they join the same box to the outside, so which of them are drawn
   // does not matter, only how many. Normalise keeps the drawn ones first in each group.
   const std::vector<std::vector<int>>& BorderGroups() const { return _borderGroups; }
-  Position Normalise(Position position) const;
+  Position Normalise(Position position) const {
+    if (!_onlyPairs) return NormaliseGroups(position);
+    for (int i = 0; i < _pairCount; ++i) {
+      // Only the second drawn: draw the first instead.
+      const auto [first, both] = _pairBits[i];
+      if ((position & both) == (both ^ first)) position ^= both;
+    }
+    return position;
+  }
   // The smallest image of the normalised position under the symmetries; *symmetry (optional)
   // receives the symmetry that produced it.
   Position Canonical(Position position, int* symmetry = nullptr) const;
@@ -93,9 +105,19 @@ class Geometry {
   // one of these is undrawn.
   Position EquivalentBefore(int line) const { return _equivalentBefore[line]; }
   // `open` without the lines made redundant by an open line earlier in their border group.
-  Position WithoutRedundant(Position open) const;
+  Position WithoutRedundant(Position open) const {
+    if (!_onlyPairs) return WithoutRedundantInGroups(open);
+    // Both open: the second is redundant.
+    for (int i = 0; i < _pairCount; ++i) {
+      const auto [first, both] = _pairBits[i];
+      if ((open & both) == both) open ^= both ^ first;
+    }
+    return open;
+  }
 
  private:
+  Position NormaliseGroups(Position position) const;
+  Position WithoutRedundantInGroups(Position open) const;
   int _width, _height, _lineCount, _boxCount;
   Position _allLines;
   std::array<LineName, 64> _names{};
