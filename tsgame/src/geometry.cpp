@@ -107,6 +107,7 @@ Geometry::Geometry(int width, int height)
       _pairs.emplace_back(border[0], border[1]);
     else
       _onlyPairs = false;
+    for (int l : border) _groupedLines |= Position{1} << l;
     _borderGroups.push_back(border);
   }
   // Within each border group, the i-th line maps to the i-th line of the image group.
@@ -214,8 +215,16 @@ Position Geometry::Canonical(Position position, int* symmetry) const {
 Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int* symmetry) const {
   Position normal = images.normal;
   std::array<Position, 8> image = images.image;
-  for (; lines; lines &= lines - 1) {
-    const int line = NormalLine(normal, std::countr_zero(lines));
+  // Lines outside the border groups a byte at a time; those inside one by one, each as the
+  // first undrawn line of its group.
+  Position plain = lines & ~_groupedLines;
+  for (int byte = 0; plain != 0; ++byte, plain >>= 8) {
+    if ((plain & 0xff) == 0) continue;
+    const auto& row = _byteImages[byte][plain & 0xff];
+    for (int g = 0; g < 8; ++g) image[g] |= row[g];
+  }
+  for (Position grouped = lines & _groupedLines; grouped; grouped &= grouped - 1) {
+    const int line = NormalLine(normal, std::countr_zero(grouped));
     normal |= Position{1} << line;
     for (int g = 0; g < _symmetryCount; ++g) image[g] |= _lineImages[line][g];
   }

@@ -135,6 +135,7 @@ class Geometry {
   std::array<std::array<int8_t, 64>, 8> _inversePermutation{};
   // Per line, its image under each symmetry as a bit.
   std::array<std::array<Position, 8>, 64> _lineImages{};
+  Position _groupedLines = 0;  // the lines of all border groups
   // Per symmetry, per byte of the position, the image of that byte's bits.
   // [byte][bits][symmetry]: the images of one byte under all symmetries share a cache line.
   std::vector<std::array<std::array<Position, 8>, 256>> _byteImages;
