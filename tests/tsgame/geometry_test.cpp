@@ -89,6 +89,24 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
       EXPECT_EQ(geometry.Canonical(q), geometry.Canonical(p));
       for (int l = 0; l < geometry.LineCount(); ++l)
         EXPECT_EQ(geometry.UnmapLine(g, geometry.MapLine(g, l)), l);
+      // One line further, from the images of the position: the same form and symmetry.
+      const Geometry::Images images = geometry.ImagesOf(p);
+      for (int l = 0; l < geometry.LineCount(); ++l) {
+        if (p >> l & 1) continue;
+        int symmetry = -1, symmetryAfter = -2;
+        const Position after = p | Position{1} << l;
+        EXPECT_EQ(geometry.CanonicalAfter(images, l, &symmetryAfter),
+                  geometry.Canonical(after, &symmetry))
+            << "position " << p << " line " << l;
+        EXPECT_EQ(symmetryAfter, symmetry);
+      }
+      // Several lines further.
+      const Position more = random() & geometry.AllLines() & ~p;
+      int symmetry = -1, symmetryAfter = -2;
+      EXPECT_EQ(geometry.CanonicalAfterLines(images, more, &symmetryAfter),
+                geometry.Canonical(p | more, &symmetry))
+          << "position " << p << " then " << more;
+      EXPECT_EQ(symmetryAfter, symmetry);
     }
   }
 }

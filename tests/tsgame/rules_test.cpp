@@ -81,6 +81,78 @@ TEST_P(ReductionTest, GiveawayBoundIsNeverExceeded) {
   }
 }
 
+// Taking every box handed over leads to the position with the handed lines drawn, and so does
+// declining the last two (four of a loop) with the giver then to move: the line is worth the
+// better of the two for the receiver, or the first when nothing can be declined.
+TEST_P(ReductionTest, TakingAllBoundsEveryGiveaway) {
+  int exact = 0, bounded = 0;
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    if (sides.three != 0) continue;
+    MoveList moves;
+    CandidateMoves(geometry, sides, p, moves);
+    for (int i = moves.quietEnd; i < moves.size; ++i) {
+      const Position handed = moves.handed[i];
+      ASSERT_NE(handed, 0u) << "position " << p << " line " << int{moves.lines[i]};
+      ASSERT_TRUE(handed >> moves.lines[i] & 1);
+      ASSERT_EQ(handed & p, 0u);
+      const Position all = p | handed;
+      const Sides after(geometry, all);
+      if (after.three != 0) continue;
+      const int boxes = after.complete - sides.complete;
+      const int next = all == geometry.AllLines() ? 0 : values(all);
+      const int taken = boxes + next;
+      const int value = MoveValue(p, moves.lines[i]);
+      if (moves.bounds[i] == kNoBound) {
+        ASSERT_EQ(value, -taken) << "position " << p << " line " << int{moves.lines[i]};
+        ++exact;
+      } else {
+        // Or the receiver declines the last two of a path (four of a loop) and the giver moves
+        // next in the same position: the better of the two is the line's value.
+        const int declined = moves.bounds[i] == -(boxes - 2) ? boxes - 4 - next : boxes - 8 - next;
+        ASSERT_EQ(value, -std::max(taken, declined))
+            << "position " << p << " line " << int{moves.lines[i]};
+        ++bounded;
+      }
+    }
+  }
+  if (geometry.BoxCount() > 1) {
+    EXPECT_GT(exact, 0);
+    EXPECT_GT(bounded, 0);
+  }
+}
+
+// Of the lines that hand over the same boxes only one is kept (the middle one of a pair): every
+// line left out is worth no more than the kept line of its run.
+TEST_P(ReductionTest, OneLinePerRunOfBoxesLosesNothing) {
+  int leftOut = 0;
+  for (Position p = 0; p + 1 < Count(); ++p) {
+    const Sides sides(geometry, p);
+    if (sides.three != 0) continue;
+    MoveList moves;
+    CandidateMoves(geometry, sides, p, moves);
+    const Position kept = [&] {
+      Position lines = 0;
+      for (int i = 0; i < moves.size; ++i) lines |= Position{1} << moves.lines[i];
+      return lines;
+    }();
+    for (int line = 0; line < geometry.LineCount(); ++line) {
+      if ((p | kept) >> line & 1 || IsSafe(geometry, sides, line)) continue;
+      // A border line may stand for another of its box; any other left-out line has a kept line
+      // handing over the same boxes.
+      int best = -1000;
+      for (int i = moves.quietEnd; i < moves.size; ++i)
+        if (moves.handed[i] >> line & 1) best = std::max(best, MoveValue(p, moves.lines[i]));
+      if (best == -1000) continue;
+      ++leftOut;
+      ASSERT_LE(MoveValue(p, line), best) << "position " << p << " line " << line;
+    }
+  }
+  if (geometry.BoxCount() > 1) {
+    EXPECT_GT(leftOut, 0);
+  }
+}
+
 TEST_P(ReductionTest, ChainsAndLoopsAreValuedExactly) {
   ChainSolver solver;
   std::vector<int> components;

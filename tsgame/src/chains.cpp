@@ -4,12 +4,33 @@
 
 namespace TsGame {
 
-int ChainSolver::Value(std::vector<int> components) {
+int ChainSolver::Value(const std::vector<int>& components) {
+  uint64_t packed = 0;
+  Packed* slot = nullptr;
+  if (!components.empty() && components.size() <= 10) {
+    uint8_t codes[10];
+    size_t n = 0;
+    bool fits = true;
+    for (int c : components) {
+      fits = fits && c != 0 && c < 32 && c > -32;
+      const int code = c > 0 ? c : 32 - c;
+      size_t j = n++;
+      for (; j > 0 && codes[j - 1] > code; --j) codes[j] = codes[j - 1];
+      codes[j] = static_cast<uint8_t>(code);
+    }
+    if (fits) {
+      for (size_t i = 0; i < n; ++i) packed |= uint64_t{codes[i]} << (6 * i);
+      slot = &_packed[(packed * 0x9E3779B97F4A7C15ull) >> 52];
+      if (slot->key == packed) return slot->value;
+    }
+  }
   // One byte per component: chains as their length, loops as 128 + length.
   std::string key;
   for (int c : components) key.push_back(static_cast<char>(c > 0 ? c : 128 - c));
   std::sort(key.begin(), key.end());
-  return Solve(key);
+  const int value = Solve(key);
+  if (slot) *slot = {packed, value};
+  return value;
 }
 
 int ChainSolver::Solve(std::string& key) {

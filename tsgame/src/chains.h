@@ -5,6 +5,7 @@
 // Memoised on the sorted sizes; one solver per searching thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,11 +15,18 @@ namespace TsGame {
 class ChainSolver {
  public:
   // `components`: chain lengths, loops as -length. The value is for the side to move.
-  int Value(std::vector<int> components);
+  int Value(const std::vector<int>& components);
 
  private:
   int Solve(std::string& key);
   std::unordered_map<std::string, int> _memo;
+  // In front of the memo, for boards of at most ten components of at most 31 boxes each: the
+  // sorted sizes packed six bits apiece (a loop as 32 + length), direct-mapped.
+  struct Packed {
+    uint64_t key = 0;  // 0: empty
+    int value = 0;
+  };
+  std::vector<Packed> _packed = std::vector<Packed>(4096);
 };
 
 }  // namespace TsGame

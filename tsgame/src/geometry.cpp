@@ -40,6 +40,7 @@ Geometry::Geometry(int width, int height)
                             LineIndex(x, y + 1, Vertical), LineIndex(x + 1, y + 1, Vertical)};
       for (int line : sides) {
         _boxLines[box] |= Position{1} << line;
+        _lineBoxSets[line] |= uint64_t{1} << box;
         auto& boxes = _lineBoxes[line];
         (boxes[0] == kNoBox ? boxes[0] : boxes[1]) = static_cast<int8_t>(box);
       }
@@ -106,6 +107,7 @@ Geometry::Geometry(int width, int height)
       _pairs.emplace_back(border[0], border[1]);
     else
       _onlyPairs = false;
+    for (int l : border) _groupedLines |= Position{1} << l;
     _borderGroups.push_back(border);
   }
   // Within each border group, the i-th line maps to the i-th line of the image group.
@@ -115,10 +117,32 @@ Geometry::Geometry(int width, int height)
       for (size_t i = 0; i < group.size(); ++i)
         _linePermutation[g][group[i]] = static_cast<int8_t>(image[i]);
     }
-    for (int l = 0; l < _lineCount; ++l)
+    for (int l = 0; l < _lineCount; ++l) {
       _inversePermutation[g][_linePermutation[g][l]] = static_cast<int8_t>(l);
+      _lineImages[l][g] = Position{1} << _linePermutation[g][l];
+    }
+  }
+  // A board has four corners; any other two-line group would leave the fast path.
+  if (_pairs.size() > _pairBits.size()) _onlyPairs = false;
+  for (auto [a, b] : _pairs) {
+    if (_pairCount == static_cast<int>(_pairBits.size())) break;
+    _pairBits[_pairCount++] = {Position{1} << a, (Position{1} << a) | (Position{1} << b)};
   }
   _bytes = (_lineCount + 7) / 8;
+  _firstVerticalByte = horizontal / 8;
+  _verticalSides.assign(_bytes - _firstVerticalByte, {});
+  for (int byte = _firstVerticalByte; byte < _bytes; ++byte)
+    for (int bits = 0; bits < 256; ++bits)
+      for (int b = 0; b < 8; ++b) {
+        const int l = byte * 8 + b;
+        if (!(bits >> b & 1) || l < horizontal || l >= _lineCount) continue;
+        // Vertical line l joins (s, t-1) and (s, t): the right side of box (s-1, t-1), the left
+        // side of box (s, t-1).
+        const LineName n = _names[l];
+        auto& sides = _verticalSides[byte - _firstVerticalByte][bits];
+        if (n.s + 1 < width) sides[0] |= uint64_t{1} << ((n.t - 1) * (width - 1) + n.s);
+        if (n.s > 0) sides[1] |= uint64_t{1} << ((n.t - 1) * (width - 1) + n.s - 1);
+      }
   _byteImages.assign(8, {});
   for (int g = 0; g < _symmetryCount; ++g)
     for (int byte = 0; byte < 8; ++byte)
@@ -151,17 +175,7 @@ Position Geometry::Transform(int symmetry, Position position) const {
   return image;
 }
 
-Position Geometry::ToRanks(Position lines) const {
-  Position ranks = 0;
-  for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
-  return ranks;
-}
-
-Position Geometry::WithoutRedundant(Position open) const {
-  if (_onlyPairs) {
-    for (auto [a, b] : _pairs) open &= ~(((open >> a) & (open >> b) & 1) << b);
-    return open;
-  }
+Position Geometry::WithoutRedundantInGroups(Position open) const {
   Position kept = open;
   for (const auto& group : _borderGroups)
     for (int l : group)
@@ -169,15 +183,7 @@ Position Geometry::WithoutRedundant(Position open) const {
   return kept;
 }
 
-Position Geometry::Normalise(Position position) const {
-  if (_onlyPairs) {
-    for (auto [a, b] : _pairs) {
-      // Only b drawn: move it to a.
-      const Position swap = (position >> b) & ~(position >> a) & 1;
-      position ^= (swap << a) | (swap << b);
-    }
-    return position;
-  }
+Position Geometry::NormaliseGroups(Position position) const {
   for (const auto& group : _borderGroups) {
     int drawn = 0;
     for (int l : group)
@@ -187,17 +193,60 @@ Position Geometry::Normalise(Position position) const {
   return position;
 }
 
-Position Geometry::Canonical(Position position, int* symmetry) const {
-  const Position normal = Normalise(position);
-  Position images[8] = {};
+Geometry::Images Geometry::ImagesOf(Position position) const {
+  Images images{Normalise(position), {}};
   for (int byte = 0; byte < _bytes; ++byte) {
-    const auto& row = _byteImages[byte][(normal >> (8 * byte)) & 0xff];
-    for (int g = 0; g < 8; ++g) images[g] |= row[g];
+    const auto& row = _byteImages[byte][(images.normal >> (8 * byte)) & 0xff];
+    for (int g = 0; g < 8; ++g) images.image[g] |= row[g];
   }
-  Position best = images[0];
+  return images;
+}
+
+Position Geometry::Canonical(Position position, int* symmetry) const {
+  const Images images = ImagesOf(position);
+  Position best = images.image[0];
   int bestSymmetry = 0;
   for (int g = 1; g < _symmetryCount; ++g)
-    if (images[g] < best) best = images[g], bestSymmetry = g;
+    if (images.image[g] < best) best = images.image[g], bestSymmetry = g;
+  if (symmetry) *symmetry = bestSymmetry;
+  return best;
+}
+
+Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int* symmetry) const {
+  Position normal = images.normal;
+  std::array<Position, 8> image = images.image;
+  // Lines outside the border groups a byte at a time; those inside one by one, each as the
+  // first undrawn line of its group.
+  Position plain = lines & ~_groupedLines;
+  for (int byte = 0; plain != 0; ++byte, plain >>= 8) {
+    if ((plain & 0xff) == 0) continue;
+    const auto& row = _byteImages[byte][plain & 0xff];
+    for (int g = 0; g < 8; ++g) image[g] |= row[g];
+  }
+  for (Position grouped = lines & _groupedLines; grouped; grouped &= grouped - 1) {
+    const int line = NormalLine(normal, std::countr_zero(grouped));
+    normal |= Position{1} << line;
+    for (int g = 0; g < _symmetryCount; ++g) image[g] |= _lineImages[line][g];
+  }
+  Position best = image[0];
+  int bestSymmetry = 0;
+  for (int g = 1; g < _symmetryCount; ++g)
+    if (image[g] < best) best = image[g], bestSymmetry = g;
+  if (symmetry) *symmetry = bestSymmetry;
+  return best;
+}
+
+Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry) const {
+  // Normalised, the line drawn is the first undrawn one of its border group; the symmetries map
+  // the i-th line of a group to the i-th line of its image, so each image gains one bit.
+  line = NormalLine(images.normal, line);
+  const auto& bits = _lineImages[line];
+  Position best = images.image[0] | bits[0];
+  int bestSymmetry = 0;
+  for (int g = 1; g < _symmetryCount; ++g) {
+    const Position image = images.image[g] | bits[g];
+    if (image < best) best = image, bestSymmetry = g;
+  }
   if (symmetry) *symmetry = bestSymmetry;
   return best;
 }

@@ -43,11 +43,26 @@ class Geometry {
   Position BoxLines(int box) const { return _boxLines[box]; }
   // The one or two boxes a line bounds; the second is kNoBox for a border line.
   int LineBox(int line, int which) const { return _lineBoxes[line][which]; }
+  // The same as a set of boxes (bit b: box b).
+  uint64_t LineBoxSet(int line) const { return _lineBoxSets[line]; }
+  // The boxes whose left side, and those whose right side, are drawn in `position`.
+  void VerticalSides(Position position, uint64_t& left, uint64_t& right) const {
+    left = right = 0;
+    for (int byte = _firstVerticalByte; byte < _bytes; ++byte) {
+      const auto& sides = _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
+      left |= sides[0];
+      right |= sides[1];
+    }
+  }
 
   // Lines in the order the search tries quiet moves: centre first.
   const std::vector<int>& CentreFirst() const { return _centreFirst; }
   // A set of lines as ranks in that order (bit r: the r-th line centre first), and back.
-  Position ToRanks(Position lines) const;
+  Position ToRanks(Position lines) const {
+    Position ranks = 0;
+    for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
+    return ranks;
+  }
   int LineAtRank(int rank) const { return _centreFirst[rank]; }
 
   // The symmetries of the board, each followed by the reordering within border groups that keeps
@@ -60,10 +75,29 @@ class Geometry {
   // Border lines of one box: they join the same box to the outside, so which of them are drawn
   // does not matter, only how many. Normalise keeps the drawn ones first in each group.
   const std::vector<std::vector<int>>& BorderGroups() const { return _borderGroups; }
-  Position Normalise(Position position) const;
+  Position Normalise(Position position) const {
+    if (!_onlyPairs) return NormaliseGroups(position);
+    for (int i = 0; i < _pairCount; ++i) {
+      // Only the second drawn: draw the first instead.
+      const auto [first, both] = _pairBits[i];
+      if ((position & both) == (both ^ first)) position ^= both;
+    }
+    return position;
+  }
   // The smallest image of the normalised position under the symmetries; *symmetry (optional)
   // receives the symmetry that produced it.
   Position Canonical(Position position, int* symmetry = nullptr) const;
+  // The images of a normalised position under every symmetry (SymmetryCount() of them), from
+  // which the canonical forms of the positions one safe line further follow cheaply.
+  struct Images {
+    Position normal;
+    std::array<Position, 8> image;
+  };
+  Images ImagesOf(Position position) const;
+  // Canonical(position | line) for the position `images` was made from and an undrawn line.
+  Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const;
+  // The same with a set of undrawn lines drawn.
+  Position CanonicalAfterLines(const Images& images, Position lines, int* symmetry = nullptr) const;
   // The undrawn line of `position` that plays the part of `line` under the border-group
   // equivalence, or -1 when there is none.
   int Equivalent(Position position, int line) const;
@@ -71,28 +105,57 @@ class Geometry {
   // one of these is undrawn.
   Position EquivalentBefore(int line) const { return _equivalentBefore[line]; }
   // `open` without the lines made redundant by an open line earlier in their border group.
-  Position WithoutRedundant(Position open) const;
+  Position WithoutRedundant(Position open) const {
+    if (!_onlyPairs) return WithoutRedundantInGroups(open);
+    // Both open: the second is redundant.
+    for (int i = 0; i < _pairCount; ++i) {
+      const auto [first, both] = _pairBits[i];
+      if ((open & both) == both) open ^= both ^ first;
+    }
+    return open;
+  }
 
  private:
+  Position NormaliseGroups(Position position) const;
+  Position WithoutRedundantInGroups(Position open) const;
   int _width, _height, _lineCount, _boxCount;
   Position _allLines;
   std::array<LineName, 64> _names{};
   std::array<Position, 64> _boxLines{};
   std::array<std::array<int8_t, 2>, 64> _lineBoxes{};
+  std::array<uint64_t, 64> _lineBoxSets{};
+  // Per byte of the position from the first holding a vertical line, per value of that byte:
+  // the boxes those lines are the left and the right side of.
+  int _firstVerticalByte = 0;
+  std::vector<std::array<std::array<uint64_t, 2>, 256>> _verticalSides;
   std::vector<int> _centreFirst;
   std::array<std::array<Position, 256>, 8> _rankImages{};
   int _symmetryCount = 0;
   std::array<std::array<int8_t, 64>, 8> _linePermutation{};
   std::array<std::array<int8_t, 64>, 8> _inversePermutation{};
+  // Per line, its image under each symmetry as a bit.
+  std::array<std::array<Position, 8>, 64> _lineImages{};
+  Position _groupedLines = 0;  // the lines of all border groups
   // Per symmetry, per byte of the position, the image of that byte's bits.
   // [byte][bits][symmetry]: the images of one byte under all symmetries share a cache line.
   std::vector<std::array<std::array<Position, 8>, 256>> _byteImages;
   int _bytes = 0;  // bytes a position occupies
   std::vector<std::vector<int>> _borderGroups;
   std::array<int8_t, 64> _groupOf{};
+  // The line that drawing `line` draws in a normalised position `normal`: the first undrawn line
+  // of its border group.
+  int NormalLine(Position normal, int line) const {
+    if (_groupOf[line] >= 0)
+      for (int l : _borderGroups[_groupOf[line]])
+        if (!(normal >> l & 1)) return l;
+    return line;
+  }
   std::array<Position, 64> _equivalentBefore{};
   // Two-line groups (corners on boards of 3 or more dots a side) as bit pairs, the fast path.
   std::vector<std::pair<int, int>> _pairs;
+  // The same as (first line's bit, both bits), at most four of them.
+  std::array<std::pair<Position, Position>, 4> _pairBits{};
+  int _pairCount = 0;
   bool _onlyPairs = true;
 };
 

@@ -1,5 +1,6 @@
 #include "rules.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace TsGame {
@@ -8,38 +9,22 @@ Sides::Sides(const Geometry& geometry, Position position) {
   // One bit per box for each of its four sides, then the four added bit by bit, all boxes at
   // once. Horizontal lines are numbered so that box b's top is line b and its bottom line
   // b + (width - 1); vertical lines come row by row after them.
-  const int w = geometry.Width(), h = geometry.Height();
+  const int w = geometry.Width();
   const uint64_t all =
       geometry.BoxCount() == 64 ? ~uint64_t{0} : (uint64_t{1} << geometry.BoxCount()) - 1;
   const uint64_t top = position & all;
   const uint64_t bottom = (position >> (w - 1)) & all;
-  uint64_t left = 0, right = 0;
-  const int firstVertical = (w - 1) * h;
-  const uint64_t row = (uint64_t{1} << (w - 1)) - 1;
-  for (int y = 0; y + 1 < h; ++y) {
-    const Position vertical = position >> (firstVertical + y * w);
-    left |= (vertical & row) << (y * (w - 1));
-    right |= ((vertical >> 1) & row) << (y * (w - 1));
-  }
+  uint64_t left, right;
+  geometry.VerticalSides(position, left, right);
   const uint64_t s1 = top ^ bottom, c1 = top & bottom;
   const uint64_t s2 = left ^ right, c2 = left & right;
   const uint64_t bit0 = s1 ^ s2, carry = s1 & s2;
   const uint64_t bit1 = c1 ^ c2 ^ carry;
   const uint64_t bit2 = (c1 & c2) | (carry & (c1 ^ c2));
   four = bit2;
-  three = bit0 & bit1;
-  two = ~bit0 & bit1 & ~bit2 & all;
-  twoOrMore = bit1 | bit2;
-  complete = std::popcount(four);
-}
-
-int Completes(const Geometry& geometry, const Sides& sides, int line) {
-  int done = 0;
-  for (int which = 0; which < 2; ++which) {
-    const int box = geometry.LineBox(line, which);
-    if (sides.Is(sides.three, box)) ++done;
-  }
-  return done;
+  _bit0 = bit0;
+  _bit1 = bit1;
+  Derive();
 }
 
 int Completes(const Geometry& geometry, Position position, int line) {
@@ -70,8 +55,14 @@ int OtherBox(const Geometry& geometry, int line, int box) {
 }
 
 struct Handout {
-  int boxes;  // boxes the receiver can take in a row (64 for a loop)
-  int bound;  // GiveawayBound
+  int boxes;       // boxes the receiver can take in a row (64 for a loop)
+  int bound;       // GiveawayBound
+  Position lines;  // the undrawn lines of those boxes
+  // kAlways, kNever (another line of the run is at least as good), or the run whose lines are
+  // all worth the same, so that one of them is enough.
+  int stands = kAlways;
+  static constexpr int kAlways = -1;
+  static constexpr int kNever = -2;
 };
 
 // The boxes with two sides fall into runs joined by their undrawn lines: paths, or loops. With no
@@ -81,65 +72,89 @@ struct Handout {
 // complete (it gets that line, perhaps the line given, and had at most one).
 class Runs {
  public:
-  Runs(const Geometry& geometry, const Sides& sides, Position position) : _sides(sides) {
+  // `mapped`: also note each box's run, which Of needs.
+  Runs(const Geometry& geometry, const Sides& sides, Position position, bool mapped = true)
+      : _sides(sides) {
     for (uint64_t pending = sides.two; pending;) {
       const int start = std::countr_zero(pending);
       // Walk both ways from the start box; a loop comes back to it the first way.
-      int ways[2][64], counts[2] = {0, 0};
+      uint64_t boxes = uint64_t{1} << start;
+      Position lines = geometry.BoxLines(start) & ~position;
       bool loop = false;
-      Position open = geometry.BoxLines(start) & ~position;
+      Position open = lines;
+      int ends[2] = {kNoBox, kNoBox};
       for (int way = 0; way < 2 && !loop; ++way, open &= open - 1) {
         int line = std::countr_zero(open), box = start;
         for (;;) {
           const int next = OtherBox(geometry, line, box);
-          if (!sides.Is(sides.two, next)) break;
+          if (!sides.Is(sides.two, next)) {
+            ends[way] = next;
+            break;
+          }
           if (next == start) {
             loop = true;
             break;
           }
-          ways[way][counts[way]++] = next;
-          line = std::countr_zero(geometry.BoxLines(next) & ~position & ~(Position{1} << line));
+          boxes |= uint64_t{1} << next;
+          const Position nextOpen = geometry.BoxLines(next) & ~position;
+          lines |= nextOpen;
+          line = std::countr_zero(nextOpen & ~(Position{1} << line));
           box = next;
         }
       }
       const int id = _count++;
       _loop[id] = loop;
-      _length[id] = 1 + counts[0] + counts[1];
-      auto place = [&](int box, int at) {
-        _run[box] = static_cast<int8_t>(id);
-        _place[box] = static_cast<int8_t>(at);
-        pending &= ~(uint64_t{1} << box);
-      };
-      place(start, counts[1]);
-      for (int i = 0; i < counts[0]; ++i) place(ways[0][i], counts[1] + 1 + i);
-      for (int i = 0; i < counts[1]; ++i) place(ways[1][i], counts[1] - 1 - i);
+      _closed[id] = !loop && ends[0] != kNoBox && ends[0] == ends[1];
+      _length[id] = std::popcount(boxes);
+      _lines[id] = lines;
+      _boxes[id] = boxes;
+      pending &= ~boxes;
+      if (!mapped) continue;
+      for (; boxes; boxes &= boxes - 1) _run[std::countr_zero(boxes)] = static_cast<int8_t>(id);
     }
   }
+
+  int Count() const { return _count; }
+  bool Loop(int id) const { return _loop[id]; }
+  // A path whose two ends meet at one box.
+  bool Closed(int id) const { return _closed[id]; }
+  int Length(int id) const { return _length[id]; }
+  uint64_t Boxes(int id) const { return _boxes[id]; }
+  Position Lines(int id) const { return _lines[id]; }
 
   // What drawing `line` hands over; the position must have no box to take.
   Handout Of(const Geometry& geometry, int line) const {
     const int x = geometry.LineBox(line, 0), y = geometry.LineBox(line, 1);
     const bool xTwo = _sides.Is(_sides.two, x), yTwo = _sides.Is(_sides.two, y);
-    if (!xTwo && !yTwo) return {0, kNoBound};
-    if (_sides.three != 0) return {0, kNoBound};  // the receiver's takes would mix with others
+    if (!xTwo && !yTwo) return {0, kNoBound, 0};
+    if (_sides.three != 0) return {0, kNoBound, 0};  // the receiver's takes would mix with others
     const int id = _run[xTwo ? x : y];
     const int length = _length[id];
+    // Whatever line opens it, the receiver can take the whole run and move next, or (where it can
+    // decline) take all but the last two (four of a loop) and have the giver move next, in the
+    // very same position: every line of the run is worth the same, except that a pair opened at
+    // an end lets the receiver decline where the pair's middle line does not. A path whose two
+    // ends meet at one box is left alone: taking all may give that box its third side.
+    const int stands = _closed[id] ? Handout::kAlways : id;
     // A loop: the receiver takes all but four, then takes those too or hands them back as two
     // pairs.
-    if (_loop[id]) return {64, -(length - 4)};
+    if (_loop[id]) return {64, -(length - 4), _lines[id], stands};
     // The receiver takes the run on one side of the line whole, then all but two of the other,
-    // which needs two at least.
-    const int before = xTwo && yTwo ? std::min(_place[x], _place[y]) + 1 : length;
-    if (std::max(before, length - before) < 2) return {length, kNoBound};
-    return {length, -(length - 2)};
+    // which needs two at least: only a single box and a pair opened in its middle leave no choice.
+    if (length == 1 || (length == 2 && xTwo && yTwo)) return {length, kNoBound, _lines[id], stands};
+    if (length == 2 && !_closed[id]) return {length, 0, _lines[id], Handout::kNever};
+    return {length, -(length - 2), _lines[id], stands};
   }
 
  private:
   const Sides& _sides;
   int _count = 0;
-  std::array<int8_t, 64> _run{}, _place{};
-  std::array<int, 64> _length{};
-  std::array<bool, 64> _loop{};
+  // Per run, and per box with two sides its run; filled for those only.
+  std::array<int8_t, 64> _run;
+  std::array<int, 64> _length;
+  std::array<bool, 64> _loop, _closed;
+  std::array<Position, 64> _lines;
+  std::array<uint64_t, 64> _boxes;
 };
 
 // Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
@@ -182,17 +197,10 @@ int AnyCapture(const Geometry& geometry, const Sides& sides, Position position) 
   return sides.three ? MissingLine(geometry, position, std::countr_zero(sides.three)) : -1;
 }
 
-bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
-  for (int which = 0; which < 2; ++which) {
-    const int box = geometry.LineBox(line, which);
-    if (sides.Is(sides.twoOrMore, box)) return false;
-  }
-  return true;
-}
-
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, bool orderGiveaways) {
   moves.size = 0;
+  moves.pending = 0;
   Position captures = 0;
   int decline = -1;         // the line that declines, when every takeable box allows the same one
   int declineBox = kNoBox;  // the box with two sides that the first takeable box leads to
@@ -226,28 +234,78 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   for (Position ranks = geometry.ToRanks(open & ~unsafe); ranks; ranks &= ranks - 1)
     moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
   moves.quietEnd = moves.size;
-  for (Position ranks = geometry.ToRanks(open & unsafe); ranks; ranks &= ranks - 1)
-    moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
+  moves.pending = open & unsafe;
   if (orderGiveaways) OrderGiveaways(geometry, sides, position, moves, moves.quietEnd);
 }
 
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from) {
-  int given[64];
-  if (from >= moves.size) return;
-  const Runs runs(geometry, sides, position);
-  for (int i = from; i < moves.size; ++i) {
-    const int line = moves.lines[i];
-    const Handout handout = runs.Of(geometry, line);
-    int j = i;
-    for (; j > from && given[j - 1] > handout.boxes; --j) {
-      moves.lines[j] = moves.lines[j - 1];
-      moves.bounds[j] = moves.bounds[j - 1];
-      given[j] = given[j - 1];
+  if (from >= moves.size && moves.pending == 0) return;
+  struct Entry {
+    int boxes;  // the order: fewest boxes given first (a loop as 64), then centre first
+    int rank;
+    int line;
+    int bound;
+    Position handed;
+  };
+  Entry entries[64];
+  int count = 0;
+  Position candidates = moves.pending;
+  moves.pending = 0;
+  for (int i = from; i < moves.size; ++i) candidates |= Position{1} << moves.lines[i];
+  // Kept in order as they come: fewest boxes first, then centre first.
+  auto insert = [&](int rank, int boxes, int bound, Position handed) {
+    int j = count++;
+    for (; j > 0 && (entries[j - 1].boxes > boxes ||
+                     (entries[j - 1].boxes == boxes && entries[j - 1].rank > rank));
+         --j)
+      entries[j] = entries[j - 1];
+    entries[j] = {boxes, rank, geometry.LineAtRank(rank), bound, handed};
+  };
+  auto add = [&](Position line, int boxes, int bound, Position handed) {
+    insert(std::countr_zero(geometry.ToRanks(line)), boxes, bound, handed);
+  };
+  auto addFirst = [&](Position lines, int boxes, int bound, Position handed) {
+    insert(std::countr_zero(geometry.ToRanks(lines)), boxes, bound, handed);  // centre first
+  };
+  if (sides.three == 0) {
+    // One line per run: see Runs::Of for why the lines of a run are worth the same.
+    const Runs runs(geometry, sides, position, false);
+    for (int id = 0; id < runs.Count(); ++id) {
+      const Position lines = runs.Lines(id) & candidates;
+      candidates &= ~runs.Lines(id);
+      if (!lines) continue;
+      const int length = runs.Length(id);
+      const Position handed = runs.Lines(id);
+      if (runs.Loop(id)) {
+        addFirst(lines, 64, -(length - 4), handed);
+      } else if (runs.Closed(id)) {
+        for (Position rest = lines; rest; rest &= rest - 1) {
+          const Position line = rest & -rest;
+          const bool middle = length == 2 && (line & geometry.BoxLines(std::countr_zero(
+                                                 runs.Boxes(id)))) &&
+                              (line & geometry.BoxLines(63 - std::countl_zero(runs.Boxes(id))));
+          add(line, length, length == 1 || middle ? kNoBound : -(length - 2), handed);
+        }
+      } else if (length == 1) {
+        addFirst(lines, 1, kNoBound, handed);
+      } else if (length == 2) {
+        const uint64_t boxes = runs.Boxes(id);
+        const Position middle = lines & geometry.BoxLines(std::countr_zero(boxes)) &
+                                geometry.BoxLines(63 - std::countl_zero(boxes));
+        if (middle) add(middle, 2, kNoBound, handed);
+      } else {
+        addFirst(lines, length, -(length - 2), handed);
+      }
     }
-    moves.lines[j] = static_cast<int8_t>(line);
-    moves.bounds[j] = static_cast<int16_t>(handout.bound);
-    given[j] = handout.boxes;
+  }
+  // Anything else (nothing known of what it hands over) goes first, centre first.
+  for (; candidates; candidates &= candidates - 1) add(candidates & -candidates, 0, kNoBound, 0);
+  moves.size = from + count;
+  for (int i = 0; i < count; ++i) {
+    moves.lines[from + i] = static_cast<int8_t>(entries[i].line);
+    moves.bounds[from + i] = static_cast<int16_t>(entries[i].bound);
+    moves.handed[from + i] = entries[i].handed;
   }
 }
 

@@ -21,10 +21,44 @@ struct Sides {
   int complete = 0;        // finished boxes, counted
   Sides(const Geometry& geometry, Position position);
   bool Is(uint64_t set, int box) const { return box != kNoBox && (set >> box & 1); }
+  // The sides once `line`, undrawn, is drawn too: one more side for each box it bounds.
+  void Add(const Geometry& geometry, int line) {
+    const uint64_t boxes = geometry.LineBoxSet(line);
+    const uint64_t carry0 = _bit0 & boxes;
+    _bit0 ^= boxes;
+    const uint64_t carry1 = _bit1 & carry0;
+    _bit1 ^= carry0;
+    four |= carry1;
+    Derive();
+  }
+  // The same for a set of undrawn lines.
+  void AddAll(const Geometry& geometry, Position lines) {
+    for (; lines; lines &= lines - 1) {
+      const uint64_t boxes = geometry.LineBoxSet(std::countr_zero(lines));
+      const uint64_t carry0 = _bit0 & boxes;
+      _bit0 ^= boxes;
+      const uint64_t carry1 = _bit1 & carry0;
+      _bit1 ^= carry0;
+      four |= carry1;
+    }
+    Derive();
+  }
+
+ private:
+  // Sides per box in binary: bit 0 and bit 1 (bit 2 is `four`).
+  uint64_t _bit0 = 0, _bit1 = 0;
+  void Derive() {
+    three = _bit0 & _bit1;
+    two = ~_bit0 & _bit1;
+    twoOrMore = _bit1 | four;
+    complete = std::popcount(four);
+  }
 };
 
 // Boxes that drawing `line` completes (0, 1 or 2); the line must be undrawn.
-int Completes(const Geometry& geometry, const Sides& sides, int line);
+inline int Completes(const Geometry& geometry, const Sides& sides, int line) {
+  return std::popcount(geometry.LineBoxSet(line) & sides.three);
+}
 int Completes(const Geometry& geometry, Position position, int line);
 int CompletedBoxes(const Geometry& geometry, Position position);
 
@@ -36,7 +70,8 @@ int ForcedCapture(const Geometry& geometry, const Sides& sides, Position positio
 int AnyCapture(const Geometry& geometry, const Sides& sides, Position position);
 
 // The lines the search must try, in a sensible order (captures, the double-dealing reply,
-// safe lines centre first, then lines that give boxes away). With a box to take, only captures
+// safe lines centre first, then lines that give boxes away; without `orderGiveaways` these are
+// left pending for OrderGiveaways). With a box to take, only captures
 // and the one line that declines the last two boxes can be best: any other line is beaten by
 // taking first; declining is left out too where it hands over a pair before a run of two or more
 // (taking is then better). Of lines that join the same box to the border only one is kept.
@@ -46,12 +81,17 @@ struct MoveList {
   int quietEnd = 0;  // captures and safe lines come before this index, lines giving boxes after
   // GiveawayBound of each line from the index OrderGiveaways started at, once it has run.
   std::array<int16_t, 64> bounds;
+  // For the same lines, the undrawn lines of the boxes the line hands over (0 when it hands over
+  // none): drawn, they give the position after the receiver has taken every one of them.
+  std::array<Position, 64> handed;
+  // Lines that give boxes away, not listed yet: OrderGiveaways lists them.
+  Position pending = 0;
   void Add(int line) { lines[size++] = static_cast<int8_t>(line); }
 };
 void CandidateMoves(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, bool orderGiveaways = true);
-// Orders moves [from, size), lines that give boxes away, the fewest boxes first, and fills their
-// bounds (the search does it only when it gets that far).
+// Lists the pending lines and moves [from, size), lines that give boxes away, the fewest boxes
+// first, and fills their bounds (the search does it only when it gets that far).
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from);
 
@@ -62,9 +102,14 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
 // the giver move next in the very same position: at least all but two (four), whatever follows.
 inline constexpr int kNoBound = 1000;
 int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line);
+// Taking every box handed over is one of the receiver's choices, so the line is worth at most
+// -(boxes + value after taking them all); when GiveawayBound is kNoBound (nothing to decline) it
+// is the only sensible choice and the line is worth exactly that.
 
 // A line is safe when neither of its boxes gets a third side.
-bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
+inline bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
+  return (geometry.LineBoxSet(line) & sides.twoOrMore) == 0;
+}
 
 // The board is only chains (ending at the border) and loops when every unfinished box has exactly
 // two sides drawn. Fills `components` with chain lengths and, for loops, -length.

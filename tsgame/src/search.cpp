@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <cstdlib>
 
 namespace TsGame {
 
@@ -42,7 +44,7 @@ int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry
 }
 
 int Searcher::Search(Position position, int alpha, int beta, int draft, Position key,
-                     int symmetry) {
+                     int symmetry, const Sides* givenSides) {
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
@@ -50,7 +52,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   // Captures that lose nothing, taken without branching: forced ones, and a capture that is the
   // only line worth trying.
   int gained = 0;
-  Sides sides(_geometry, position);
+  Sides sides = givenSides ? *givenSides : Sides(_geometry, position);
   MoveList moves;
   for (;;) {
     int line = ForcedCapture(_geometry, sides, position);
@@ -61,7 +63,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     if (line < 0) break;
     gained += Completes(_geometry, sides, line);
     position |= Bit(line);
-    sides = Sides(_geometry, position);
+    sides.Add(_geometry, line);
   }
   if (position == _geometry.AllLines()) return gained;
   alpha -= gained;
@@ -95,8 +97,15 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   if (tableLine >= 0) {
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
     if (found != moves.lines.begin() + moves.size) {
-      if (found - moves.lines.begin() >= giveFrom) ++giveFrom;
       std::rotate(moves.lines.begin(), found, found + 1);
+    } else if (moves.pending >> tableLine & 1) {
+      // A line giving boxes away: first, and no longer pending.
+      moves.pending &= ~Bit(tableLine);
+      std::copy_backward(moves.lines.begin(), moves.lines.begin() + moves.size,
+                         moves.lines.begin() + moves.size + 1);
+      moves.lines[0] = static_cast<int8_t>(tableLine);
+      ++moves.size;
+      ++giveFrom;
     }
   }
 
@@ -106,18 +115,26 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   // no search.
   int caps[64];  // per move, the most it is known to be worth (kNoBound: unknown)
   bool capsInexact[64];
-  int capped = 0;     // moves [0, capped) have caps
-  Position keys[64];  // for moves [0, capped), the canonical position after a safe line, or 0
+  bool known[64] = {};  // the cap is the move's value, or a lower bound of it reaching beta
+  int capped = 0;       // moves [0, capped) have caps
+  Position keys[64];    // for moves [0, capped), the canonical position after a safe line, or 0
   int symmetries[64];
-  if (remaining >= kEtcMinBoxes) {
-    const int childDraft = NextDraft(draft, false);
-    for (int i = 0; i < moves.quietEnd; ++i) {
+  // For the lines giving boxes away, once looked up: the canonical position after the receiver
+  // has taken them all (0: none), and its symmetry.
+  Position takenKeys[64];
+  int takenSymmetries[64];
+  const bool lookAhead = remaining >= kEtcMinBoxes;
+  const int childDraft = NextDraft(draft, false);
+  Geometry::Images images;  // of the position, made when looking ahead
+  if (lookAhead) {
+    images = _geometry.ImagesOf(position);
+    for (int i = 0; i < giveFrom; ++i) {
       keys[i] = IsSafe(_geometry, sides, moves.lines[i])
-                    ? _geometry.Canonical(position | Bit(moves.lines[i]), &symmetries[i])
+                    ? _geometry.CanonicalAfter(images, moves.lines[i], &symmetries[i])
                     : 0;
       if (keys[i]) _table.Prefetch(keys[i]);
     }
-    capped = moves.quietEnd;
+    capped = giveFrom;
     for (int i = 0; i < capped; ++i) {
       caps[i] = kNoBound;
       const TableEntry* entry = keys[i] ? _table.Find(keys[i]) : nullptr;
@@ -141,8 +158,57 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   int best = -remaining - 1;
   int bestLine = -1;
   int a = alpha;
-  for (int i = 0; i < moves.size; ++i) {
-    if (i == giveFrom) OrderGiveaways(_geometry, sides, position, moves, giveFrom);
+  for (int i = 0; i < moves.size || i == giveFrom; ++i) {
+    if (i == giveFrom) {
+      OrderGiveaways(_geometry, sides, position, moves, giveFrom);
+      if (i >= moves.size) break;  // every line left was as good as one tried already
+      if (lookAhead && sides.three == 0) {
+        // A line that gives boxes away is worth at most what it is worth when the receiver takes
+        // them all, and exactly that when the receiver cannot decline any: the table entry of
+        // the position after the takes bounds it, and may spare its search.
+        Position runHanded[64], runKey[64];
+        int taken[64], runTaken[64], runSymmetry[64], runs = 0;
+        for (int j = giveFrom; j < moves.size; ++j) {
+          keys[j] = takenKeys[j] = 0;
+          caps[j] = kNoBound;
+          if (RoundDown(moves.bounds[j], remaining) <= a) continue;  // skipped anyway
+          if (moves.handed[j] == 0) continue;  // nothing known of what it hands over
+          // Lines that hand over the same boxes share the position after the takes.
+          int run = 0;
+          while (run < runs && runHanded[run] != moves.handed[j]) ++run;
+          if (run == runs) {
+            ++runs;
+            runHanded[run] = moves.handed[j];
+            runKey[run] = 0;
+            const Position all = position | moves.handed[j];
+            Sides after = sides;
+            after.AddAll(_geometry, moves.handed[j]);
+            if (after.three == 0 && all != _geometry.AllLines()) {
+              runKey[run] =
+                  _geometry.CanonicalAfterLines(images, moves.handed[j], &runSymmetry[run]);
+              runTaken[run] = after.complete - sides.complete;
+              _table.Prefetch(runKey[run]);
+            }
+          }
+          takenKeys[j] = runKey[run];
+          takenSymmetries[j] = runSymmetry[run];
+          taken[j] = runTaken[run];
+        }
+        for (int j = giveFrom; j < moves.size; ++j) {
+          const TableEntry* entry = takenKeys[j] ? _table.Find(takenKeys[j]) : nullptr;
+          if (!entry || entry->draft < childDraft) continue;
+          const bool forced = moves.bounds[j] == kNoBound;  // nothing to decline
+          caps[j] = -(taken[j] + entry->lower);
+          capsInexact[j] = entry->draft != kExactDraft;
+          // Forced, the line is worth at least the other bound: enough when it reaches beta.
+          if (forced && (entry->lower == entry->upper || -(taken[j] + entry->upper) >= beta)) {
+            caps[j] = -(taken[j] + entry->upper);
+            known[j] = true;
+          }
+        }
+        capped = moves.size;
+      }
+    }
     const int line = moves.lines[i];
     if (i < capped && caps[i] <= a) {
       if (capsInexact[i]) ++_inexact;
@@ -160,10 +226,22 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     }
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
-    const int value = won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true))
+    Sides after = sides;
+    after.Add(_geometry, line);
+    int handedValue = 0;
+    const bool handedOver = !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
+                            Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
+                                     NextDraft(draft, false), handedValue,
+                                     i < capped ? takenKeys[i] : 0,
+                                     i < capped ? takenSymmetries[i] : 0);
+    const int value = handedOver ? handedValue
+                      : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
+                      : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true),
+                                               0, 0, &after)
                       : i < capped && keys[i] ? -Search(next, -beta, -a, NextDraft(draft, false),
-                                                        keys[i], symmetries[i])
-                                              : -Search(next, -beta, -a, NextDraft(draft, false));
+                                                        keys[i], symmetries[i], &after)
+                                              : -Search(next, -beta, -a, NextDraft(draft, false),
+                                                        0, 0, &after);
     if (_aborted) return 0;
     if (value > best) {
       best = value;
@@ -179,6 +257,35 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   _table.Store(key, lower, upper, stored, _geometry.MapLine(symmetry, bestLine),
                _nodes - nodesBefore);
   return gained + best;
+}
+
+bool Searcher::Handover(Position position, const Sides& sides, Position handed, int bound,
+                        int alpha, int beta, int draft, int& value, Position key, int symmetry) {
+  if (handed == 0) return false;
+  const Position all = position | handed;
+  if (all == _geometry.AllLines()) return false;
+  Sides after = sides;
+  after.AddAll(_geometry, handed);
+  if (after.three != 0) return false;
+  const int boxes = after.complete - sides.complete;
+  if (bound == kNoBound) {
+    // Nothing to decline: the receiver takes them all and moves next.
+    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, key, symmetry, &after));
+    return true;
+  }
+  // Worth -(boxes - give + |v + give|), v the value after the takes (see OrderGiveaways): only a v
+  // within `reach` of -give raises alpha, so one search with that window tells.
+  const int give = bound == -(boxes - 2) ? 2 : 4;
+  const int reach = give - boxes - alpha;
+  if (reach <= 0) return false;
+  const int v = Search(all, -give - reach, -give + reach, draft, key, symmetry, &after);
+  if (v <= -give - reach)
+    value = v + 2 * give - boxes;  // at most alpha: the true v is as far from -give at least
+  else if (v >= -give + reach)
+    value = -(boxes + v);  // at most alpha likewise
+  else
+    value = -(boxes - give + std::abs(v + give));
+  return true;
 }
 
 int Searcher::Root(Position position, int alpha, int beta, int draft, int& bestLine) {

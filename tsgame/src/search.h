@@ -58,8 +58,14 @@ class Searcher {
 
  private:
   // `key` (0: unknown) is the canonical form of `position` when the caller has it, `symmetry`
-  // the symmetry that gave it.
-  int Search(Position position, int alpha, int beta, int draft, Position key = 0, int symmetry = 0);
+  // the symmetry that gave it; `givenSides` (optional) its sides.
+  int Search(Position position, int alpha, int beta, int draft, Position key = 0, int symmetry = 0,
+             const Sides* givenSides = nullptr);
+  // The value of a line that gives boxes away (`handed`, `bound`: from the move list), from one
+  // search of the position after the receiver has taken them all; false when that is not known
+  // to tell it. `key`, `symmetry`: that position's canonical form when known (else 0).
+  bool Handover(Position position, const Sides& sides, Position handed, int bound, int alpha,
+                int beta, int draft, int& value, Position key, int symmetry);
   int Root(Position position, int alpha, int beta, int draft, int& bestLine);
   int Mtd(Position position, int guess, int draft, int& bestLine);
   int Evaluate(Position position);

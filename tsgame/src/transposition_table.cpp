@@ -9,10 +9,6 @@
 
 namespace TsGame {
 
-namespace {
-constexpr Position kUsed = Position{1} << 63;
-}
-
 TranspositionTable::~TranspositionTable() {
   munmap(_buckets, Bytes());
 }
@@ -71,7 +67,7 @@ void TranspositionTable::Grow() {
     _buckets[b] = Bucket{};
     for (const TableEntry& e : old.entries) {
       if (e.key == 0) continue;
-      for (TableEntry& slot : _buckets[Index(e.key & ~kUsed)].entries)
+      for (TableEntry& slot : _buckets[Index(e.key & ~kUsedBit)].entries)
         if (slot.key == 0) {
           slot = e;
           break;
@@ -80,29 +76,13 @@ void TranspositionTable::Grow() {
   }
 }
 
-size_t TranspositionTable::Index(Position key) const {
-  // The high bits of a multiplicative hash: canonical positions differ mostly in low bits.
-  return _shift == 64 ? 0 : static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift);
-}
-
-void TranspositionTable::Prefetch(Position key) const {
-  __builtin_prefetch(&_buckets[Index(key)]);
-}
-
-const TableEntry* TranspositionTable::Find(Position key) const {
-  const Bucket& bucket = _buckets[Index(key)];
-  for (const TableEntry& e : bucket.entries)
-    if (e.key == (key | kUsed)) return &e;
-  return nullptr;
-}
-
 void TranspositionTable::Store(Position key, int lower, int upper, int draft, int move,
                                uint64_t nodes) {
   Bucket& bucket = _buckets[Index(key)];
   const uint8_t work = static_cast<uint8_t>(std::bit_width(nodes));
   TableEntry* slot = nullptr;
   for (TableEntry& e : bucket.entries) {
-    if (e.key == (key | kUsed)) {
+    if (e.key == (key | kUsedBit)) {
       slot = &e;
       break;
     }
@@ -132,7 +112,7 @@ void TranspositionTable::Store(Position key, int lower, int upper, int draft, in
       if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
     }
   }
-  slot->key = key | kUsed;
+  slot->key = key | kUsedBit;
   slot->lower = static_cast<int8_t>(lower);
   slot->upper = static_cast<int8_t>(upper);
   slot->draft = static_cast<uint8_t>(draft);

@@ -33,15 +33,24 @@ class TranspositionTable {
   TranspositionTable& operator=(const TranspositionTable&) = delete;
   // Memory in use now; it grows up to the size given, never beyond.
   size_t Bytes() const { return _bucketCount * sizeof(Bucket); }
-  const TableEntry* Find(Position key) const;
-  void Prefetch(Position key) const;
+  const TableEntry* Find(Position key) const {
+    const Bucket& bucket = _buckets[Index(key)];
+    for (const TableEntry& e : bucket.entries)
+      if (e.key == (key | kUsedBit)) return &e;
+    return nullptr;
+  }
+  void Prefetch(Position key) const { __builtin_prefetch(&_buckets[Index(key)]); }
   void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes);
 
  private:
   struct alignas(64) Bucket {
     TableEntry entries[4];
   };
-  size_t Index(Position key) const;
+  static constexpr Position kUsedBit = Position{1} << 63;  // set in every used entry's key
+  size_t Index(Position key) const {
+    // The high bits of a multiplicative hash: canonical positions differ mostly in low bits.
+    return _shift == 64 ? 0 : static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift);
+  }
   bool Allocate(size_t buckets);
   void Grow();
   Bucket* _buckets = nullptr;
