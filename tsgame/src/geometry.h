@@ -49,7 +49,8 @@ class Geometry {
   void VerticalSides(Position position, uint64_t& left, uint64_t& right) const {
     left = right = 0;
     for (int byte = _firstVerticalByte; byte < _bytes; ++byte) {
-      const auto& sides = _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
+      const auto& sides =
+          _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
       left |= sides[0];
       right |= sides[1];
     }

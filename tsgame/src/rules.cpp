@@ -282,8 +282,8 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
       } else if (runs.Closed(id)) {
         for (Position rest = lines; rest; rest &= rest - 1) {
           const Position line = rest & -rest;
-          const bool middle = length == 2 && (line & geometry.BoxLines(std::countr_zero(
-                                                 runs.Boxes(id)))) &&
+          const bool middle = length == 2 &&
+                              (line & geometry.BoxLines(std::countr_zero(runs.Boxes(id)))) &&
                               (line & geometry.BoxLines(63 - std::countl_zero(runs.Boxes(id))));
           add(line, length, length == 1 || middle ? kNoBound : -(length - 2), handed);
         }

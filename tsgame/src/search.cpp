@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <cstdlib>
 
 namespace TsGame {
 
@@ -43,8 +42,8 @@ int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry
   return _geometry.Equivalent(position, line);
 }
 
-int Searcher::Search(Position position, int alpha, int beta, int draft, Position key,
-                     int symmetry, const Sides* givenSides) {
+int Searcher::Search(Position position, int alpha, int beta, int draft, Position key, int symmetry,
+                     const Sides* givenSides) {
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
@@ -229,19 +228,18 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     Sides after = sides;
     after.Add(_geometry, line);
     int handedValue = 0;
-    const bool handedOver = !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
-                            Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
-                                     NextDraft(draft, false), handedValue,
-                                     i < capped ? takenKeys[i] : 0,
-                                     i < capped ? takenSymmetries[i] : 0);
-    const int value = handedOver ? handedValue
-                      : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
-                      : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true),
-                                               0, 0, &after)
-                      : i < capped && keys[i] ? -Search(next, -beta, -a, NextDraft(draft, false),
-                                                        keys[i], symmetries[i], &after)
-                                              : -Search(next, -beta, -a, NextDraft(draft, false),
-                                                        0, 0, &after);
+    const bool handedOver =
+        !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
+        Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
+                 NextDraft(draft, false), handedValue, i < capped ? takenKeys[i] : 0,
+                 i < capped ? takenSymmetries[i] : 0);
+    const int value =
+        handedOver               ? handedValue
+        : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
+        : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true), 0, 0, &after)
+        : i < capped && keys[i]
+            ? -Search(next, -beta, -a, NextDraft(draft, false), keys[i], symmetries[i], &after)
+            : -Search(next, -beta, -a, NextDraft(draft, false), 0, 0, &after);
     if (_aborted) return 0;
     if (value > best) {
       best = value;
