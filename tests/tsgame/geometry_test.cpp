@@ -99,14 +99,22 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
                   geometry.Canonical(after, &symmetry))
             << "position " << p << " line " << l;
         EXPECT_EQ(symmetryAfter, symmetry);
+        const Geometry::Images imagesAfter = geometry.ImagesAfter(images, l);
+        const Geometry::Images expected = geometry.ImagesOf(after);
+        EXPECT_EQ(imagesAfter.normal, expected.normal) << "position " << p << " line " << l;
+        EXPECT_EQ(imagesAfter.image, expected.image) << "position " << p << " line " << l;
       }
       // Several lines further.
       const Position more = random() & geometry.AllLines() & ~p;
       int symmetry = -1, symmetryAfter = -2;
-      EXPECT_EQ(geometry.CanonicalAfterLines(images, more, &symmetryAfter),
+      Geometry::Images imagesAfter;
+      EXPECT_EQ(geometry.CanonicalAfterLines(images, more, &symmetryAfter, &imagesAfter),
                 geometry.Canonical(p | more, &symmetry))
           << "position " << p << " then " << more;
       EXPECT_EQ(symmetryAfter, symmetry);
+      const Geometry::Images expected = geometry.ImagesOf(p | more);
+      EXPECT_EQ(imagesAfter.normal, expected.normal) << "position " << p << " then " << more;
+      EXPECT_EQ(imagesAfter.image, expected.image) << "position " << p << " then " << more;
     }
   }
 }

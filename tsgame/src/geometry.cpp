@@ -212,7 +212,8 @@ Position Geometry::Canonical(Position position, int* symmetry) const {
   return best;
 }
 
-Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int* symmetry) const {
+Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int* symmetry,
+                                       Images* after) const {
   Position normal = images.normal;
   std::array<Position, 8> image = images.image;
   // Lines outside the border groups a byte at a time; those inside one by one, each as the
@@ -233,6 +234,7 @@ Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int
   for (int g = 1; g < _symmetryCount; ++g)
     if (image[g] < best) best = image[g], bestSymmetry = g;
   if (symmetry) *symmetry = bestSymmetry;
+  if (after) *after = {normal | (lines & ~_groupedLines), image};
   return best;
 }
 

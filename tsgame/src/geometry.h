@@ -95,10 +95,18 @@ class Geometry {
     std::array<Position, 8> image;
   };
   Images ImagesOf(Position position) const;
+  // The images once the undrawn `line` is drawn too.
+  Images ImagesAfter(const Images& images, int line) const {
+    line = NormalLine(images.normal, line);
+    Images after{images.normal | Position{1} << line, {}};
+    for (int g = 0; g < 8; ++g) after.image[g] = images.image[g] | _lineImages[line][g];
+    return after;
+  }
   // Canonical(position | line) for the position `images` was made from and an undrawn line.
   Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const;
-  // The same with a set of undrawn lines drawn.
-  Position CanonicalAfterLines(const Images& images, Position lines, int* symmetry = nullptr) const;
+  // The same with a set of undrawn lines drawn; *after (optional) receives the images then.
+  Position CanonicalAfterLines(const Images& images, Position lines, int* symmetry = nullptr,
+                               Images* after = nullptr) const;
   // The undrawn line of `position` that plays the part of `line` under the border-group
   // equivalence, or -1 when there is none.
   int Equivalent(Position position, int line) const;

@@ -43,7 +43,7 @@ int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry
 }
 
 int Searcher::Search(Position position, int alpha, int beta, int draft, Position key, int symmetry,
-                     const Sides* givenSides) {
+                     const Sides* givenSides, const Geometry::Images* givenImages) {
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
@@ -122,11 +122,13 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   // has taken them all (0: none), and its symmetry.
   Position takenKeys[64];
   int takenSymmetries[64];
+  int takenRuns[64];
+  Geometry::Images runImages[64];  // per run of boxes handed over, the images after the takes
   const bool lookAhead = remaining >= kEtcMinBoxes;
   const int childDraft = NextDraft(draft, false);
   Geometry::Images images;  // of the position, made when looking ahead
   if (lookAhead) {
-    images = _geometry.ImagesOf(position);
+    images = gained == 0 && givenImages ? *givenImages : _geometry.ImagesOf(position);
     for (int i = 0; i < giveFrom; ++i) {
       keys[i] = IsSafe(_geometry, sides, moves.lines[i])
                     ? _geometry.CanonicalAfter(images, moves.lines[i], &symmetries[i])
@@ -183,14 +185,15 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
             Sides after = sides;
             after.AddAll(_geometry, moves.handed[j]);
             if (after.three == 0 && all != _geometry.AllLines()) {
-              runKey[run] =
-                  _geometry.CanonicalAfterLines(images, moves.handed[j], &runSymmetry[run]);
+              runKey[run] = _geometry.CanonicalAfterLines(images, moves.handed[j],
+                                                          &runSymmetry[run], &runImages[run]);
               runTaken[run] = after.complete - sides.complete;
               _table.Prefetch(runKey[run]);
             }
           }
           takenKeys[j] = runKey[run];
           takenSymmetries[j] = runSymmetry[run];
+          takenRuns[j] = run;
           taken[j] = runTaken[run];
         }
         for (int j = giveFrom; j < moves.size; ++j) {
@@ -228,17 +231,20 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     Sides after = sides;
     after.Add(_geometry, line);
     int handedValue = 0;
+    Geometry::Images childImages;
     const bool handedOver =
         !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
         Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
                  NextDraft(draft, false), handedValue, i < capped ? takenKeys[i] : 0,
-                 i < capped ? takenSymmetries[i] : 0);
+                 i < capped ? takenSymmetries[i] : 0,
+                 i < capped && takenKeys[i] ? &runImages[takenRuns[i]] : nullptr);
     const int value =
         handedOver               ? handedValue
         : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
         : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true), 0, 0, &after)
         : i < capped && keys[i]
-            ? -Search(next, -beta, -a, NextDraft(draft, false), keys[i], symmetries[i], &after)
+            ? -Search(next, -beta, -a, NextDraft(draft, false), keys[i], symmetries[i], &after,
+                      &(childImages = _geometry.ImagesAfter(images, line)))
             : -Search(next, -beta, -a, NextDraft(draft, false), 0, 0, &after);
     if (_aborted) return 0;
     if (value > best) {
@@ -258,7 +264,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
 }
 
 bool Searcher::Handover(Position position, const Sides& sides, Position handed, int bound,
-                        int alpha, int beta, int draft, int& value, Position key, int symmetry) {
+                        int alpha, int beta, int draft, int& value, Position key, int symmetry,
+                        const Geometry::Images* images) {
   if (handed == 0) return false;
   const Position all = position | handed;
   if (all == _geometry.AllLines()) return false;
@@ -268,7 +275,8 @@ bool Searcher::Handover(Position position, const Sides& sides, Position handed, 
   const int boxes = after.complete - sides.complete;
   if (bound == kNoBound) {
     // Nothing to decline: the receiver takes them all and moves next.
-    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, key, symmetry, &after));
+    value =
+        -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, key, symmetry, &after, images));
     return true;
   }
   // Worth -(boxes - give + |v + give|), v the value after the takes (see OrderGiveaways): only a v
@@ -276,7 +284,7 @@ bool Searcher::Handover(Position position, const Sides& sides, Position handed, 
   const int give = bound == -(boxes - 2) ? 2 : 4;
   const int reach = give - boxes - alpha;
   if (reach <= 0) return false;
-  const int v = Search(all, -give - reach, -give + reach, draft, key, symmetry, &after);
+  const int v = Search(all, -give - reach, -give + reach, draft, key, symmetry, &after, images);
   if (v <= -give - reach)
     value = v + 2 * give - boxes;  // at most alpha: the true v is as far from -give at least
   else if (v >= -give + reach)

@@ -58,14 +58,17 @@ class Searcher {
 
  private:
   // `key` (0: unknown) is the canonical form of `position` when the caller has it, `symmetry`
-  // the symmetry that gave it; `givenSides` (optional) its sides.
+  // the symmetry that gave it; `givenSides` and `givenImages` (optional) its sides and its images
+  // under the symmetries.
   int Search(Position position, int alpha, int beta, int draft, Position key = 0, int symmetry = 0,
-             const Sides* givenSides = nullptr);
+             const Sides* givenSides = nullptr, const Geometry::Images* givenImages = nullptr);
   // The value of a line that gives boxes away (`handed`, `bound`: from the move list), from one
   // search of the position after the receiver has taken them all; false when that is not known
-  // to tell it. `key`, `symmetry`: that position's canonical form when known (else 0).
+  // to tell it. `key`, `symmetry`, `images`: that position's canonical form and images when known
+  // (else 0 and null).
   bool Handover(Position position, const Sides& sides, Position handed, int bound, int alpha,
-                int beta, int draft, int& value, Position key, int symmetry);
+                int beta, int draft, int& value, Position key, int symmetry,
+                const Geometry::Images* images);
   int Root(Position position, int alpha, int beta, int draft, int& bestLine);
   int Mtd(Position position, int guess, int draft, int& bestLine);
   int Evaluate(Position position);
