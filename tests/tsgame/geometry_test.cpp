@@ -106,6 +106,12 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
       }
       // Several lines further.
       const Position more = random() & geometry.AllLines() & ~p;
+      // Centre-first ranks, line by line and of a set.
+      if (more != 0) {
+        EXPECT_EQ(geometry.FirstRank(more), std::countr_zero(geometry.ToRanks(more)));
+        const int first = std::countr_zero(more);
+        EXPECT_EQ(geometry.LineAtRank(geometry.RankOf(first)), first);
+      }
       int symmetry = -1, symmetryAfter = -2;
       Geometry::Images imagesAfter;
       EXPECT_EQ(geometry.CanonicalAfterLines(images, more, &symmetryAfter, &imagesAfter),

@@ -58,6 +58,7 @@ Geometry::Geometry(int width, int height)
   std::stable_sort(_centreFirst.begin(), _centreFirst.end(),
                    [&](int a, int b) { return distance(a) < distance(b) - 1e-9; });
 
+  for (int r = 0; r < _lineCount; ++r) _rankOf[_centreFirst[r]] = static_cast<int8_t>(r);
   for (int byte = 0; byte < 8; ++byte)
     for (int bits = 0; bits < 256; ++bits)
       for (int r = 0; r < _lineCount; ++r) {

@@ -3,7 +3,9 @@
 // Geometry may be read from any number of threads.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +67,14 @@ class Geometry {
     return ranks;
   }
   int LineAtRank(int rank) const { return _centreFirst[rank]; }
+  int RankOf(int line) const { return _rankOf[line]; }
+  // The smallest rank of a set of lines, for sets of a few lines (one look-up per line).
+  int FirstRank(Position lines) const {
+    int first = 64;
+    for (; lines; lines &= lines - 1)
+      first = std::min(first, int{_rankOf[std::countr_zero(lines)]});
+    return first;
+  }
 
   // The symmetries of the board, each followed by the reordering within border groups that keeps
   // normalised positions normalised (that reordering changes no value either).
@@ -139,6 +149,7 @@ class Geometry {
   std::vector<std::array<std::array<uint64_t, 2>, 256>> _verticalSides;
   std::vector<int> _centreFirst;
   std::array<std::array<Position, 256>, 8> _rankImages{};
+  std::array<int8_t, 64> _rankOf{};
   int _symmetryCount = 0;
   std::array<std::array<int8_t, 64>, 8> _linePermutation{};
   std::array<std::array<int8_t, 64>, 8> _inversePermutation{};

@@ -263,10 +263,10 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
     entries[j] = {boxes, rank, geometry.LineAtRank(rank), bound, handed};
   };
   auto add = [&](Position line, int boxes, int bound, Position handed) {
-    insert(std::countr_zero(geometry.ToRanks(line)), boxes, bound, handed);
+    insert(geometry.RankOf(std::countr_zero(line)), boxes, bound, handed);
   };
   auto addFirst = [&](Position lines, int boxes, int bound, Position handed) {
-    insert(std::countr_zero(geometry.ToRanks(lines)), boxes, bound, handed);  // centre first
+    insert(geometry.FirstRank(lines), boxes, bound, handed);  // centre first
   };
   if (sides.three == 0) {
     // One line per run: see Runs::Of for why the lines of a run are worth the same.
