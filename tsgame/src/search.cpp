@@ -53,10 +53,12 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   int gained = 0;
   Sides sides = givenSides ? *givenSides : Sides(_geometry, position);
   MoveList moves;
+  bool listed = false;  // `moves` holds the lines of `position`
   for (;;) {
     int line = ForcedCapture(_geometry, sides, position);
     if (line < 0 && sides.three != 0) {
       CandidateMoves(_geometry, sides, position, moves, false);
+      listed = moves.size != 1;
       if (moves.size == 1) line = moves.lines[0];
     }
     if (line < 0) break;
@@ -91,7 +93,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     return gained + Evaluate(position);
   }
 
-  CandidateMoves(_geometry, sides, position, moves, false);
+  if (!listed) CandidateMoves(_geometry, sides, position, moves, false);
   int giveFrom = moves.quietEnd;  // where the lines that give boxes away start
   if (tableLine >= 0) {
     auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
