@@ -25,6 +25,7 @@ Geometry::Geometry(int width, int height)
       _lineCount(LinesOf(width, height)),
       _boxCount((width - 1) * (height - 1)) {
   _allLines = _lineCount == 64 ? ~Position{0} : (Position{1} << _lineCount) - 1;
+  _allBoxes = _boxCount == 64 ? ~uint64_t{0} : (uint64_t{1} << _boxCount) - 1;
   for (auto& boxes : _lineBoxes) boxes = {kNoBox, kNoBox};
   const int horizontal = (width - 1) * height;
   // Horizontal lines first, row by row, then vertical ones.

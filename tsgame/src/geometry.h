@@ -37,6 +37,7 @@ class Geometry {
   int LineCount() const { return _lineCount; }
   int BoxCount() const { return _boxCount; }
   Position AllLines() const { return _allLines; }
+  uint64_t AllBoxes() const { return _allBoxes; }  // bit b: box b
 
   // -1 when the name is not a line of this board.
   int LineIndex(int s, int t, int direction) const;
@@ -139,6 +140,7 @@ class Geometry {
   Position WithoutRedundantInGroups(Position open) const;
   int _width, _height, _lineCount, _boxCount;
   Position _allLines;
+  uint64_t _allBoxes;
   std::array<LineName, 64> _names{};
   std::array<Position, 64> _boxLines{};
   std::array<std::array<int8_t, 2>, 64> _lineBoxes{};

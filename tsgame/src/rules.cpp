@@ -309,13 +309,10 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   }
 }
 
-bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
-                    std::vector<int>& components) {
+void ComponentsOf(const Geometry& geometry, Position position, uint64_t two,
+                  std::vector<int>& components) {
   components.clear();
-  const uint64_t boxes =
-      geometry.BoxCount() == 64 ? ~uint64_t{0} : (uint64_t{1} << geometry.BoxCount()) - 1;
-  if ((sides.two | sides.four) != boxes) return false;
-  uint64_t pending = sides.two;
+  uint64_t pending = two;
   // Walk each component from one box along its undrawn lines.
   while (pending) {
     const int start = std::countr_zero(pending);
@@ -341,7 +338,6 @@ bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position posit
     }
     components.push_back(loop ? -length : length);
   }
-  return true;
 }
 
 }  // namespace TsGame

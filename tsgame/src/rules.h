@@ -113,7 +113,15 @@ inline bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
 
 // The board is only chains (ending at the border) and loops when every unfinished box has exactly
 // two sides drawn. Fills `components` with chain lengths and, for loops, -length.
-bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
-                    std::vector<int>& components);
+// The chains and loops of such a board, `two` its boxes with two sides.
+void ComponentsOf(const Geometry& geometry, Position position, uint64_t two,
+                  std::vector<int>& components);
+inline bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
+                           std::vector<int>& components) {
+  // Checked here, where it is cheap: most positions have a box with fewer sides.
+  if ((sides.two | sides.four) != geometry.AllBoxes()) return false;
+  ComponentsOf(geometry, position, sides.two, components);
+  return true;
+}
 
 }  // namespace TsGame
