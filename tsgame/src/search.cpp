@@ -54,9 +54,9 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   Sides sides = givenSides ? *givenSides : Sides(_geometry, position);
   MoveList moves;
   bool listed = false;  // `moves` holds the lines of `position`
-  for (;;) {
+  while (sides.three != 0) {
     int line = ForcedCapture(_geometry, sides, position);
-    if (line < 0 && sides.three != 0) {
+    if (line < 0) {
       CandidateMoves(_geometry, sides, position, moves, false);
       listed = moves.size != 1;
       if (moves.size == 1) line = moves.lines[0];
