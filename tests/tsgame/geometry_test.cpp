@@ -99,7 +99,9 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
                   geometry.Canonical(after, &symmetry))
             << "position " << p << " line " << l;
         EXPECT_EQ(symmetryAfter, symmetry);
+        EXPECT_EQ(geometry.CanonicalAfter(images, l), geometry.Canonical(after));
         const Geometry::Images imagesAfter = geometry.ImagesAfter(images, l);
+        EXPECT_EQ(geometry.SymmetryOf(imagesAfter, geometry.Canonical(after)), symmetry);
         const Geometry::Images expected = geometry.ImagesOf(after);
         EXPECT_EQ(imagesAfter.normal, expected.normal) << "position " << p << " line " << l;
         EXPECT_EQ(imagesAfter.image, expected.image) << "position " << p << " line " << l;

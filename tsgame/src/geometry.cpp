@@ -246,12 +246,16 @@ Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry)
   line = NormalLine(images.normal, line);
   const auto& bits = _lineImages[line];
   Position best = images.image[0] | bits[0];
+  if (!symmetry) {
+    for (int g = 1; g < _symmetryCount; ++g) best = std::min(best, images.image[g] | bits[g]);
+    return best;
+  }
   int bestSymmetry = 0;
   for (int g = 1; g < _symmetryCount; ++g) {
     const Position image = images.image[g] | bits[g];
     if (image < best) best = image, bestSymmetry = g;
   }
-  if (symmetry) *symmetry = bestSymmetry;
+  *symmetry = bestSymmetry;
   return best;
 }
 

@@ -106,6 +106,13 @@ class Geometry {
     std::array<Position, 8> image;
   };
   Images ImagesOf(Position position) const;
+  // The first symmetry under which `images` give `canonical`, their smallest image: the one
+  // Canonical reports.
+  int SymmetryOf(const Images& images, Position canonical) const {
+    int g = 0;
+    while (images.image[g] != canonical) ++g;
+    return g;
+  }
   // The images once the undrawn `line` is drawn too.
   Images ImagesAfter(const Images& images, int line) const {
     line = NormalLine(images.normal, line);

@@ -119,7 +119,6 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   bool known[64] = {};  // the cap is the move's value, or a lower bound of it reaching beta
   int capped = 0;       // moves [0, capped) have caps
   Position keys[64];    // for moves [0, capped), the canonical position after a safe line, or 0
-  int symmetries[64];
   // For the lines giving boxes away, once looked up: the canonical position after the receiver
   // has taken them all (0: none), and its symmetry.
   Position takenKeys[64];
@@ -133,7 +132,7 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
     images = gained == 0 && givenImages ? *givenImages : _geometry.ImagesOf(position);
     for (int i = 0; i < giveFrom; ++i) {
       keys[i] = IsSafe(_geometry, sides, moves.lines[i])
-                    ? _geometry.CanonicalAfter(images, moves.lines[i], &symmetries[i])
+                    ? _geometry.CanonicalAfter(images, moves.lines[i])
                     : 0;
       if (keys[i]) _table.Prefetch(keys[i]);
     }
@@ -245,8 +244,10 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
         : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
         : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true), 0, 0, &after)
         : i < capped && keys[i]
-            ? -Search(next, -beta, -a, NextDraft(draft, false), keys[i], symmetries[i], &after,
-                      &(childImages = _geometry.ImagesAfter(images, line)))
+            // The child's symmetry is found only now: most children looked up are not searched.
+            ? (childImages = _geometry.ImagesAfter(images, line),
+               -Search(next, -beta, -a, NextDraft(draft, false), keys[i],
+                       _geometry.SymmetryOf(childImages, keys[i]), &after, &childImages))
             : -Search(next, -beta, -a, NextDraft(draft, false), 0, 0, &after);
     if (_aborted) return 0;
     if (value > best) {
