@@ -240,25 +240,6 @@ Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int
   return best;
 }
 
-Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry) const {
-  // Normalised, the line drawn is the first undrawn one of its border group; the symmetries map
-  // the i-th line of a group to the i-th line of its image, so each image gains one bit.
-  line = NormalLine(images.normal, line);
-  const auto& bits = _lineImages[line];
-  Position best = images.image[0] | bits[0];
-  if (!symmetry) {
-    for (int g = 1; g < _symmetryCount; ++g) best = std::min(best, images.image[g] | bits[g]);
-    return best;
-  }
-  int bestSymmetry = 0;
-  for (int g = 1; g < _symmetryCount; ++g) {
-    const Position image = images.image[g] | bits[g];
-    if (image < best) best = image, bestSymmetry = g;
-  }
-  *symmetry = bestSymmetry;
-  return best;
-}
-
 int Geometry::Equivalent(Position position, int line) const {
   if (line < 0 || line >= _lineCount) return -1;
   if (!(position >> line & 1)) return line;

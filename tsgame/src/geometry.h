@@ -121,7 +121,24 @@ class Geometry {
     return after;
   }
   // Canonical(position | line) for the position `images` was made from and an undrawn line.
-  Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const;
+  Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const {
+    // Normalised, the line drawn is the first undrawn one of its border group; the symmetries map
+    // the i-th line of a group to the i-th line of its image, so each image gains one bit.
+    line = NormalLine(images.normal, line);
+    const auto& bits = _lineImages[line];
+    Position best = images.image[0] | bits[0];
+    if (!symmetry) {
+      for (int g = 1; g < _symmetryCount; ++g) best = std::min(best, images.image[g] | bits[g]);
+      return best;
+    }
+    int bestSymmetry = 0;
+    for (int g = 1; g < _symmetryCount; ++g) {
+      const Position image = images.image[g] | bits[g];
+      if (image < best) best = image, bestSymmetry = g;
+    }
+    *symmetry = bestSymmetry;
+    return best;
+  }
   // The same with a set of undrawn lines drawn; *after (optional) receives the images then.
   Position CanonicalAfterLines(const Images& images, Position lines, int* symmetry = nullptr,
                                Images* after = nullptr) const;
