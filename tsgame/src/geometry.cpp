@@ -195,15 +195,6 @@ Position Geometry::NormaliseGroups(Position position) const {
   return position;
 }
 
-Geometry::Images Geometry::ImagesOf(Position position) const {
-  Images images{Normalise(position), {}};
-  for (int byte = 0; byte < _bytes; ++byte) {
-    const auto& row = _byteImages[byte][(images.normal >> (8 * byte)) & 0xff];
-    for (int g = 0; g < 8; ++g) images.image[g] |= row[g];
-  }
-  return images;
-}
-
 Position Geometry::Canonical(Position position, int* symmetry) const {
   const Images images = ImagesOf(position);
   Position best = images.image[0];

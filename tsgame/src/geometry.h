@@ -105,7 +105,14 @@ class Geometry {
     Position normal;
     std::array<Position, 8> image;
   };
-  Images ImagesOf(Position position) const;
+  Images ImagesOf(Position position) const {
+    Images images{Normalise(position), {}};
+    for (int byte = 0; byte < _bytes; ++byte) {
+      const auto& row = _byteImages[byte][(images.normal >> (8 * byte)) & 0xff];
+      for (int g = 0; g < 8; ++g) images.image[g] |= row[g];
+    }
+    return images;
+  }
   // The first symmetry under which `images` give `canonical`, their smallest image: the one
   // Canonical reports.
   int SymmetryOf(const Images& images, Position canonical) const {
