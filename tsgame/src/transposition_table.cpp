@@ -76,48 +76,4 @@ void TranspositionTable::Grow() {
   }
 }
 
-void TranspositionTable::Store(Position key, int lower, int upper, int draft, int move,
-                               uint64_t nodes) {
-  Bucket& bucket = _buckets[Index(key)];
-  const uint8_t work = static_cast<uint8_t>(std::bit_width(nodes));
-  TableEntry* slot = nullptr;
-  for (TableEntry& e : bucket.entries) {
-    if (e.key == (key | kUsedBit)) {
-      slot = &e;
-      break;
-    }
-  }
-  if (slot) {
-    // Same position: bounds of equal standing narrow each other, a deeper search replaces.
-    if (slot->draft == draft) {
-      lower = std::max<int>(lower, slot->lower);
-      upper = std::min<int>(upper, slot->upper);
-      if (move == kNoMove) move = slot->move;
-    } else if (slot->draft > draft) {
-      return;
-    }
-  } else {
-    if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
-      Grow();
-      Store(key, lower, upper, draft, move, nodes);
-      return;
-    }
-    slot = &bucket.entries[0];
-    for (TableEntry& e : bucket.entries) {
-      if (e.key == 0) {
-        slot = &e;
-        ++_filled;
-        break;
-      }
-      if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
-    }
-  }
-  slot->key = key | kUsedBit;
-  slot->lower = static_cast<int8_t>(lower);
-  slot->upper = static_cast<int8_t>(upper);
-  slot->draft = static_cast<uint8_t>(draft);
-  slot->move = static_cast<uint8_t>(move);
-  slot->work = work;
-}
-
 }  // namespace TsGame
