@@ -23,30 +23,26 @@ struct Sides {
   bool Is(uint64_t set, int box) const { return box != kNoBox && (set >> box & 1); }
   // The sides once `line`, undrawn, is drawn too: one more side for each box it bounds.
   void Add(const Geometry& geometry, int line) {
-    const uint64_t boxes = geometry.LineBoxSet(line);
-    const uint64_t carry0 = _bit0 & boxes;
-    _bit0 ^= boxes;
-    const uint64_t carry1 = _bit1 & carry0;
-    _bit1 ^= carry0;
-    four |= carry1;
+    CountSide(geometry.LineBoxSet(line));
     Derive();
   }
   // The same for a set of undrawn lines.
   void AddAll(const Geometry& geometry, Position lines) {
-    for (; lines; lines &= lines - 1) {
-      const uint64_t boxes = geometry.LineBoxSet(std::countr_zero(lines));
-      const uint64_t carry0 = _bit0 & boxes;
-      _bit0 ^= boxes;
-      const uint64_t carry1 = _bit1 & carry0;
-      _bit1 ^= carry0;
-      four |= carry1;
-    }
+    for (; lines; lines &= lines - 1) CountSide(geometry.LineBoxSet(std::countr_zero(lines)));
     Derive();
   }
 
  private:
   // Sides per box in binary: bit 0 and bit 1 (bit 2 is `four`).
   uint64_t _bit0 = 0, _bit1 = 0;
+  // One more side for each box of `boxes`, added bit-sliced.
+  void CountSide(uint64_t boxes) {
+    const uint64_t carry0 = _bit0 & boxes;
+    _bit0 ^= boxes;
+    const uint64_t carry1 = _bit1 & carry0;
+    _bit1 ^= carry0;
+    four |= carry1;
+  }
   void Derive() {
     three = _bit0 & _bit1;
     two = ~_bit0 & _bit1;
