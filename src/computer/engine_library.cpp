@@ -34,8 +34,11 @@ const char* EntryPointName(EntryPoint entryPoint) {
 }
 
 EngineLibrary& EngineLibrary::Instance() {
-  static EngineLibrary instance("lib" + std::string(Minimax::LIB_NAME) + ".so", ExecutableFolder());
-  return instance;
+  // Never destroyed, like the library it opens: a search abandoned on a detached thread may still
+  // look up entry points while the process runs its exit handlers.
+  static EngineLibrary* const instance =
+      new EngineLibrary("lib" + std::string(Minimax::LIB_NAME) + ".so", ExecutableFolder());
+  return *instance;
 }
 
 EngineLibrary::EngineLibrary(std::string fileName, std::filesystem::path firstFolder)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -204,6 +205,21 @@ TEST(CApi, InstancesAreIndependent) {
   TsGame_MyMoveStop(abandoned);
   worker.join();
   EXPECT_EQ(TsGame_Delete(abandoned), 1);
+}
+
+// A game may quit while a search it abandoned still runs on a detached thread: the calls that
+// thread goes on making must not meet a registry the exit handlers have already destroyed.
+TEST(CApi, TheProcessMayExitWhileADetachedThreadStillCalls) {
+  EXPECT_EXIT(
+      {
+        void* game = TsGame_New(6, 6, 20, 60, 1);
+        std::thread([game] {
+          for (;;) TsGame_GetLastSegments(game);
+        }).detach();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -34,14 +34,24 @@ class Busy {
   bool _held;
 };
 
-std::mutex registryMutex;
-std::map<uintptr_t, std::shared_ptr<Instance>> registry;
-uintptr_t lastHandle = 0;
+struct Registry {
+  std::mutex mutex;
+  std::map<uintptr_t, std::shared_ptr<Instance>> instances;
+  uintptr_t lastHandle = 0;
+};
+
+// Never destroyed: a search abandoned on a detached thread may still call in while the process
+// runs its exit handlers, after a static registry would be gone.
+Registry& TheRegistry() {
+  static Registry* const registry = new Registry;
+  return *registry;
+}
 
 std::shared_ptr<Instance> Find(void* handle) {
-  std::lock_guard lock(registryMutex);
-  auto found = registry.find(reinterpret_cast<uintptr_t>(handle));
-  return found == registry.end() ? nullptr : found->second;
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  auto found = registry.instances.find(reinterpret_cast<uintptr_t>(handle));
+  return found == registry.instances.end() ? nullptr : found->second;
 }
 
 template <typename F>
@@ -71,10 +81,11 @@ void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit, int3
     auto instance = std::make_shared<Instance>();
     instance->engine = Engine::Create(options);
     if (!instance->engine) return nullptr;
-    std::lock_guard lock(registryMutex);
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
     // Odd numbers far from small integers, so a stray pointer or int is not taken for one.
-    const uintptr_t handle = (++lastHandle << 4) | 0x7;
-    registry.emplace(handle, std::move(instance));
+    const uintptr_t handle = (++registry.lastHandle << 4) | 0x7;
+    registry.instances.emplace(handle, std::move(instance));
     return reinterpret_cast<void*>(handle);
   } catch (...) {
     return nullptr;
@@ -121,11 +132,12 @@ int32_t TsGame_Delete(void* handle) {
   return Guarded([&] {
     std::shared_ptr<Instance> instance;
     {
-      std::lock_guard lock(registryMutex);
-      auto found = registry.find(reinterpret_cast<uintptr_t>(handle));
-      if (found == registry.end()) return false;
+      Registry& registry = TheRegistry();
+      std::lock_guard lock(registry.mutex);
+      auto found = registry.instances.find(reinterpret_cast<uintptr_t>(handle));
+      if (found == registry.instances.end()) return false;
       instance = std::move(found->second);
-      registry.erase(found);
+      registry.instances.erase(found);
     }
     // A search still running (against the contract) is told to finish; it keeps its own
     // reference, so the engine goes when the last call using it returns.
