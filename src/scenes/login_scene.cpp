@@ -24,10 +24,6 @@ using ControllerRef = Platform::Ref<LoginSceneController>;
 
 constexpr Color ERROR_COLOR{0.85f, 0.2f, 0.2f, 1};
 
-Layout At(Vector2 position, Vector2 size) {
-  return {.position = position, .size = size};
-}
-
 void InputAt(SceneObject& parent, std::string name, float y, std::string placeholder,
              bool password) {
   auto& field = Element(parent, std::move(name), At({0, y}, {380, 60})).Add<Platform::InputField>();

@@ -27,10 +27,6 @@ using ControllerRef = Platform::Ref<MatchMakerSceneController>;
 
 constexpr Color STOP_COLOR{0.85f, 0.35f, 0.25f, 1};
 
-Layout At(Vector2 position, Vector2 size) {
-  return {.position = position, .size = size};
-}
-
 // A caption and its value text, one row of the player's card.
 Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y,
                                   std::string caption) {

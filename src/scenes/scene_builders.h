@@ -58,6 +58,10 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
 // panel object; its controller is added by the caller, then given its tweens with WirePanel.
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
                                     Platform::Vector2 tableSize);
+// A centred layout of the given size, moved by `position` from its parent's centre.
+inline Layout At(Platform::Vector2 position, Platform::Vector2 size) {
+  return {.position = position, .size = size};
+}
 // A layout filling its parent.
 inline constexpr Layout FILL{{0, 0}, {1, 1}, {}, {0, 0}};
 
