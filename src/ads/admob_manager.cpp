@@ -109,6 +109,14 @@ void AdmobManager::RequestInterstitial() {
   ad->LoadAd(CreateAdRequest());
 }
 
+void AdmobManager::ShowOrLoadBannerAndLoadInterstitial() {
+  if (auto banner = BannerView())
+    banner->Show();
+  else
+    LoadBanner();
+  LoadInterstitial();
+}
+
 void AdmobManager::ShowInterstitial() {
   auto ad = Interstitial();
   if (ad != nullptr && ad->IsLoaded()) {

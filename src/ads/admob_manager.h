@@ -31,6 +31,9 @@ class AdmobManager : public Platform::Component {
   // Requests a new banner / interstitial; the one held before is replaced, not destroyed.
   void LoadBanner() { RequestBanner(); }
   void LoadInterstitial() { RequestInterstitial(); }
+  // What a scene with ads does when it starts: shows the banner it holds, or requests one,
+  // and requests a fresh interstitial.
+  void ShowOrLoadBannerAndLoadInterstitial();
   // Shows the held interstitial when the SDK reports it loaded; otherwise only logs.
   void ShowInterstitial();
 

@@ -72,13 +72,7 @@ void BoardSceneController::OnCreate() {
 }
 
 void BoardSceneController::InitializeAds() {
-  AdmobManager* ads = AdmobManager::Instance();
-  if (ads == nullptr) return;
-  if (auto banner = ads->BannerView())
-    banner->Show();
-  else
-    ads->LoadBanner();
-  ads->LoadInterstitial();
+  if (AdmobManager* ads = AdmobManager::Instance()) ads->ShowOrLoadBannerAndLoadInterstitial();
 }
 
 void BoardSceneController::OnStart() {

@@ -92,13 +92,7 @@ void MainMenuSceneController::InitializeLanguageStrings() {
 }
 
 void MainMenuSceneController::InitializeAds() {
-  AdmobManager* ads = AdmobManager::Instance();
-  if (ads == nullptr) return;
-  if (auto banner = ads->BannerView())
-    banner->Show();
-  else
-    ads->LoadBanner();
-  ads->LoadInterstitial();
+  if (AdmobManager* ads = AdmobManager::Instance()) ads->ShowOrLoadBannerAndLoadInterstitial();
 }
 
 void MainMenuSceneController::SinglePlayerButton() {
