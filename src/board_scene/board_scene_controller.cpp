@@ -117,9 +117,12 @@ void BoardSceneController::OnStart() {
   _reloadButton->SetActive(mode != GameMode::Online);
 
   InitializeLanguageStrings();
+  StartCoach();
 }
 
 void BoardSceneController::OnDestroy() {
+  SaveGame();
+  StopCoach();
   RemoveListeners();
 }
 
@@ -147,6 +150,7 @@ void BoardSceneController::RemoveListeners() {
 void BoardSceneController::InitializeLanguageStrings() {
   if (!_i18n) return;
   _i18n->TranslateTextElement("/CanvasFront/HeaderPanel/HeaderText", "GameTitle");
+  TranslateCoach();
   UpdateScoresPanel(false);
   UpdatePlayerNames();
 }

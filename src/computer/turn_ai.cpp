@@ -68,7 +68,9 @@ Platform::Sequence BoardSceneController::TurnAI() {
              _aiPlayer == 1 ? PLAYER1_LINE_COLOR : PLAYER2_LINE_COLOR);
 
     _board->TruthTable().MakeFalse(segment.StartPoint(), segment.EndPoint());
+    const int32_t scoreBefore = _board->Player1Score() + _board->Player2Score();
     ScoreSegment(segment);
+    RecordLine(segment, _currentPlayer, scoreBefore);
   }
 
   _isAIPlaying = false;

@@ -17,6 +17,7 @@
 #include "platform/sprite.h"
 #include "platform/world_text.h"
 #include "presentation/camera_behaviour.h"
+#include "scenes/board_scene_coach.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "ui/exit_panel_controller.h"
@@ -167,6 +168,7 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
                 Palette::BUTTON, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
+  AddCoachToGameOverPanel(object);
   WirePanel(object.Add<GameOverPanelController>());
 }
 
@@ -196,6 +198,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   canvasObject.Add<Platform::Canvas>().SetSortingOrder(1);
   BuildHeader(canvasObject, ref);
   BuildScores(canvasObject, ref);
+  BuildCoachControls(canvasObject, ref);
   BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   BuildGameOverPanel(canvasObject, ref);

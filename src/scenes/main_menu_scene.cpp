@@ -21,6 +21,7 @@
 #include "ui/exit_panel_controller.h"
 #include "ui/how_to_play_panel_controller.h"
 #include "ui/loading_panel_controller.h"
+#include "ui/main_menu/continue_game_controller.h"
 #include "ui/main_menu/main_menu_scene_controller.h"
 #include "ui/panel_controller.h"
 
@@ -62,6 +63,22 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
                 });
 }
 
+// The offer to continue a saved game, above the game buttons, and the notice shown instead when
+// a save had to be set aside.
+void BuildContinueButton(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& object = Element(canvas, "ContinueButton", {.position = {0, 285}, .size = {300, 62}});
+  auto& resume = object.Add<ContinueGameController>();
+  resume.SetMenu(controller.Get());
+  const Platform::Ref<ContinueGameController> ref(&resume);
+  ButtonElement(object, "Button", FILL, "", Palette::SECOND_BUTTON, [ref] {
+    if (ref) ref->Continue();
+  });
+  TextElement(canvas, "ContinueNotice", {.position = {0, 285}, .size = {500, 62}}, "", 18,
+              Palette::MUTED_INK)
+      .Object()
+      .SetActive(false);
+}
+
 // The four game buttons, stacked in the middle of the screen, clear of the banner below.
 void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   auto at = [](float y) { return Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {380, 90}}; };
@@ -82,6 +99,7 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   ButtonElement(canvas, "HowToPlayButton", at(-190), "", Palette::CANCEL, [controller] {
     if (controller) controller->ShowHowToPlayPanel(true);
   });
+  BuildContinueButton(canvas, controller);
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {

@@ -120,6 +120,22 @@ inline constexpr ExpectedText kExpectedTexts[] = {
    "Win by disconnection"},
   {"WinByResignation", "Win by resignation", "Victoria por abandono", "Win by resignation"},
   {"WinByTimeout", "Win by timeout", "Victoria por tiempo", "Victoire par temps"},
+  // The coach: undo, hint, the review of a game and the saved game.
+  {"CoachUndoButton", "Undo", "Deshacer", "Annuler"},
+  {"CoachHintButton", "Hint", "Pista", "Indice"},
+  {"CoachHintsUsedFormat", "Hints used: {0}", "Pistas usadas: {0}", "Indices utilisés : {0}"},
+  {"CoachReviewButton", "Review the game", "Repasar la partida", "Revoir la partie"},
+  {"CoachReviewTurnFormat", "Turn {0} of {1} · {2}", "Turno {0} de {1} · {2}", "Tour {0} sur {1} · {2}"},
+  {"CoachReviewYou", "You", "Tú", "Vous"},
+  {"CoachReviewPlayerFormat", "Player {0}", "Jugador {0}", "Joueur {0}"},
+  {"CoachReviewBest", "The best play.", "La mejor jugada.", "Le meilleur coup."},
+  {"CoachReviewLostFormat", "Squares lost: {0}. The best line is in green.", "Cuadrados perdidos: {0}. La mejor línea está en verde.", "Cases perdues : {0}. La meilleure ligne est en vert."},
+  {"CoachReviewLostAtLeastFormat", "Squares lost: at least {0}. The best line is in green.", "Cuadrados perdidos: al menos {0}. La mejor línea está en verde.", "Cases perdues : au moins {0}. La meilleure ligne est en vert."},
+  {"CoachReviewUnknown", "Not settled: the engine could not tell in time.", "Sin resolver: el motor no lo pudo decidir a tiempo.", "Non tranché : le moteur n'a pas pu le dire à temps."},
+  {"CoachReviewAnalysing", "Analysing…", "Analizando…", "Analyse en cours…"},
+  {"CoachReviewTurnedFormat", "Where it turned. {0}", "Aquí cambió la partida. {0}", "Le tournant. {0}"},
+  {"CoachSaveSetAside", "The saved game could not be read and was set aside.", "La partida guardada no se pudo leer y se apartó.", "La partie enregistrée était illisible et a été mise de côté."},
+  {"CoachContinueButton", "Continue", "Continuar", "Continuer"},
 };
 // clang-format on
 

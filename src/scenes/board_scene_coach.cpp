@@ -1,0 +1,95 @@
+#include "scenes/board_scene_coach.h"
+
+#include "board_scene/review_controller.h"
+#include "platform/application.h"
+#include "platform/asset_paths.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/scene.h"
+#include "scenes/scene_builders.h"
+
+namespace Corvanta::Tessellon::SceneData {
+
+namespace {
+
+using Platform::SceneObject;
+
+// The strip under the board, just above the banner (reference pixels from the bottom).
+constexpr float STRIP_MARGIN = 8;
+constexpr float STRIP_HEIGHT = 56;
+constexpr Platform::Color NOTICE_COLOR{1, 0.96f, 0.85f, 1};
+
+// Placed for the screen the scene is built for, as the boards are.
+Layout Strip(const SceneObject& canvas) {
+  const int width = canvas.App().ScreenWidth(), height = canvas.App().ScreenHeight();
+  float banner = 80;  // on the reference screen
+  if (width > 0 && height > 0) {
+    const float scale = canvas.Get<Platform::Canvas>().ScaleFactor(width, height);
+    if (scale > 0) banner = Platform::SmartBannerHeight(height) / scale;
+  }
+  return {{0, 0}, {1, 0}, {0, banner + STRIP_MARGIN}, {0, STRIP_HEIGHT}, {0.5f, 0}};
+}
+
+}  // namespace
+
+void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneController>& controller) {
+  SceneObject& coach = Element(canvas, "Coach", Strip(canvas));
+  ButtonElement(coach, "UndoButton", {{0, 0.5f}, {0, 0.5f}, {95, 0}, {150, 50}}, "",
+                Palette::BUTTON, [controller] {
+                  if (controller) controller->Undo();
+                });
+  ButtonElement(coach, "HintButton", {{1, 0.5f}, {1, 0.5f}, {-95, 0}, {150, 50}}, "",
+                Palette::BUTTON, [controller] {
+                  if (controller) controller->Hint();
+                });
+  SceneObject& notice = Element(coach, "NoticeText", {{0, 0}, {1, 1}, {}, {-20, 0}});
+  auto& card = notice.Add<Platform::Image>();
+  card.SetColor(NOTICE_COLOR);
+  card.SetCornerRadius(12);
+  TextElement(notice, "Text", FILL, "", 18, Palette::INK);
+  notice.SetActive(false);
+
+  SceneObject& bar = Element(canvas, "ReviewBar", FILL);
+  auto& review = bar.Add<ReviewController>();
+  const Platform::Ref<ReviewController> ref(&review);
+  TextElement(bar, "TurnText", {{0, 1}, {1, 1}, {0, -235}, {-20, 36}}, "", 26, Palette::INK);
+  TextElement(bar, "VerdictText", {{0, 1}, {1, 1}, {0, -276}, {-20, 34}}, "", 20,
+              Palette::MUTED_INK);
+  SceneObject& steps = Element(bar, "Buttons", Strip(canvas));
+  struct Step {
+    const char* name;
+    const char* caption;
+    float x;
+    void (ReviewController::*action)();
+  };
+  const Step stepList[] = {
+      {"StartButton", "\u00ab", -170, &ReviewController::First},
+      {"BackButton", "\u2039", -85, &ReviewController::Previous},
+      {"ForwardButton", "\u203a", 0, &ReviewController::Next},
+      {"EndButton", "\u00bb", 85, &ReviewController::Last},
+      {"CloseButton", "\u00d7", 170, &ReviewController::Close},
+  };
+  for (const Step& step : stepList) {
+    ButtonElement(steps, step.name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {step.x, 0}, {70, 50}},
+                  step.caption, step.action == &ReviewController::Close ? Palette::CANCEL
+                                                                        : Palette::BUTTON,
+                  [ref, action = step.action] {
+                    if (ref) (ref.Get()->*action)();
+                  });
+  }
+}
+
+void AddCoachToGameOverPanel(SceneObject& gameOverPanel) {
+  SceneObject& content = gameOverPanel.Get("Table/Content");
+  TextElement(content, "CoachHintsText", {{0, 1}, {1, 1}, {0, -292}, {0, 40}}, "", 22,
+              Palette::MUTED_INK);
+  ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}), "", Palette::SECOND_BUTTON,
+                [panel = Platform::Ref<SceneObject>(&gameOverPanel)] {
+                  if (!panel) return;
+                  SceneObject* bar = panel->OwnerScene().Find("/CanvasFront/ReviewBar");
+                  if (auto* review = bar != nullptr ? bar->Find<ReviewController>() : nullptr)
+                    review->Open();
+                });
+}
+
+}  // namespace Corvanta::Tessellon::SceneData
