@@ -88,6 +88,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    // An empty board of 5x5 dots takes minutes: the size is asked for, never guessed.
+    if (command == "solve" && !options->Has("dots")) {
+      std::fprintf(stderr, "tsgame: solve: --dots N is required\n%s", kUsage);
+      return 2;
+    }
     if (command == "solve") return Solve(*options);
     if (command == "bench") return Bench(*options);
     return Match(*options);
