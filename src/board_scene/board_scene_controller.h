@@ -7,7 +7,8 @@
 // Threads: everything runs on the main thread except the two online listeners, which may be
 // called on any thread and only add actions to ExecuteOnMainThread(). The computer's search
 // runs on a worker thread that touches nothing of this controller; the computer turn asks
-// every 0.1 second whether it still runs and never blocks on it.
+// every 0.1 second whether it still runs and never blocks on it. Leaving the scene during a
+// search ends that search (OnDestroy).
 //
 // The definitions are split by concern: set-up and lifecycle (board_scene_controller.cpp),
 // move input and drawing (board_scene_moves.cpp), score panel and end of game
@@ -27,6 +28,7 @@
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/sequence.h"
+#include "platform/worker_thread.h"
 
 namespace Corvanta::Tessellon {
 
@@ -173,6 +175,8 @@ class BoardSceneController : public Platform::Component {
   Platform::Ref<Platform::SceneObject> _currentBoardContainer;
   // Shared with the worker thread of a running search (the engine outlives an abandoned one).
   std::shared_ptr<Minimax::Minimax> _minimax;
+  // The search of the computer's turn; leaving the scene ends it (Minimax::AbandonSearch).
+  Platform::WorkerThread _search;
   Platform::Ref<Platform::SceneObject> _reloadButton;
   Platform::Ref<I18NManager> _i18n;
 
