@@ -1,7 +1,7 @@
 // Every clip is made at start-up, so their total cost is part of the time to the first frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/sdl/sound_synthesis.h"
+#include "assets/sound_synthesis.h"
 
 namespace {
 

@@ -1,11 +1,7 @@
 #pragma once
-// Names that the scenes and the desktop backend share without either knowing the other: the
-// resource paths of the clips and pictures (the backend makes and registers them at start, the
-// scenes and managers load them), and the height of the ad network's smart banner, the strip
-// at the bottom of the screen that scenes keep clear of the board and of their buttons.
-#include <algorithm>
+// The resource paths of the game's clips and pictures: the executable makes and registers
+// them at start (game_clips.h), the scenes and managers load them.
 #include <array>
-#include <cmath>
 
 namespace Platform {
 
@@ -31,11 +27,5 @@ inline constexpr const char* Connecting = "Sprites/icon_connecting";
 // A white three-quarter ring, tinted by the image that shows it.
 inline constexpr const char* LoadingCircle = "Sprites/loading_circle";
 }  // namespace PicturePaths
-
-// Height in screen pixels of a smart banner on a screen `screenHeight` pixels high: a twelfth
-// of it (80 pixels on the 540x960 reference), never under 50.
-inline float SmartBannerHeight(int screenHeight) {
-  return std::max(50.0f, std::round(static_cast<float>(screenHeight) / 12.0f));
-}
 
 }  // namespace Platform

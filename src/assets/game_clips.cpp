@@ -1,9 +1,9 @@
-#include "platform/sdl/game_clips.h"
+#include "assets/game_clips.h"
 
 #include <memory>
 
-#include "platform/sdl/game_pictures.h"
-#include "platform/sdl/sound_synthesis.h"
+#include "assets/game_pictures.h"
+#include "assets/sound_synthesis.h"
 
 namespace Platform::Sdl {
 

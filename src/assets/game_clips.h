@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_paths.h"
 #include "common/sound_effects.h"
-#include "platform/asset_paths.h"
 #include "platform/resources.h"
 
 namespace Platform::Sdl {

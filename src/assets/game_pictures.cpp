@@ -1,4 +1,4 @@
-#include "platform/sdl/game_pictures.h"
+#include "assets/game_pictures.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_paths.h"
+#include "assets/asset_paths.h"
 #include "platform/picture.h"
 
 namespace Platform::Sdl {

@@ -1,4 +1,4 @@
-#include "ui/sound_effect.h"
+#include "audio/sound_effect.h"
 
 #include "audio/sound_manager.h"
 #include "settings/settings_manager.h"

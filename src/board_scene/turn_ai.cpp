@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "computer/minimax.h"
 #include "platform/application.h"
 #include "settings/settings_manager.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

@@ -1,6 +1,7 @@
-#include "ui/main_menu/main_menu_scene_controller.h"
+#include "main_menu/main_menu_scene_controller.h"
 
 #include "ads/admob_manager.h"
+#include "audio/sound_effect.h"
 #include "common/game_event.h"
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"
@@ -8,12 +9,11 @@
 #include "platform/listener.h"
 #include "platform/scene_object.h"
 #include "settings/settings_manager.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/how_to_play_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

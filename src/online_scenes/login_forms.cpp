@@ -1,6 +1,6 @@
-#include "online/login_forms.h"
+#include "online_scenes/login_forms.h"
 
-#include "online/form_text.h"
+#include "online_scenes/form_text.h"
 
 namespace Corvanta::Tessellon::LoginForms {
 

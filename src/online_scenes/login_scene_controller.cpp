@@ -1,13 +1,13 @@
-#include "online/login_scene_controller.h"
+#include "online_scenes/login_scene_controller.h"
 
 #include <optional>
 
 #include "ads/admob_manager.h"
 #include "common/scenes.h"
-#include "online/form_text.h"
-#include "online/login_forms.h"
+#include "online_scenes/form_text.h"
+#include "online_scenes/login_forms.h"
 #include "platform/application.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
 

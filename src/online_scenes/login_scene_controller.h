@@ -11,7 +11,7 @@
 // Main thread, except ExecuteOnMainThread(), which any thread may add to.
 #include <string>
 
-#include "platform/asset_paths.h"
+#include "assets/asset_paths.h"
 #include "platform/button.h"
 #include "platform/component.h"
 #include "platform/input_field.h"

@@ -1,4 +1,4 @@
-#include "online/match_maker_scene_controller.h"
+#include "online_scenes/match_maker_scene_controller.h"
 
 #include <stdexcept>
 #include <string>
@@ -9,9 +9,9 @@
 #include "platform/application.h"
 #include "platform/event_bus.h"
 #include "platform/listener.h"
-#include "settings/board_size_combo_box.h"
 #include "settings/settings_manager.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/board_size_combo_box.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
 

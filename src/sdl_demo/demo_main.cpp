@@ -6,10 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "assets/game_pictures.h"
 #include "platform/application.h"
-#include "platform/sdl/demo/demo_scene.h"
-#include "platform/sdl/game_pictures.h"
 #include "platform/sdl/sdl_backend.h"
+#include "sdl_demo/demo_scene.h"
 
 using namespace Platform;
 

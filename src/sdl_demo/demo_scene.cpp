@@ -1,4 +1,4 @@
-#include "platform/sdl/demo/demo_scene.h"
+#include "sdl_demo/demo_scene.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // and Hard; any value other than 10 and 20 shows as Easy.
 #include <string_view>
 
-#include "settings/combo_box.h"
+#include "settings_ui/combo_box.h"
 
 namespace Corvanta::Tessellon {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The AI-time picker: items 1, 5 and 10 seconds; a value below 2 shows as
 // "SettingsAiTimeItem1" ("~1 Second"), any other v as "SettingsAiTimeItemFormat" with v.
-#include "settings/combo_box.h"
+#include "settings_ui/combo_box.h"
 
 namespace Corvanta::Tessellon {
 

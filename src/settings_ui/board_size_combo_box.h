@@ -1,7 +1,7 @@
 #pragma once
 // The board-size picker: items 4, 5 and 6 dots per side; a value v shows as
 // "SettingsBoardSizeItemFormat" with v ("5x5 Board"), whatever v is.
-#include "settings/combo_box.h"
+#include "settings_ui/combo_box.h"
 
 namespace Corvanta::Tessellon {
 

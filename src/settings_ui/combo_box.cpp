@@ -1,7 +1,7 @@
-#include "settings/combo_box.h"
+#include "settings_ui/combo_box.h"
 
+#include "audio/sound_effect.h"
 #include "i18n/i18n_manager.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

@@ -8,7 +8,7 @@
 #include "common/language_code.h"
 #include "platform/image.h"
 #include "platform/picture.h"
-#include "settings/combo_box.h"
+#include "settings_ui/combo_box.h"
 
 namespace Corvanta::Tessellon {
 

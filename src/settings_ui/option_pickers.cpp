@@ -6,11 +6,11 @@
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"
-#include "settings/ai_level_combo_box.h"
-#include "settings/ai_time_combo_box.h"
-#include "settings/board_size_combo_box.h"
-#include "settings/language_combo_box.h"
 #include "settings/settings_manager.h"
+#include "settings_ui/ai_level_combo_box.h"
+#include "settings_ui/ai_time_combo_box.h"
+#include "settings_ui/board_size_combo_box.h"
+#include "settings_ui/language_combo_box.h"
 
 namespace Corvanta::Tessellon {
 

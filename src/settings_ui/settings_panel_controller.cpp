@@ -1,12 +1,12 @@
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 
 #include <exception>
 #include <vector>
 
+#include "audio/sound_effect.h"
 #include "i18n/i18n_manager.h"
 #include "platform/scene_object.h"
 #include "settings/settings_manager.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

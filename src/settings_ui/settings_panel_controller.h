@@ -10,10 +10,10 @@
 // and nothing is saved; without a text catalogue no text is written. Main thread only.
 #include "platform/ref.h"
 #include "platform/toggle.h"
-#include "settings/ai_level_combo_box.h"
-#include "settings/ai_time_combo_box.h"
-#include "settings/board_size_combo_box.h"
-#include "settings/language_combo_box.h"
+#include "settings_ui/ai_level_combo_box.h"
+#include "settings_ui/ai_time_combo_box.h"
+#include "settings_ui/board_size_combo_box.h"
+#include "settings_ui/language_combo_box.h"
 #include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon {

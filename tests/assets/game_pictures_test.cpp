@@ -1,9 +1,9 @@
-#include "platform/sdl/game_pictures.h"
+#include "assets/game_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include "assets/game_clips.h"
 #include "platform/resources.h"
-#include "platform/sdl/game_clips.h"
 
 namespace Platform::Sdl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/sound_synthesis.h"
+#include "assets/sound_synthesis.h"
 
 #include <gtest/gtest.h>
 
