@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "analysis.h"
@@ -82,12 +82,18 @@ int Review(const Options& options) {
   const Geometry& geometry = engine->Board();
   const std::string path = options.Text("game", "");
   if (path.empty()) throw std::invalid_argument("--game: the file of a game record is needed");
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  if (!file || !(text << file.rdbuf()))
-    throw std::invalid_argument("--game: cannot read \"" + path + "\"");
+  std::string text;
+  bool read = false;
+  try {
+    std::ifstream file(path, std::ios::binary);
+    if (file) text.assign(std::istreambuf_iterator<char>(file), {});
+    read = file && !file.bad();
+  } catch (const std::exception&) {  // a directory, for one
+    read = false;
+  }
+  if (!read) throw std::invalid_argument("--game: cannot read \"" + path + "\"");
   std::string error;
-  const auto turns = ParseGameRecord(geometry, text.str(), &error);
+  const auto turns = ParseGameRecord(geometry, text, &error);
   if (!turns) throw std::invalid_argument(path + ": " + error);
   const double seconds = options.Real("time", 3, 0.001, 3600);
 
