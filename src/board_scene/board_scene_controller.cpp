@@ -115,6 +115,8 @@ void BoardSceneController::OnStart() {
 
   _reloadButton = &scene.Get("/CanvasFront/Scores/ReloadButton");
   _reloadButton->SetActive(mode != GameMode::Online);
+  _resultButton = scene.Find("/CanvasFront/ResultButton");
+  if (_resultButton) _resultButton->SetActive(false);
 
   InitializeLanguageStrings();
 }
@@ -147,8 +149,12 @@ void BoardSceneController::RemoveListeners() {
 void BoardSceneController::InitializeLanguageStrings() {
   if (!_i18n) return;
   _i18n->TranslateTextElement("/CanvasFront/HeaderPanel/HeaderText", "GameTitle");
-  UpdateScoresPanel(false);
+  if (_isGameOver)
+    RefreshFinalTexts();
+  else
+    UpdateScoresPanel(false);
   UpdatePlayerNames();
+  TranslateEndOfGameControls();
 }
 
 }  // namespace Corvanta::Tessellon
