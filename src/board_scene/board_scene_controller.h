@@ -16,6 +16,7 @@
 // (board_scene_online.cpp) and the computer turn (computer/turn_ai.cpp).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "common/scenes.h"
 #include "model/board.h"
@@ -93,6 +94,16 @@ class BoardSceneController : public Platform::Component {
   void BoardSizeChanged();
   void AiTimeChanged();
 
+  // --- End of the game: the last line in view, and the final board seen again ---------------
+  // Seconds the last line and the boxes it completed stay in view before the game ends.
+  static constexpr float LAST_LINE_SECONDS = 1.0f;
+  // The game-over panel's control that moves it aside to show the final board, and the
+  // scene's control that brings it back.
+  void ShowFinalBoard();
+  void ShowResult();
+  // The board is full and the game ends once the last line has been in view long enough.
+  bool IsEndPending() const { return _endPauseLeft >= 0 && !_isGameOver; }
+
   // --- Online match events (any thread) ------------------------------------------------------
   void OnMatchUpdated();
   void OnGameOver();
@@ -139,6 +150,19 @@ class BoardSceneController : public Platform::Component {
   void SetHighlight(Platform::Color player1, Platform::Color player2);
   void RemoveListeners();
 
+  // The end of the game (board_scene_end.cpp).
+  struct FinalTexts {
+    std::string turnLine, winner, label1, label2;
+  };
+  // The turn line, winner text and the two score labels of the final scores.
+  FinalTexts ComposeFinalTexts() const;
+  // True once the last line has been in view for LAST_LINE_SECONDS of play.
+  bool LastLineShownLongEnough();
+  // After the end, a refresh of the texts writes the result again in the language in force.
+  void RefreshFinalTexts();
+  void TranslateEndOfGameControls();
+  void UpdateResultButton();
+
   // Scene data.
   int32_t _aiDepth = 0;
   Platform::MaterialPtr _neutralLineMaterial;
@@ -179,6 +203,11 @@ class BoardSceneController : public Platform::Component {
   Platform::WorkerThread _search;
   Platform::Ref<Platform::SceneObject> _reloadButton;
   Platform::Ref<I18NManager> _i18n;
+
+  // The end of the game: seconds of the last line's pause left (negative before it starts),
+  // and the control that brings the game-over panel back.
+  float _endPauseLeft = -1;
+  Platform::Ref<Platform::SceneObject> _resultButton;
 
   // Which listeners this controller added, so that it removes exactly those.
   bool _listening = false;
