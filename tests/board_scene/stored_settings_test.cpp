@@ -14,11 +14,11 @@
 #include "board_scene_fixture.h"
 #include "fake_tsgame.h"
 #include "platform/worker_thread.h"
-#include "settings/ai_level_combo_box.h"
-#include "settings/ai_time_combo_box.h"
-#include "settings/board_size_combo_box.h"
+#include "settings_ui/ai_level_combo_box.h"
+#include "settings_ui/ai_time_combo_box.h"
+#include "settings_ui/board_size_combo_box.h"
 #include "settings/settings_manager.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
