@@ -18,7 +18,7 @@
 #include "platform/sprite.h"
 #include "settings/settings_manager.h"
 #include "ui/game_over_panel_controller.h"
-#include "ui/sound_effect.h"
+#include "audio/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

@@ -2,7 +2,7 @@
 
 #include "board_scene/review_controller.h"
 #include "platform/application.h"
-#include "platform/asset_paths.h"
+#include "platform/smart_banner.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/scene.h"

@@ -16,6 +16,7 @@ namespace {
 
 struct Engine {
   bool stopRequested = false;
+  int searching = 0;  // TsGame_MyMove and TsGame_LineValues calls running on it
 };
 
 struct State {
@@ -79,7 +80,10 @@ static void RunSearch(std::unique_lock<std::mutex>& lock, size_t index, void* ha
   auto& s = state();
   // A share of the engine: Reset may forget it while this search waits.
   auto engine = s.engines.count(handle) ? s.engines[handle] : nullptr;
-  if (engine) engine->stopRequested = false;
+  if (engine) {
+    engine->stopRequested = false;
+    ++engine->searching;
+  }
   const uint64_t releases = s.releases;
   const uint64_t resets = s.resets;
   auto released = [&] { return s.releases != releases; };
@@ -93,6 +97,7 @@ static void RunSearch(std::unique_lock<std::mutex>& lock, size_t index, void* ha
       s.changed.wait(lock, [&] { return released() || (engine && engine->stopRequested); });
       break;
   }
+  if (engine) --engine->searching;
   if (s.resets == resets) s.calls[index].returned = true;
   s.changed.notify_all();
 }
@@ -179,9 +184,11 @@ FAKE_EXPORT const void* TsGame_LineValues(void* handle, int32_t milliseconds) {
 FAKE_EXPORT int32_t TsGame_MyMoveStop(void* handle) {
   auto& s = state();
   std::unique_lock lock(s.mutex);
-  if (s.engines.count(handle)) s.engines[handle]->stopRequested = true;
+  // As the engine does: a stop is kept only by a search that runs, and says so.
+  const bool searching = s.engines.count(handle) && s.engines[handle]->searching > 0;
+  if (searching) s.engines[handle]->stopRequested = true;
   Record(lock, "TsGame_MyMoveStop", handle, {});
-  return 1;
+  return searching ? 1 : 0;
 }
 
 FAKE_EXPORT const void* TsGame_GetLastSegments(void* handle) {
