@@ -30,7 +30,7 @@ constexpr Platform::Color COACH_LINE_COLOR{0.1f, 0.75f, 0.35f, 0.85f};
 constexpr Platform::Color ENABLED_BUTTON{0.22f, 0.45f, 0.85f, 1};
 constexpr Platform::Color DISABLED_BUTTON{0.75f, 0.77f, 0.8f, 1};
 
-GameMode CoachMode() {
+GameMode StoredMode() {
   SettingsManager* settings = SettingsManager::Instance();
   return settings != nullptr ? settings->SelectedGameMode() : GameMode::SinglePlayer;
 }
@@ -58,11 +58,12 @@ ReviewController* FindReview(Platform::Application& app) {
 
 void BoardSceneController::StartCoach() {
   _record = std::make_unique<Model::GameRecord>(_boardSize);
+  _coachMode = StoredMode();
   _coachLineMaterial = Platform::MakeMaterial("CoachLine", COACH_LINE_COLOR);
   Platform::Scene& scene = App().CurrentScene();
   _undoButton = scene.Find("/CanvasFront/Coach/UndoButton");
   _hintButton = scene.Find("/CanvasFront/Coach/HintButton");
-  const GameMode mode = CoachMode();
+  const GameMode mode = _coachMode;
   if (Platform::SceneObject* bar = scene.Find("/CanvasFront/Coach"))
     bar->SetActive(mode != GameMode::Online);
   if (_hintButton) _hintButton->SetActive(mode == GameMode::SinglePlayer);
@@ -175,7 +176,7 @@ void BoardSceneController::RecordLine(const Model::Segment& segment, int32_t pla
 
 bool BoardSceneController::CanUndo() const {
   if (!_record || _record->Empty() || _isAIPlaying) return false;
-  const GameMode mode = CoachMode();
+  const GameMode mode = _coachMode;
   if (mode == GameMode::Online) return false;
   const auto turns = _record->Turns();
   if (mode == GameMode::Multiplayer) return true;
@@ -188,7 +189,7 @@ void BoardSceneController::Undo() {
   PlaySoundEffect(SoundEffects::BUTTON_CLICK);
   const auto turns = _record->Turns();
   size_t keep = turns.back().first;
-  if (CoachMode() == GameMode::SinglePlayer) {
+  if (_coachMode == GameMode::SinglePlayer) {
     for (auto turn = turns.rbegin(); turn != turns.rend(); ++turn)
       if (turn->player != _aiPlayer) {
         keep = turn->first;
@@ -202,7 +203,7 @@ void BoardSceneController::Undo() {
 }
 
 bool BoardSceneController::CanHint() const {
-  return _record && _board && CoachMode() == GameMode::SinglePlayer && !_isGameOver &&
+  return _record && _board && _coachMode == GameMode::SinglePlayer && !_isGameOver &&
          !_isAIPlaying && _currentPlayer != _aiPlayer && !_hintAnalyst &&
          !_board->Squares().empty();
 }
@@ -301,7 +302,7 @@ void BoardSceneController::RestoreFromRecord() {
   }
   if (ReviewController* review = FindReview(App())) review->Forget();
   SettingsManager* settings = SettingsManager::Instance();
-  if (CoachMode() == GameMode::SinglePlayer && settings != nullptr)
+  if (_coachMode == GameMode::SinglePlayer && settings != nullptr)
     _minimax = Minimax::EngineAt(*_record, _record->Lines().size(), settings->SelectedAiLevel(),
                                  settings->SelectedAiTime());
   UpdateScoresPanel(again);
@@ -322,7 +323,8 @@ void BoardSceneController::ShowRecordedPosition(size_t lineCount, size_t highlig
 void BoardSceneController::ShowCoachNotice(const std::string& text) {
   Platform::SceneObject* notice = App().CurrentScene().Find("/CanvasFront/Coach/NoticeText");
   if (notice == nullptr) return;
-  if (auto* label = notice->Find<Platform::InterfaceText>()) label->SetText(text);
+  if (Platform::SceneObject* label = notice->Find("Text"))
+    if (auto* line = label->Find<Platform::InterfaceText>()) line->SetText(text);
   notice->SetActive(true);
   Platform::Ref<Platform::SceneObject> ref(notice);
   StartSequence([](Platform::Ref<Platform::SceneObject> target) -> Platform::Sequence {
@@ -336,21 +338,21 @@ void BoardSceneController::CoachGameOver() {
   if (const auto file = SavedGames::FileFor(App().Prefs())) SavedGames::Remove(*file);
   if (Platform::SceneObject* hints =
           App().CurrentScene().Find("/CanvasFront/GameOverPanel/Table/Content/CoachHintsText")) {
-    const GameMode mode = CoachMode();
+    const GameMode mode = _coachMode;
     hints->SetActive(mode == GameMode::SinglePlayer);
     if (auto* text = hints->Find<Platform::InterfaceText>(); text != nullptr && _i18n)
       text->SetText(FormatText(_i18n->GetText("CoachHintsUsedFormat"),
                                std::vector<FormatArgument>{_hintsUsed}));
   }
   if (ReviewController* review = FindReview(App())) {
-    if (CoachMode() != GameMode::Online && _record) review->BeginAnalysis(*this, *_record);
+    if (_coachMode != GameMode::Online && _record) review->BeginAnalysis(*this, *_record);
   }
   UpdateCoachButtons();
 }
 
 void BoardSceneController::SaveGame() {
   if (!_record || !_board) return;
-  const GameMode mode = CoachMode();
+  const GameMode mode = _coachMode;
   if (mode == GameMode::Online || _record->Empty() || _board->Squares().empty()) return;
   const auto file = SavedGames::FileFor(App().Prefs());
   if (!file) return;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_mode.h"
 #include "common/scenes.h"
 #include "model/board.h"
 #include "model/game_record.h"
@@ -259,6 +260,9 @@ class BoardSceneController : public Platform::Component {
     bool shown = true;
   };
   std::unique_ptr<Model::GameRecord> _record;
+  // The mode of this game, as it was when the scene started (the save outlives the settings
+  // store when the scene is left).
+  GameMode _coachMode = GameMode::SinglePlayer;
   std::vector<SquareLook> _squareLooks;
   std::shared_ptr<Minimax::Analyst> _hintAnalyst;
   size_t _hintLineCount = 0;  // the record's length when the hint was asked

@@ -70,8 +70,8 @@ std::optional<SavedGame> FromText(const std::string& text, std::string* error) {
   if (!OfferedBoardSize(*size)) return fail("a board size that is not offered");
   if (*hints < 0 || *hints > 100000) return fail("a hint count out of range");
   std::string why;
-  auto replayed =
-      Model::GameRecord::FromText(record->get<std::string>(), static_cast<int32_t>(*size), &why);
+  auto replayed = Model::GameRecord::FromText(record->get<std::string>(),
+                                              static_cast<int32_t>(*size), &why, true);
   if (!replayed) return fail("the record does not replay: " + why);
   if (replayed->Replay().Squares().empty()) return fail("the game is already over");
   game.mode = static_cast<GameMode>(*mode);

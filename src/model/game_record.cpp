@@ -119,7 +119,7 @@ std::string GameRecord::ToText() const {
 }
 
 std::optional<GameRecord> GameRecord::FromText(std::string_view text, int32_t boardSize,
-                                               std::string* error) {
+                                               std::string* error, bool lastTurnMayGoOn) {
   auto fail = [error](size_t lineNumber, const std::string& why) -> std::optional<GameRecord> {
     if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
     return std::nullopt;
@@ -129,10 +129,13 @@ std::optional<GameRecord> GameRecord::FromText(std::string_view text, int32_t bo
   GameRecord record(boardSize);
   Board board(boardSize);
   int32_t lastPlayer = 0;
+  size_t unfinishedTurnLine = 0;  // the text line of a turn that stopped after a box
   const std::vector<std::string_view> lines = SplitLines(text);
   for (size_t number = 1; number <= lines.size(); ++number) {
     const std::vector<std::string_view> tokens = Tokens(lines[number - 1]);
     if (tokens.empty() || tokens[0].front() == '#') continue;
+    if (unfinishedTurnLine != 0)
+      return fail(unfinishedTurnLine, "the turn stops after a line that completed a box");
     int32_t player = 0;
     if (!ParseNumber(tokens[0], player) || (player != 1 && player != 2))
       return fail(number, Quoted(tokens[0]) + " is not a player (1 or 2)");
@@ -151,8 +154,10 @@ std::optional<GameRecord> GameRecord::FromText(std::string_view text, int32_t bo
       const auto completed = static_cast<int32_t>(board.DrawSegment(*segment, player).size());
       record.Append(player, *segment, completed, board.Player1Score(), board.Player2Score());
     }
-    if (record._lines.back().boxes != 0 && !board.Squares().empty())
-      return fail(number, "the turn stops after a line that completed a box");
+    if (record._lines.back().boxes != 0 && !board.Squares().empty()) {
+      if (!lastTurnMayGoOn) return fail(number, "the turn stops after a line that completed a box");
+      unfinishedTurnLine = number;
+    }
     lastPlayer = player;
   }
   return record;

@@ -73,9 +73,11 @@ class GameRecord {
   // scores. None, with the reason in *error (naming the text line), when a line is malformed,
   // names no line of the board or one already drawn, the players do not take turns, a turn goes
   // on after a line that completed no box, or stops after one that completed a box before the
-  // board is full.
+  // board is full. With `lastTurnMayGoOn`, the last turn may stop after a line that completed a
+  // box: a game saved while its player was still on turn.
   static std::optional<GameRecord> FromText(std::string_view text, int32_t boardSize,
-                                            std::string* error = nullptr);
+                                            std::string* error = nullptr,
+                                            bool lastTurnMayGoOn = false);
 
   // The position after the first `lineCount` lines: the board with those lines drawn and scored.
   Board Replay(size_t lineCount) const;

@@ -131,6 +131,12 @@ TEST(GameRecordTest, RefusesTextsThatAreNotAGame) {
     EXPECT_THAT(error, HasSubstr(c.reason)) << c.text;
   }
   EXPECT_FALSE(GameRecord::FromText("", 1));
+  // A game saved while its player is still on turn: only its last turn may stop after a box.
+  const std::string onTurn = "1 h1.0\n2 h1.1\n1 v0.1\n2 v1.1";
+  EXPECT_TRUE(GameRecord::FromText(onTurn, 3, nullptr, true));
+  std::string error;
+  EXPECT_FALSE(GameRecord::FromText(onTurn + "\n1 h2.0", 3, &error, true));
+  EXPECT_THAT(error, HasSubstr("line 4: the turn stops after"));
   EXPECT_TRUE(GameRecord::FromText("# nothing yet\n\n", 3));
 }
 
