@@ -33,6 +33,7 @@ struct CommandLine {
   AdsMode ads = AdsMode::On;
   bool headless = false;
   std::optional<int> frames;
+  std::optional<int> seed;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
   friend bool operator==(const CommandLine&, const CommandLine&) = default;

@@ -50,6 +50,7 @@ Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& e
   Platform::ApplicationOptions options;
   options.preferencesDirectory = line.prefsDirectory;
   options.logEcho = &err;
+  if (line.seed) options.randomSeed = static_cast<uint64_t>(*line.seed);
   return options;
 }
 

@@ -49,7 +49,7 @@ void SetButtonEnabled(Platform::SceneObject* button, bool enabled) {
     image->SetColor(enabled ? ENABLED_BUTTON : DISABLED_BUTTON);
 }
 
-ReviewController* FindReview(Platform::Application& app) {
+ReviewController* FindReview(const Platform::Application& app) {
   Platform::SceneObject* bar = app.CurrentScene().Find("/CanvasFront/ReviewBar");
   return bar != nullptr ? bar->Find<ReviewController>() : nullptr;
 }
@@ -161,9 +161,22 @@ void BoardSceneController::UpdateCoach() {
   UpdateCoachButtons();
 }
 
+bool BoardSceneController::IsReviewOpen() const {
+  const ReviewController* review = FindReview(App());
+  return review != nullptr && review->IsOpen();
+}
+
 void BoardSceneController::UpdateCoachButtons() {
   SetButtonEnabled(_undoButton.Get(), CanUndo());
   SetButtonEnabled(_hintButton.Get(), CanHint());
+  // The review has the strip under the board to itself; a finished game has no hint.
+  if (Platform::SceneObject* bar = App().CurrentScene().Find("/CanvasFront/Coach");
+      bar != nullptr && _coachMode != GameMode::Online) {
+    const bool show = !IsReviewOpen();
+    if (bar->ActiveSelf() != show) bar->SetActive(show);
+  }
+  if (_hintButton && _coachMode == GameMode::SinglePlayer && _hintButton->ActiveSelf() == _isGameOver)
+    _hintButton->SetActive(!_isGameOver);
 }
 
 void BoardSceneController::RecordLine(const Model::Segment& segment, int32_t player,
@@ -318,6 +331,8 @@ void BoardSceneController::ShowRecordedPosition(size_t lineCount, size_t highlig
   if (_lastMovementRenderer && highlightFrom >= lineCount)
     _lastMovementRenderer->SetMaterial(_neutralLineMaterial);
   SetHighlight(_player1Color, _player2Color);
+  if (_player1ScoreText) _player1ScoreText->SetText(std::to_string(_board->Player1Score()));
+  if (_player2ScoreText) _player2ScoreText->SetText(std::to_string(_board->Player2Score()));
 }
 
 void BoardSceneController::ShowCoachNotice(const std::string& text) {
@@ -353,7 +368,9 @@ void BoardSceneController::CoachGameOver() {
 void BoardSceneController::SaveGame() {
   if (!_record || !_board) return;
   const GameMode mode = _coachMode;
-  if (mode == GameMode::Online || _record->Empty() || _board->Squares().empty()) return;
+  // A finished game is not saved: the board may be showing a turn of its review.
+  if (mode == GameMode::Online || _record->Empty() || _isGameOver || _board->Squares().empty())
+    return;
   const auto file = SavedGames::FileFor(App().Prefs());
   if (!file) return;
   SavedGame game;

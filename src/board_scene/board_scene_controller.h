@@ -13,7 +13,8 @@
 // The definitions are split by concern: set-up and lifecycle (board_scene_controller.cpp),
 // move input and drawing (board_scene_moves.cpp), score panel and end of game
 // (board_scene_scores.cpp), keys, panels and reload (board_scene_menus.cpp), online events
-// (board_scene_online.cpp) and the computer turn (computer/turn_ai.cpp).
+// (board_scene_online.cpp), the computer turn (turn_ai.cpp) and the coach: record, hint,
+// undo, review and saved game (board_scene_coach.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -148,6 +149,8 @@ class BoardSceneController : public Platform::Component {
   void ShowRecordedPosition(size_t lineCount, size_t highlightFrom);
   // A line drawn over the board in the coach's colour (none: removes it).
   void ShowCoachLine(std::optional<Model::Segment> segment);
+  // Whether the review of the finished game is on the board.
+  bool IsReviewOpen() const;
   // Saves the game in progress (nothing for an online game or a finished one).
   void SaveGame();
 

@@ -34,14 +34,17 @@ Layout Strip(const SceneObject& canvas) {
 
 void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneController>& controller) {
   SceneObject& coach = Element(canvas, "Coach", Strip(canvas));
-  ButtonElement(coach, "UndoButton", {{0, 0.5f}, {0, 0.5f}, {95, 0}, {150, 50}}, "",
+  // Narrow, so that the end of the game's show-result button fits between them.
+  ButtonElement(coach, "UndoButton", {{0, 0.5f}, {0, 0.5f}, {62, 0}, {104, 50}}, "",
                 Palette::BUTTON, [controller] {
                   if (controller) controller->Undo();
                 });
-  ButtonElement(coach, "HintButton", {{1, 0.5f}, {1, 0.5f}, {-95, 0}, {150, 50}}, "",
+  ButtonElement(coach, "HintButton", {{1, 0.5f}, {1, 0.5f}, {-62, 0}, {104, 50}}, "",
                 Palette::BUTTON, [controller] {
                   if (controller) controller->Hint();
                 });
+  for (const char* name : {"UndoButton", "HintButton"})
+    coach.Get(name).Get("Text").Get<Platform::InterfaceText>().SetFontSize(22);
   SceneObject& notice = Element(coach, "NoticeText", {{0, 0}, {1, 1}, {}, {-20, 0}});
   auto& card = notice.Add<Platform::Image>();
   card.SetColor(NOTICE_COLOR);
@@ -81,7 +84,8 @@ void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneContr
 
 void AddCoachToGameOverPanel(SceneObject& gameOverPanel) {
   SceneObject& content = gameOverPanel.Get("Table/Content");
-  TextElement(content, "CoachHintsText", {{0, 1}, {1, 1}, {0, -292}, {0, 40}}, "", 22,
+  // Under the winner line, above the rows of the result.
+  TextElement(content, "CoachHintsText", {{0, 1}, {1, 1}, {0, -86}, {0, 28}}, "", 19,
               Palette::MUTED_INK);
   ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}), "", Palette::SECOND_BUTTON,
                 [panel = Platform::Ref<SceneObject>(&gameOverPanel)] {

@@ -63,17 +63,17 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
                 });
 }
 
-// The offer to continue a saved game, above the game buttons, and the notice shown instead when
+// The offer to continue a saved game, below the game buttons, and the notice shown instead when
 // a save had to be set aside.
 void BuildContinueButton(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = Element(canvas, "ContinueButton", {.position = {0, 285}, .size = {300, 62}});
+  SceneObject& object = Element(canvas, "ContinueButton", {.position = {0, -300}, .size = {300, 62}});
   auto& resume = object.Add<ContinueGameController>();
   resume.SetMenu(controller.Get());
   const Platform::Ref<ContinueGameController> ref(&resume);
   ButtonElement(object, "Button", FILL, "", Palette::SECOND_BUTTON, [ref] {
     if (ref) ref->Continue();
   });
-  TextElement(canvas, "ContinueNotice", {.position = {0, 285}, .size = {500, 62}}, "", 18,
+  TextElement(canvas, "ContinueNotice", {.position = {0, -300}, .size = {500, 62}}, "", 18,
               Palette::MUTED_INK)
       .Object()
       .SetActive(false);
