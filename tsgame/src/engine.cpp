@@ -49,7 +49,6 @@ bool Engine::MyMove() {
     Publish(turn, exact);
     return false;
   }
-  _searcher.ClearStop();
   const auto start = Clock::now();
   const auto hard = _options.timeLimitSeconds > 0
                         ? start +

@@ -2,7 +2,9 @@
 // The C functions of tsgame.h are a thin layer over this class.
 //
 // Threads: MyMove may run on one thread while Stop is called from another; every other member is
-// called while no MyMove runs.
+// called while no MyMove runs. MyMove does not clear the stop flag itself: a caller that lets other
+// threads stop its searches clears it (ClearStop) before they can see the search as running, so
+// that no stop they send can land before the clearing and be lost.
 #pragma once
 
 #include <cstddef>
@@ -36,8 +38,10 @@ class Engine {
   // False, changing nothing, for a line not on the board, a bad direction or a drawn line.
   bool AddLine(int s, int t, int direction);
   // Chooses, applies and publishes the whole turn; false (with an empty turn) on a full board.
+  // After a Stop that no ClearStop followed, it returns within a few thousand nodes.
   bool MyMove();
   void Stop() { _searcher.Stop(); }
+  void ClearStop() { _searcher.ClearStop(); }
 
   // count, then (s, t, direction) per line, as little-endian 32-bit integers.
   const int32_t* LastSegments() const { return _buffer.data(); }
