@@ -3,13 +3,13 @@
 #include <string>
 
 #include "ads/admob_manager.h"
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/game_mode.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
 #include "settings/settings_manager.h"
 #include "ui/game_over_panel_controller.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

@@ -1,8 +1,8 @@
 #include "scenes/scene_builders.h"
 
+#include "assets/asset_paths.h"
 #include "platform/animator.h"
 #include "platform/application.h"
-#include "platform/asset_paths.h"
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
