@@ -202,9 +202,9 @@ TEST_P(TextFitTest, LogInAndRegistration) {
   Check("registration form");
   At("/Canvas/ServerErrorPanel").SetActive(true);
   CheckEach("registration error", "/Canvas/ServerErrorPanel/ServerErrorText",
-            {Text("RegisterUserNameEmpty"), Text("RegisterUserNameShort", {4}),
-             Text("RegisterUserNameLong", {16}), Text("RegisterPasswordEmpty"),
-             Text("RegisterPasswordShort", {4}), Text("RegisterPasswordLong", {32}),
+            {Text("RegisterUserNameEmpty"), Text("RegisterUserNameShort"),
+             Text("RegisterUserNameLong"), Text("RegisterPasswordEmpty"),
+             Text("RegisterPasswordShort"), Text("RegisterPasswordLong"),
              Text("RegisterPasswordsDiffer")});
   EXPECT_THAT(_faults, testing::IsEmpty());
 }

@@ -80,7 +80,7 @@ void Painter::Draw(const StrokeArc& c) {
 bool TextFits(const TextCache::Rendered& rendered, const DrawText& text) {
   const float w = rendered.Width * text.Scale, h = rendered.Height * text.Scale;
   const float line = text.Style.PixelSize * 1.17f * text.Scale;
-  const bool oneLineBox = text.Box.H < 2.2f * line;
+  const bool oneLineBox = text.Box.H < 2.8f * line;
   const bool wrapped = h > 1.5f * line && text.Text.find('\n') == std::string::npos;
   return w <= text.Box.W + 1 && h <= text.Box.H + 1 && !(oneLineBox && wrapped);
 }
