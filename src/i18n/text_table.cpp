@@ -357,6 +357,32 @@ constexpr TextEntry kTextTable[] = {
      "No answer from the server. Please try again later.",
      "El servidor no responde. Inténtalo más tarde.",
      "Le serveur ne répond pas. Réessaie plus tard."},
+    // The end of a game and who is who: the notice of who begins, the board seen again from
+    // the game-over panel, the restart question asked in mid-game.
+    {"YouStartText",
+     "You start",
+     "Empiezas tú",
+     "Tu commences"},
+    {"ComputerStartsText",
+     "The computer starts",
+     "Empieza el ordenador",
+     "L'ordinateur commence"},
+    {"ViewBoardButton",
+     "View board",
+     "Ver el tablero",
+     "Voir le plateau"},
+    {"ShowResultButton",
+     "Show result",
+     "Ver el resultado",
+     "Voir le résultat"},
+    {"YouMarkText",
+     "You",
+     "Tú",
+     "Toi"},
+    {"RestartGameText",
+     "Restart? The game in progress will be lost.",
+     "¿Reiniciar? Se perderá la partida en curso.",
+     "Recommencer ? La partie en cours sera perdue."},
 };
 // clang-format on
 
