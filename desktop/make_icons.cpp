@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/game_pictures.h"
+#include "assets/game_pictures.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_handles.h"
 

@@ -10,7 +10,7 @@
 #include "board_scene/board_scene_controller.h"
 #include "platform/application.h"
 #include "platform/line_strip.h"
-#include "ui/sound_effect.h"
+#include "audio/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 
