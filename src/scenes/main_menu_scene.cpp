@@ -7,6 +7,7 @@
 #include "audio/sound_manager.h"
 #include "common/scenes.h"
 #include "i18n/i18n_manager.h"
+#include "main_menu/main_menu_scene_controller.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/camera.h"
@@ -17,11 +18,10 @@
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "settings/settings_manager.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/how_to_play_panel_controller.h"
 #include "ui/loading_panel_controller.h"
-#include "ui/main_menu/main_menu_scene_controller.h"
 #include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -85,7 +85,8 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 680});
+  // Tall, with a slim footer: the rules take three paragraphs in every language.
+  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760}, 0.14f);
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
   TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, -40}, {0, -80}}, "", 22,

@@ -130,7 +130,7 @@ TEST_F(MovesTest, CompletingABoxScoresItAndKeepsTheTurn) {
   EXPECT_FALSE(TextShown(1));
   EXPECT_TRUE(TextShown(2));
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText"), "1");
-  EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), "Player 2's plays again");
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), "Player 2 plays again");
   EXPECT_EQ(Board().Squares().size(), 15u);
 }
 
@@ -183,7 +183,7 @@ TEST_F(MovesTest, TheOnlineBoardTakesNoInput) {
   EXPECT_THAT(Sounds(), ElementsAre());
 }
 
-TEST_F(MovesTest, TheFrameAfterTheLastBoxEndsTheGame) {
+TEST_F(MovesTest, TheLastBoxEndsTheGameOnceTheLastLineHasBeenInView) {
   Start(GameMode::Multiplayer, 4);
   std::vector<std::pair<int, int>> segments;
   for (int dot = 0; dot < 16; ++dot) {
@@ -193,7 +193,7 @@ TEST_F(MovesTest, TheFrameAfterTheLastBoxEndsTheGame) {
   for (auto [a, b] : segments) Drag(a, b);
   EXPECT_TRUE(Board().Squares().empty());
   EXPECT_FALSE(Controller().IsGameOver());
-  RunFrames(1);
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_EQ(Board().Player1Score() + Board().Player2Score(), 9);
 }

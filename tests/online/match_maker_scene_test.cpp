@@ -11,8 +11,8 @@
 
 #include "common/game_event.h"
 #include "common/game_mode.h"
-#include "online/match_maker_scene_controller.h"
 #include "online_scene_fixture.h"
+#include "online_scenes/match_maker_scene_controller.h"
 #include "platform/animator.h"
 #include "platform/event_bus.h"
 #include "platform/interface_text.h"
@@ -177,6 +177,33 @@ TEST_F(MatchMakerSceneTest, LeavingForTheMainMenuRemovesTheListeners) {
   RunFrames(2);
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MainMenuScene));
   EXPECT_NE(SettingsManager::Instance()->SelectedGameMode(), GameMode::Online);
+}
+
+// Nothing answers a search here: it ends with a message and the search button back.
+TEST_F(MatchMakerSceneTest, ASearchWithoutAnAnswerEndsWithAMessage) {
+  const std::string message = "/Canvas/SearchMessage";
+  Tap(SEARCH);
+  RunSeconds(MatchMakerSceneController::kNoAnswerSeconds - 0.5);
+  EXPECT_TRUE(Active(CANCEL));
+  EXPECT_EQ(Get<Platform::InterfaceText>(message).Text(), "");
+  RunSeconds(1);
+  EXPECT_TRUE(Active(SEARCH));
+  EXPECT_FALSE(Active(CANCEL));
+  EXPECT_EQ(Get<Platform::InterfaceText>(message).Text(),
+            MatchMakerSceneController::kNoAnswerMessage);
+}
+
+// A search cancelled and started again waits its own full time: the first one's end is gone.
+TEST_F(MatchMakerSceneTest, ASearchStartedAgainWaitsItsOwnTime) {
+  Tap(SEARCH);
+  RunSeconds(2);
+  Tap(CANCEL);
+  RunSeconds(2);
+  Tap(SEARCH);
+  RunSeconds(MatchMakerSceneController::kNoAnswerSeconds - 2);
+  EXPECT_TRUE(Active(CANCEL)) << "the first search's time-out ended the second";
+  RunSeconds(3);
+  EXPECT_TRUE(Active(SEARCH));
 }
 
 }  // namespace

@@ -4,19 +4,22 @@
  * index; direction 0 is horizontal (joins (s-1, t) and (s, t)), 1 is vertical (joins (s, t-1) and
  * (s, t)).
  *
- * Threads: TsGame_MyMove may run on a worker thread while another thread calls TsGame_MyMoveStop
- * on the same handle; every other call on a handle comes while no search runs on it. Instances
+ * Threads: a search (TsGame_MyMove or TsGame_LineValues) may run on a worker thread while another
+ * thread calls TsGame_MyMoveStop on the same handle; every other call on a handle comes while no
+ * search runs on it. Instances
  * are independent of each other. No call ever lets an error escape: a null or unknown handle and
  * bad input give 0 (or null, or an empty turn) and change nothing.
  *
  * Calls that break that rule are ordered, not raced, and what they do is fixed:
  * - A search that begins while a line is being applied waits for it (a line takes microseconds)
  *   and searches the board with that line; a search is never refused because of a line.
- * - A line, or a second search, sent while a search runs is refused with 0 and changes nothing.
+ * - A line, or a second search, sent while a search runs is refused (0, or null for
+ *   TsGame_LineValues) and changes nothing.
  * - TsGame_MyMoveStop answers 1 exactly when it found a search running, and that search then
  *   returns within milliseconds, whenever it began; a stop that answers 0 is forgotten.
  * - After TsGame_Delete no search begins on the handle, and one running is stopped.
- * TsGame_GetLastSegments is not ordered against a search: read it once the search has returned.
+ * The buffers of TsGame_GetLastSegments and TsGame_LineValues are not ordered against a search:
+ * read them once the search has returned.
  */
 #ifndef TSGAME_H
 #define TSGAME_H
@@ -58,6 +61,19 @@ TSGAME_API int32_t TsGame_MyMoveStop(void* handle);
  * each), little-endian. Owned by the engine, valid until the next TsGame_MyMove or
  * TsGame_Delete on the handle. Null for a null or unknown handle. */
 TSGAME_API const void* TsGame_GetLastSegments(void* handle);
+
+/* The value of every open line of the current position for the side to move: the net boxes the
+ * mover still wins by drawing that line first (the boxes it completes included) and then playing
+ * perfectly. The result: int32 count n, then n records of int32 s, t, direction, low, high (20
+ * bytes each), little-endian, in the engine's line order. low == high is an exact value;
+ * otherwise the value lies in [low, high], and low = -(open boxes), high = +(open boxes) means
+ * nothing is known of it. A search like TsGame_MyMove (the same threading rule, and
+ * TsGame_MyMoveStop ends it within milliseconds with the bounds it has) for at most
+ * `milliseconds` (values below 1 count as 1); it changes nothing of the position or of the
+ * published turn. Owned by the engine, valid until the next TsGame_LineValues, TsGame_MyMove or
+ * TsGame_Delete on the handle. An empty list (n = 0) on a full board; null for a null or unknown
+ * handle, and for a call while a search runs on the handle. */
+TSGAME_API const void* TsGame_LineValues(void* handle, int32_t milliseconds);
 
 /* Releases the engine. 0 for a null or unknown handle. */
 TSGAME_API int32_t TsGame_Delete(void* handle);
