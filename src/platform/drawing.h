@@ -56,8 +56,8 @@ struct Arc {
 };
 }  // namespace Shapes
 
-using Shape = std::variant<Shapes::Rect, Shapes::RoundedRect, Shapes::Disc, Shapes::Line,
-                           Shapes::Arc>;
+using Shape =
+    std::variant<Shapes::Rect, Shapes::RoundedRect, Shapes::Disc, Shapes::Line, Shapes::Arc>;
 
 struct Drawing {
   int width = 0;
@@ -80,8 +80,8 @@ struct Drawing {
   void Line(DrawPoint a, DrawPoint b, float widthA, float widthB, DrawColor color) {
     shapes.push_back(Shapes::Line{a, b, widthA, widthB, color});
   }
-  void Arc(DrawPoint centre, float radius, float thickness, float startDegrees,
-           float sweepDegrees, DrawColor color) {
+  void Arc(DrawPoint centre, float radius, float thickness, float startDegrees, float sweepDegrees,
+           DrawColor color) {
     shapes.push_back(Shapes::Arc{centre, radius, thickness, startDegrees, sweepDegrees, color});
   }
 };

@@ -51,11 +51,11 @@ void SyncDirectory(const fs::path& dir) {
 
 }  // namespace
 
-std::optional<fs::path> Preferences::DefaultDirectory() {
+std::optional<fs::path> Preferences::DefaultDirectory(const std::string& application) {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return fs::path(xdg) / "tessellon";
+    return fs::path(xdg) / application;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".config" / "tessellon";
+    return fs::path(home) / ".config" / application;
   return std::nullopt;
 }
 

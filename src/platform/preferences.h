@@ -22,8 +22,9 @@ class Preferences {
  public:
   static constexpr const char* FILE_NAME = "preferences.json";
 
-  // $XDG_CONFIG_HOME/tessellon, else $HOME/.config/tessellon; none when neither is set.
-  static std::optional<std::filesystem::path> DefaultDirectory();
+  // $XDG_CONFIG_HOME/`application`, else $HOME/.config/`application`; none when neither is
+  // set.
+  static std::optional<std::filesystem::path> DefaultDirectory(const std::string& application);
 
   // Reads `directory`/preferences.json if it exists. Without a directory the store lives in
   // memory only and Flush writes nothing.

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures and clips by resource path ("Sprites/lang_en"). Code that makes assets registers
+// Pictures and clips by resource path ("Pictures/flag"). Code that makes assets registers
 // them here at start, as pixels or as drawings; a drawing is turned into pixels by the
 // backend's drawer when it is first loaded (without a drawer, a backend that shows nothing,
 // it gives a transparent picture of its size). A path not registered is asked of the

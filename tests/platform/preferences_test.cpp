@@ -156,12 +156,12 @@ TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
   std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
   setenv("XDG_CONFIG_HOME", "/x/config", 1);
   setenv("HOME", "/home/p", 1);
-  EXPECT_EQ(Preferences::DefaultDirectory(), fs::path("/x/config/tessellon"));
+  EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/x/config/tessellon"));
   setenv("XDG_CONFIG_HOME", "", 1);
-  EXPECT_EQ(Preferences::DefaultDirectory(), fs::path("/home/p/.config/tessellon"));
+  EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/home/p/.config/tessellon"));
   unsetenv("HOME");
   unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(Preferences::DefaultDirectory(), std::nullopt);
+  EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), std::nullopt);
   if (!savedXdg.empty()) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
   if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 }

@@ -11,9 +11,15 @@
 namespace Platform::Sdl {
 namespace {
 
-Rgba Colour(DrawColor c) { return {c.r, c.g, c.b, c.a}; }
-PointF Point(DrawPoint p) { return {p.x, p.y}; }
-RectF Area(DrawRect r) { return {r.x, r.y, r.w, r.h}; }
+Rgba Colour(DrawColor c) {
+  return {c.r, c.g, c.b, c.a};
+}
+PointF Point(DrawPoint p) {
+  return {p.x, p.y};
+}
+RectF Area(DrawRect r) {
+  return {r.x, r.y, r.w, r.h};
+}
 
 void Add(GeometryBatch& g, const Shape& shape) {
   std::visit(
