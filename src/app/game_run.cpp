@@ -49,10 +49,11 @@ AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
   });
 }
 
-Platform::ApplicationOptions AppOptions(const CommandLine& line) {
+Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& err) {
   Platform::ApplicationOptions options;
   options.preferencesDirectory = line.prefsDirectory;
   options.applicationFolder = kApplicationFolder;
+  options.logEcho = &err;
   return options;
 }
 
@@ -122,8 +123,7 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       line.ads == AdsMode::Off ? static_cast<Platform::Backend&>(adsOff) : device->GetBackend();
 
   try {
-    Platform::Application app(backend, AppOptions(line));
-    app.Log().SetEcho(&err);
+    Platform::Application app(backend, AppOptions(line, err));
     const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
     RegisterScenes(app.Scenes(), assets);
     if (firstScene != static_cast<int>(Scenes::MainMenuScene))

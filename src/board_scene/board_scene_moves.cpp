@@ -52,12 +52,13 @@ void BoardSceneController::OnFrame() {
 
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr || !_board) return;
+  UpdateResultButton();
   if (HandleMenuButtonsEvents()) return;
   if (_isGameOver) return;
   if (IsPanelShown()) return;
 
   if (_board->Squares().empty()) {
-    GameOver();
+    if (LastLineShownLongEnough()) GameOver();
     return;
   }
 

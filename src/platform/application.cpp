@@ -17,11 +17,19 @@ std::optional<std::filesystem::path> PreferencesDirectory(const ApplicationOptio
   return Preferences::DefaultDirectory(options.applicationFolder);
 }
 
+// Starts the echo of the log before the preferences are read, so that their warnings are
+// echoed too; then gives their folder.
+std::optional<std::filesystem::path> EchoLogThenPreferencesDirectory(
+    DebugLog& log, const ApplicationOptions& options) {
+  if (options.logEcho) log.SetEcho(options.logEcho);
+  return PreferencesDirectory(options);
+}
+
 }  // namespace
 
 Application::Application(Backend& backend, ApplicationOptions options)
     : _backend(backend),
-      _preferences(PreferencesDirectory(options), &_log),
+      _preferences(EchoLogThenPreferencesDirectory(_log, options), &_log),
       _random(options.randomSeed ? Platform::Random(*options.randomSeed) : Platform::Random()),
       _scene(*this) {
   _backend.AttachResources(_resources);

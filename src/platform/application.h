@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/backend.h"
@@ -42,6 +43,9 @@ struct ApplicationOptions {
   // Keep the preferences in memory only (no file is read or written).
   bool inMemoryPreferences = false;
   std::optional<uint64_t> randomSeed;
+  // Echo of the debug log (Log().SetEcho), set before anything is logged: the warnings of the
+  // start-up (a damaged preferences file) reach it too. Must outlive the application.
+  std::ostream* logEcho = nullptr;
 
   // Short forms (designated initialisers that skip fields trip -Wmissing-field-initializers).
   static ApplicationOptions InMemory(std::optional<uint64_t> seed = std::nullopt) {

@@ -57,6 +57,15 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
   return button;
 }
 
+Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::string name,
+                                         const Layout& layout, std::string caption,
+                                         std::function<void()> onClick) {
+  Platform::Button& button = ButtonElement(parent, std::move(name), layout, std::move(caption),
+                                           Palette::SECONDARY, std::move(onClick));
+  button.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::SECONDARY_INK);
+  return button;
+}
+
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
                                     Platform::Vector2 tableSize) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
