@@ -167,6 +167,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     out << HelpText();
     return EXIT_OK;
   }
+  if (line.version) {
+    out << VersionText();
+    return EXIT_OK;
+  }
   return RunGame(line, err);
 }
 

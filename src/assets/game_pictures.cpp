@@ -89,8 +89,8 @@ void PaintWindowIcon(Drawing& g, float w, float h) {
 
 }  // namespace
 
-Drawing WindowIconDrawing() {
-  return Draw(64, 64, {51, 65, 85, 255}, PaintWindowIcon);
+Drawing WindowIconDrawing(int size) {
+  return Draw(size, size, {51, 65, 85, 255}, PaintWindowIcon);
 }
 
 std::vector<std::string> GamePicturePaths() {

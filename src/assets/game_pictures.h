@@ -18,7 +18,8 @@ std::vector<std::string> GamePicturePaths();
 // The drawing of one of those paths, or none for any other path.
 std::optional<Platform::Drawing> GamePictureDrawing(const std::string& path);
 
-// The window's icon: a little board with a scored box.
-Platform::Drawing WindowIconDrawing();
+// The window's icon, `size` pixels square: a little board with a scored box. The installed
+// icons of the desktop entry are the same drawing at several sizes.
+Platform::Drawing WindowIconDrawing(int size = 64);
 
 }  // namespace Corvanta::Tessellon::Assets

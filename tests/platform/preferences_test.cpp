@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/debug_log.h"
 
@@ -136,9 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, EntriesOfOtherTypesAreNotReadButSavedAsTheyWere) {
-  WriteFile(
-      R"({"A": 3, "B": "x", "C": 1.5, "D": [1, {"k": null}], "E": 99999999999, "F": true,)"
-      R"( "G": 2})");
+  WriteFile(R"({"A": 3, "B": "x", "C": 1.5, "D": [1, {"k": null}], "E": 99999999999, "F": true,)"
+            R"( "G": 2})");
   Preferences prefs(dir, &log);
   EXPECT_EQ(prefs.GetInt("A"), 3);
   EXPECT_EQ(prefs.GetString("B"), "x");
