@@ -132,6 +132,9 @@ void BoardSceneController::OnStart() {
 
 void BoardSceneController::OnDestroy() {
   RemoveListeners();
+  // Leaving or restarting the board gives up the computer's turn: its search ends now rather
+  // than at its own time limit, so that searches never pile up.
+  if (_minimax && _search.IsRunning()) _minimax->AbandonSearch(_search);
 }
 
 void BoardSceneController::RemoveListeners() {

@@ -86,7 +86,8 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 680});
+  // Tall, with a slim footer: the rules take three paragraphs in every language.
+  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760}, 0.14f);
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
   TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, -40}, {0, -80}}, "", 22,
