@@ -142,7 +142,7 @@ void BuildCardMarks(SceneObject& card, Color color) {
   SceneObject& thinking = Element(card, "Thinking", {{1, 1}, {1, 1}, {-8, -8}, {26, 26}, {1, 1}});
   auto& ring = thinking.Add<Platform::Image>();
   ring.SetColor(Palette::WHITE);
-  ring.SetPicture(card.App().Resources().LoadPicture(Platform::PicturePaths::LoadingCircle));
+  ring.SetPicture(card.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   thinking.Add<LoadingCircleBehaviour>();
   thinking.SetActive(false);
 }
