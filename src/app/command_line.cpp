@@ -183,7 +183,9 @@ options:
   --version          print the version
   -h, --help         show this text
 
-Keys: left mouse button to draw, Escape to go back, F1 or Menu for the menu.
+Keys: left mouse button to draw, or the arrows to move the cursor and Enter or
+Space then an arrow; Tab to move between buttons and Enter to press; Escape to
+go back, F1 or Menu for the menu, F11 for full screen.
 Bad arguments and bad script lines end the game with exit code 2.
 )";
 }

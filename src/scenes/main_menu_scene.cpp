@@ -85,10 +85,18 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 680});
+  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760});
   SceneObject& content = object.Get("Table/Content");
+  // A taller content than other panels' and a footer just for the close button: room for the
+  // rules and the line on the keys.
+  content.Get<Platform::RectTransform>().SetAnchors({0, 0.14f}, {1, 1});
+  object.Get("Table/Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 0.14f});
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
-  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, -40}, {0, -80}}, "", 22,
+  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, 0}, {0, -160}}, "", 22,
+              Palette::INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+  // The keys, in the last 80 reference pixels of the content.
+  TextElement(content, "HowToPlayKeys", {{0, 0}, {1, 0}, {0, 0}, {0, 80}, {0.5f, 0}}, "", 18,
               Palette::INK)
       .SetAlignment(Platform::TextAlignment::Left);
   ButtonElement(object.Get("Table/Footer"), "btn_close",

@@ -128,6 +128,15 @@ inline constexpr ExpectedText kExpectedTexts[] = {
   {"YouMarkText", "You", "Tú", "Toi"},
   {"RestartGameText", "Restart? The game in progress will be lost.",
    "¿Reiniciar? Se perderá la partida en curso.", "Recommencer ? La partie en cours sera perdue."},
+
+  // Playing with the keys.
+  {"HowToPlayKeysText",
+   "Keys: the arrows move the cursor; Enter or Space, then an arrow, draws a line. Tab moves "
+   "between buttons, Enter presses. F11: full screen.",
+   "Teclas: las flechas mueven el cursor; Intro o Espacio y luego una flecha dibujan una "
+   "línea. Tab pasa de un botón a otro, Intro lo pulsa. F11: pantalla completa.",
+   "Touches : les flèches déplacent le curseur ; Entrée ou Espace, puis une flèche, trace une "
+   "ligne. Tab passe d'un bouton à l'autre, Entrée l'active. F11 : plein écran."},
 };
 // clang-format on
 
