@@ -85,12 +85,9 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760});
+  // Tall, with a slim footer: the rules take three paragraphs in every language.
+  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760}, 0.14f);
   SceneObject& content = object.Get("Table/Content");
-  // A taller content than other panels' and a footer just for the close button: room for the
-  // rules and the line on the keys.
-  content.Get<Platform::RectTransform>().SetAnchors({0, 0.14f}, {1, 1});
-  object.Get("Table/Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 0.14f});
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
   TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, 0}, {0, -160}}, "", 22,
               Palette::INK)

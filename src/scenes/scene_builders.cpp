@@ -18,6 +18,8 @@ namespace {
 
 constexpr float SHOW_SECONDS = 0.25f;
 constexpr float HIDE_SECONDS = 0.2f;
+// How far a text may shrink below its size to fit its box.
+constexpr float kMinFontShare = 0.75f;
 constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
 constexpr Platform::Color TABLE{0.98f, 0.98f, 0.98f, 1};
 
@@ -40,6 +42,8 @@ Platform::InterfaceText& TextElement(Platform::SceneObject& parent, std::string 
   auto& label = Element(parent, std::move(name), layout).Add<Platform::InterfaceText>();
   label.SetText(std::move(text));
   label.SetFontSize(fontSize);
+  // Texts differ in length between the languages: a long one shrinks a little to fit its box.
+  label.SetMinFontSize(fontSize * kMinFontShare);
   label.SetColor(color);
   return label;
 }
@@ -67,7 +71,7 @@ Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::str
 }
 
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
-                                    Platform::Vector2 tableSize) {
+                                    Platform::Vector2 tableSize, float footerShare) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
   panel.Add<Platform::Image>().SetColor(BACKDROP);
   // A plain button over the whole backdrop catches the presses; it is the panel's first
@@ -78,8 +82,8 @@ Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string n
   auto& body = table.Add<Platform::Image>();
   body.SetColor(TABLE);
   body.SetCornerRadius(18);
-  Element(table, "Content", {{0, 0.3f}, {1, 1}, {}, {-40, -30}});
-  Element(table, "Footer", {{0, 0}, {1, 0.3f}, {}, {-40, -20}});
+  Element(table, "Content", {{0, footerShare}, {1, 1}, {}, {-40, -30}});
+  Element(table, "Footer", {{0, 0}, {1, footerShare}, {}, {-40, -20}});
   return panel;
 }
 

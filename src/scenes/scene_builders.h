@@ -61,11 +61,11 @@ Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::str
                                          const Layout& layout, std::string caption,
                                          std::function<void()> onClick);
 // A full-screen panel: a dimmed backdrop holding a centred "Table" of the given size with
-// "Content" and "Footer" below it. While the panel is open its backdrop takes every press
+// "Content" and, in the lowest `footerShare` of the table, "Footer" below it. While the panel is open its backdrop takes every press
 // that no control of the panel takes, so nothing of the scene below it is pressed. Returns the
 // panel object; its controller is added by the caller, then given its tweens with WirePanel.
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
-                                    Platform::Vector2 tableSize);
+                                    Platform::Vector2 tableSize, float footerShare = 0.3f);
 // A centred layout of the given size, moved by `position` from its parent's centre.
 inline Layout At(Platform::Vector2 position, Platform::Vector2 size) {
   return {.position = position, .size = size};

@@ -130,7 +130,7 @@ TEST_F(MovesTest, CompletingABoxScoresItAndKeepsTheTurn) {
   EXPECT_FALSE(TextShown(1));
   EXPECT_TRUE(TextShown(2));
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText"), "1");
-  EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), "Player 2's plays again");
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), "Player 2 plays again");
   EXPECT_EQ(Board().Squares().size(), 15u);
 }
 
