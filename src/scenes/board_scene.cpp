@@ -190,11 +190,11 @@ float BannerReferenceHeight(const Platform::Application& app) {
 // above the banner; inactive until the panel has been moved aside.
 void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
   const float bottom = BannerReferenceHeight(canvas.App()) + 16;
-  Platform::Button& button =
-      ButtonElement(canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}},
-                    "", Palette::BUTTON, [controller] {
-                      if (controller) controller->ShowResult();
-                    });
+  Platform::Button& button = ButtonElement(
+      canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "",
+      Palette::BUTTON, [controller] {
+        if (controller) controller->ShowResult();
+      });
   button.Object().SetActive(false);
 }
 

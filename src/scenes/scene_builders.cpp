@@ -105,7 +105,7 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
   auto& ring = spinner.Add<Platform::Image>();
   ring.SetColor(Palette::BUTTON);
   // Without the picture the tinted square turns, which still reads as "busy".
-  ring.SetPicture(canvas.App().Resources().LoadPicture(Platform::PicturePaths::LoadingCircle));
+  ring.SetPicture(canvas.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   spinner.Add<LoadingCircleBehaviour>();
   auto& panel = object.Add<LoadingPanelController>();
   WirePanel(panel);

@@ -245,6 +245,17 @@ TEST_F(CatalogueTest, InstanceIsNoneOnceTheCatalogueIsDestroyed) {
   EXPECT_EQ(I18NManager::Instance(), nullptr);
 }
 
+// A screen that shows an empty text because its key is missing names the key, once.
+TEST_F(CatalogueTest, AMissingKeyIsReportedOnceAsAWarning) {
+  Platform::Application& app = Start(English);
+  I18NManager& catalogue = CreateCatalogue();
+  EXPECT_EQ(catalogue.GetText("NoSuchKey"), "");
+  EXPECT_EQ(catalogue.GetText("NoSuchKey"), "");
+  EXPECT_EQ(catalogue.GetText("SaveButton"), "Save");
+  EXPECT_THAT(app.Log().Lines(Platform::LogLevel::Warning),
+              testing::ElementsAre("No text for the key \"NoSuchKey\"."));
+}
+
 // --- Texts by language -----------------------------------------------------------------------
 
 struct TextCase {

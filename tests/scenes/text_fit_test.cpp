@@ -1,7 +1,8 @@
 // Every text the player can see fits its box, in each language and on a small and a common
 // phone screen: the scenes are drawn as the desktop draws them, and each text is set with the
 // real font at the size the screen gives it. A text that needs more room than its box, or that
-// wraps in a box made for one line, is named with where it was seen.
+// wraps in a box made for one line, is named with where it was seen; and no screen on the way
+// looks up a key the text table lacks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
 #include "i18n/text_table.h"
+#include "platform/debug_log.h"
 #include "platform/interface_text.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/painter.h"
@@ -54,6 +56,11 @@ class TextFitTest : public EverySceneFixture, public testing::WithParamInterface
     _texts = std::make_unique<Platform::Sdl::TextCache>(_target->Renderer());
   }
   void TearDown() override {
+    // Every key a screen looked up on the way is in the table.
+    std::vector<std::string> missing;
+    for (const std::string& line : App().Log().Lines(Platform::LogLevel::Warning))
+      if (line.starts_with("No text for the key")) missing.push_back(line);
+    EXPECT_THAT(missing, testing::IsEmpty());
     _texts.reset();
     _target.reset();
     EverySceneFixture::TearDown();
