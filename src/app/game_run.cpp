@@ -53,7 +53,7 @@ AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
 // The window's size and place across runs: window.json in the settings folder.
 std::optional<fs::path> WindowFile(const CommandLine& line) {
   std::optional<fs::path> folder = line.prefsDirectory;
-  if (!folder) folder = Platform::Preferences::DefaultDirectory();
+  if (!folder) folder = Platform::Preferences::DefaultDirectory(kApplicationFolder);
   if (!folder) return std::nullopt;
   return *folder / WINDOW_STATE_FILE;
 }
