@@ -26,7 +26,7 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<MatchMakerSceneController>;
 
-constexpr Color STOP_COLOR{0.85f, 0.35f, 0.25f, 1};
+constexpr Color STOP_COLOR{0.72f, 0.22f, 0.15f, 1};
 
 // A caption and its value text, one row of the player's card.
 Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y,

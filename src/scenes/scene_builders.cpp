@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/application.h"
 #include "platform/button.h"
+#include "platform/contrast.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
@@ -57,16 +58,12 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
   image.SetCornerRadius(12);
   auto& button = object.Add<Platform::Button>();
   if (onClick) button.AddClickListener(std::move(onClick));
-  TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, {1, 1, 1, 1});
-  return button;
-}
-
-Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::string name,
-                                         const Layout& layout, std::string caption,
-                                         std::function<void()> onClick) {
-  Platform::Button& button = ButtonElement(parent, std::move(name), layout, std::move(caption),
-                                           Palette::SECONDARY, std::move(onClick));
-  button.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::SECONDARY_INK);
+  const Platform::Color ink =
+      Platform::ContrastRatio(Palette::WHITE, background) >=
+              Platform::ContrastRatio(Palette::SECONDARY_INK, background)
+          ? Palette::WHITE
+          : Palette::SECONDARY_INK;
+  TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, ink);
   return button;
 }
 
