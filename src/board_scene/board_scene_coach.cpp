@@ -5,7 +5,7 @@
 
 #include "board_scene/board_scene_controller.h"
 #include "board_scene/review_controller.h"
-#include "board_scene/saved_game.h"
+#include "model/saved_game.h"
 #include "common/game_mode.h"
 #include "computer/coach.h"
 #include "computer/minimax.h"
@@ -28,7 +28,8 @@ constexpr float HINT_SECONDS = 2.5f;      // how long a hint stays on the board
 constexpr float NOTICE_SECONDS = 6.0f;    // how long a coach notice stays
 constexpr Platform::Color COACH_LINE_COLOR{0.1f, 0.75f, 0.35f, 0.85f};
 constexpr Platform::Color ENABLED_BUTTON{0.22f, 0.45f, 0.85f, 1};
-constexpr Platform::Color DISABLED_BUTTON{0.75f, 0.77f, 0.8f, 1};
+// Grey, dark enough for the white caption to read.
+constexpr Platform::Color DISABLED_BUTTON{0.42f, 0.44f, 0.48f, 1};
 
 GameMode StoredMode() {
   SettingsManager* settings = SettingsManager::Instance();

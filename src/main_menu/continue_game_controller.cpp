@@ -1,6 +1,6 @@
 #include "main_menu/continue_game_controller.h"
 
-#include "board_scene/saved_game.h"
+#include "model/saved_game.h"
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"
 #include "platform/debug_log.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "board_scene/review_controller.h"
-#include "board_scene/saved_game.h"
+#include "model/saved_game.h"
 #include "board_scene_fixture.h"
 #include "common/scenes.h"
 #include "fake_tsgame.h"

@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "position_text.h"
 #include "rules.h"
+#include "tessellon_version.h"
 
 namespace TsGame::Cli {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
+    "  tsgame --version\n"
     "  tsgame solve --dots N [--lines LIST] [--tt-mb M]\n"
     "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
     "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (word == "--version") {
+      std::printf("tsgame %s\n", TESSELLON_VERSION);
+      return 0;
+    }
   }
   const std::string command = argv[1];
   std::string error;
@@ -76,7 +82,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::string> known =
-      command == "solve"   ? std::vector<std::string>{"dots", "lines", "tt-mb"}
+      command == "solve"     ? std::vector<std::string>{"dots", "lines", "tt-mb"}
       : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
       : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
       : command == "bench"   ? std::vector<std::string>{"tt-mb"}

@@ -1,4 +1,4 @@
-#include "board_scene/saved_game.h"
+#include "model/saved_game.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
