@@ -91,6 +91,10 @@ void Application::RunFrame() {
     int index = *_pendingLoad;
     try {
       OpenScene(index);
+      // The new scene starts before its first picture, so that no frame shows it half set up
+      // (a board without its dots' texts, buttons without captions).
+      InFrame guard(_inFrame);
+      _scene.RunStarts();
     } catch (const std::exception& e) {
       _log.Error("loading scene " + std::to_string(index) + " failed: " + e.what());
     }
