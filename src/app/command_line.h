@@ -33,6 +33,7 @@ struct CommandLine {
   WindowSize size;
   AdsMode ads = AdsMode::On;
   bool headless = false;
+  bool verbose = false;  // the game's own log on stderr too, not only its warnings and errors
   std::optional<int> frames;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;

@@ -22,6 +22,7 @@ std::optional<std::filesystem::path> PreferencesDirectory(const ApplicationOptio
 // echoed too; then gives their folder.
 std::optional<std::filesystem::path> EchoLogThenPreferencesDirectory(
     DebugLog& log, const ApplicationOptions& options) {
+  log.SetEchoLevel(options.logEchoLevel);
   if (options.logEcho) log.SetEcho(options.logEcho);
   return PreferencesDirectory(options);
 }
