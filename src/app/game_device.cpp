@@ -36,6 +36,7 @@ class HeadlessDevice : public GameDevice {
     }
     if (input.backKey) _backend.PressBack();
     if (input.menuKey) _backend.PressMenu();
+    for (Platform::Key key : input.keys) _backend.PressKey(key);
     if (!input.typedText.empty()) _backend.Type(input.typedText);
     if (input.backspaces > 0) _backend.Erase(input.backspaces);
     if (input.closeRequested) _backend.RequestClose();

@@ -182,6 +182,10 @@ int MainOf(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     out << HelpText();
     return EXIT_OK;
   }
+  if (line.version) {
+    out << VersionText();
+    return EXIT_OK;
+  }
   return RunGame(line, err);
 }
 

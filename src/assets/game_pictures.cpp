@@ -127,8 +127,8 @@ void PaintWindowIcon(GeometryBatch& g, float w, float h) {
 
 }  // namespace
 
-PicturePtr DrawWindowIcon() {
-  return Draw("window_icon", 64, 64, {51, 65, 85, 255}, PaintWindowIcon);
+PicturePtr DrawWindowIcon(int size) {
+  return Draw("window_icon", size, size, {51, 65, 85, 255}, PaintWindowIcon);
 }
 
 std::vector<std::string> GamePicturePaths() {

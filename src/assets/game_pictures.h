@@ -20,7 +20,8 @@ std::vector<std::string> GamePicturePaths();
 // software renderer only, no display.
 PicturePtr DrawGamePicture(const std::string& path);
 
-// The window's icon: a little board with a scored box.
-PicturePtr DrawWindowIcon();
+// The window's icon, `size` pixels square: a little board with a scored box. The installed
+// icons of the desktop entry are the same drawing at several sizes.
+PicturePtr DrawWindowIcon(int size = 64);
 
 }  // namespace Platform::Sdl

@@ -123,6 +123,8 @@ class BoardSceneController : public Platform::Component {
   const std::shared_ptr<Minimax::Minimax>& Engine() const { return _minimax; }
   Platform::SceneObject* CurrentBoardContainer() const { return _currentBoardContainer.Get(); }
   Platform::LineStrip* LastMovementRenderer() const { return _lastMovementRenderer.Get(); }
+  int32_t CursorDot() const { return _cursorDot; }
+  bool CursorHeld() const { return _cursorHeld; }
 
   void OnCreate() override;
   void OnStart() override;
@@ -144,6 +146,12 @@ class BoardSceneController : public Platform::Component {
   void MarkSquare(int32_t index);
 
   // The computer's turn and the scene change.
+  // Playing with the keys (board_scene_keys.cpp).
+  void HandleKeys();
+  void ShowCursor();
+  int32_t CursorNeighbour(int32_t dot, int dx, int dy) const;
+  Platform::SceneObject* DotObject(int32_t dot) const;
+
   Platform::Sequence TurnAI();
   Platform::Sequence LoadLevel(Scenes level);
 
@@ -212,6 +220,13 @@ class BoardSceneController : public Platform::Component {
   // Which listeners this controller added, so that it removes exactly those.
   bool _listening = false;
   bool _listeningOnline = false;
+
+  // The keys' cursor: the dot it is on, whether it holds that dot (the next arrow draws), and
+  // whether it shows (from the first key on).
+  int32_t _cursorDot = 0;
+  bool _cursorHeld = false;
+  bool _cursorShown = false;
+  Platform::Ref<Platform::LineStrip> _cursor;
 };
 
 }  // namespace Corvanta::Tessellon

@@ -73,6 +73,7 @@ void BoardSceneController::OnFrame() {
   }
 
   const Platform::Input& input = App().GetInput();
+  HandleKeys();
   if (input.PointerWentDown()) {
     HandlePress();
   } else if (input.PointerWentUp() && _isDragging) {

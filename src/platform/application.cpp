@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/interface_controls.h"
+#include "platform/key_focus.h"
 
 namespace Platform {
 
@@ -80,6 +81,7 @@ void Application::RunFrame() {
     InFrame guard(_inFrame);
     _scene.RunStarts();
     RunInterfaceControls(_scene, _input, ScreenWidth(), ScreenHeight(), _pressedControl, _log);
+    RunKeyFocus(_scene, _input, ScreenWidth(), ScreenHeight(), _keyFocus, _log);
     _scene.RunFrames();
     _scene.RunSequences();
     _scene.DestroyMarked();

@@ -4,7 +4,7 @@
 // One frame:
 //   1. the backend's clock and input (snapshot; multi-touch switch applied);
 //   2. OnStart of the components created since the last frame (creation order);
-//   3. interface controls: presses and typed text;
+//   3. interface controls: presses and typed text, then the keyboard focus (key_focus.h);
 //   4. OnFrame of every component on an active object, in creation order;
 //   5. timed sequences that are due;
 //   6. destruction of the objects marked by Destroy;
@@ -92,6 +92,8 @@ class Application {
   float DeltaTime() const { return _clock.deltaTime; }
   double Time() const { return _clock.time; }
   Input& GetInput() { return _input; }
+  // The control the keyboard focus is on, or null.
+  Selectable* KeyFocus() const { return _keyFocus.Get(); }
   const Input& GetInput() const { return _input; }
 
   // --- Camera and picking -------------------------------------------------------------
@@ -125,6 +127,7 @@ class Application {
   Scene _scene;
   std::optional<int> _pendingLoad;
   Ref<Selectable> _pressedControl;
+  Ref<Selectable> _keyFocus;
   bool _quit = false;
   bool _inFrame = false;
 };

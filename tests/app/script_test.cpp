@@ -32,6 +32,12 @@ ScriptEvent Event(double time, Kind kind, int line, Platform::Vector2 at = {},
   return {time, kind, at, std::move(text), count, line};
 }
 
+ScriptEvent KeyEvent(double time, Platform::Key key, int line) {
+  ScriptEvent e = Event(time, Kind::Key, line);
+  e.key = key;
+  return e;
+}
+
 struct GoodCase {
   const char* name;
   const char* text;
@@ -57,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"RelativeTimes",
                  "1 key back\n+0.25 key menu\n+0 quit",
                  {Event(1, Kind::Back, 1), Event(1.25, Kind::Menu, 2), Event(1.25, Kind::Quit, 3)}},
+        GoodCase{"NavigationKeys",
+                 "1 key up\n1 key down\n1 key left\n1 key right\n2 key enter\n2 key space\n"
+                 "3 key tab",
+                 {KeyEvent(1, Platform::Key::Up, 1), KeyEvent(1, Platform::Key::Down, 2),
+                  KeyEvent(1, Platform::Key::Left, 3), KeyEvent(1, Platform::Key::Right, 4),
+                  KeyEvent(2, Platform::Key::Enter, 5), KeyEvent(2, Platform::Key::Space, 6),
+                  KeyEvent(3, Platform::Key::Tab, 7)}},
         GoodCase{"TextKeepsInnerSpacesAndAccents",
                  "2 type  Ana  María ×  \n3 erase\n4 erase 3",
                  {Event(2, Kind::Type, 1, {}, "Ana  María ×"), Event(3, Kind::Erase, 2),
@@ -91,30 +104,35 @@ TEST_P(BadScript, NamesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScript,
-    ::testing::Values(
-        BadCase{"NoTime", "press 1 2", 1, "time \"press\" is not a number"},
-        BadCase{"OnlyTime", "# c\n1", 2, "command is missing"},
-        BadCase{"UnknownCommand", "1 jump", 1, "unknown command \"jump\""},
-        BadCase{"NegativeTime", "-1 quit", 1, "below 0"},
-        BadCase{"NegativeRelative", "1 quit\n+-1 quit", 2, "below 0"},
-        BadCase{"NotANumberTime", "nan quit", 1, "not a number"},
-        BadCase{"InfiniteTime", "inf quit", 1, "not a number"},
-        BadCase{"BackInTime", "2 key back\n\n1 key back", 3, "before the previous line"},
-        BadCase{"TooLate", "100000 quit", 1, "past a day"},
-        BadCase{"OneCoordinate", "1 press 10", 1, "two numbers"},
-        BadCase{"WordCoordinate", "1 tap 10 ten", 1, "y \"ten\" is not a number"},
-        BadCase{"NegativeCoordinate", "1 release -1 5", 1, "not below 0"},
-        BadCase{"ExtraWord", "0 press 1 2 3", 1, "unexpected \"3\""},
-        BadCase{"UnknownKey", "0 key enter", 1, "back or menu"},
-        BadCase{"NoKey", "0 key", 1, "back or menu"},
-        BadCase{"EmptyType", "0 type   ", 1, "text to type"},
-        BadCase{"EraseZero", "0 erase 0", 1, "whole number from 1"},
-        BadCase{"EraseFraction", "0 erase 1.5", 1, "whole number"},
-        BadCase{"NoScreenshotFile", "0 screenshot", 1, "file name"},
-        BadCase{"QuitWithWord", "0 quit now", 1, "unexpected \"now\""},
-        BadCase{"LineTooLong", "0 type " + std::string(4090, 'x'), 1, "longer than 4096 bytes"},
-        BadCase{"LongLineAfterGoodOnes", "0 quit\n# " + std::string(5000, '#'), 2,
-                "longer than 4096 bytes"}),
+    ::testing::Values(BadCase{"NoTime", "press 1 2", 1, "time \"press\" is not a number"},
+                      BadCase{"OnlyTime", "# c\n1", 2, "command is missing"},
+                      BadCase{"UnknownCommand", "1 jump", 1, "unknown command \"jump\""},
+                      BadCase{"NegativeTime", "-1 quit", 1, "below 0"},
+                      BadCase{"NegativeRelative", "1 quit\n+-1 quit", 2, "below 0"},
+                      BadCase{"NotANumberTime", "nan quit", 1, "not a number"},
+                      BadCase{"InfiniteTime", "inf quit", 1, "not a number"},
+                      BadCase{"BackInTime", "2 key back\n\n1 key back", 3,
+                              "before the previous line"},
+                      BadCase{"TooLate", "100000 quit", 1, "past a day"},
+                      BadCase{"OneCoordinate", "1 press 10", 1, "two numbers"},
+                      BadCase{"WordCoordinate", "1 tap 10 ten", 1, "y \"ten\" is not a number"},
+                      BadCase{"NegativeCoordinate", "1 release -1 5", 1, "not below 0"},
+                      BadCase{"ExtraWord", "0 press 1 2 3", 1, "unexpected \"3\""},
+                      BadCase{"UnknownKey", "0 key jump", 1,
+                              "back, menu, up, down, left, right, enter, space or tab, not "
+                              "\"jump\""},
+                      BadCase{"NoKey", "0 key", 1, "back, menu, up"},
+                      BadCase{"ShiftedKeyName", "0 key Enter", 1, "not \"Enter\""},
+                      BadCase{"KeyWithWord", "0 key up 2", 1, "unexpected \"2\""},
+                      BadCase{"EmptyType", "0 type   ", 1, "text to type"},
+                      BadCase{"EraseZero", "0 erase 0", 1, "whole number from 1"},
+                      BadCase{"EraseFraction", "0 erase 1.5", 1, "whole number"},
+                      BadCase{"NoScreenshotFile", "0 screenshot", 1, "file name"},
+                      BadCase{"QuitWithWord", "0 quit now", 1, "unexpected \"now\""},
+                      BadCase{"LineTooLong", "0 type " + std::string(4090, 'x'), 1,
+                              "longer than 4096 bytes"},
+                      BadCase{"LongLineAfterGoodOnes", "0 quit\n# " + std::string(5000, '#'),
+                              2, "longer than 4096 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A bad line is echoed safely: control characters escaped, bytes that are not UTF-8
@@ -252,7 +270,8 @@ TEST(LoadScript, NamesTheFileInLineErrors) {
 TEST(ScriptPlayer, HandsOutEachEventOnceWhenItsTimeHasCome) {
   ScriptPlayer player(ParseScript(
       "0 press 10 20\n0.5 release 30 40\n0.5 key back\n1 type ab\n1 erase 2\n1 tap 5 6\n"
-      "1 screenshot a.png\n1 screenshot b.png\n2 key menu\n2 quit\n",
+      "1 screenshot a.png\n1 screenshot b.png\n1 key right\n1 key enter\n1 key right\n"
+      "2 key menu\n2 quit\n",
       "s"));
   const int height = 100;
 
@@ -272,11 +291,15 @@ TEST(ScriptPlayer, HandsOutEachEventOnceWhenItsTimeHasCome) {
   EXPECT_THAT(Pointers(third.input),
               ElementsAre(PointerAt{Pointer::Down, 5, 94}, PointerAt{Pointer::Up, 5, 94}));
   EXPECT_THAT(third.screenshots, ElementsAre("a.png", "b.png"));
+  // Navigation keys keep their order, a repeated one included.
+  EXPECT_THAT(third.input.keys,
+              ElementsAre(Platform::Key::Right, Platform::Key::Enter, Platform::Key::Right));
   EXPECT_FALSE(third.quit);
   EXPECT_FALSE(player.Finished());
 
   auto last = player.Take(10, height);
   EXPECT_TRUE(last.input.menuKey);
+  EXPECT_TRUE(last.input.keys.empty());
   EXPECT_TRUE(last.quit);
   EXPECT_TRUE(player.Finished());
   EXPECT_TRUE(player.Take(20, height).input.pointer.empty());

@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "position_text.h"
 #include "rules.h"
+#include "tessellon_version.h"
 
 namespace TsGame::Cli {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
+    "  tsgame --version\n"
     "  tsgame solve --dots N [--lines LIST] [--tt-mb M]\n"
     "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
     "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
     const std::string word = argv[i];
     if (word == "--help" || word == "-h" || (i == 1 && word == "help")) {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (word == "--version") {
+      std::printf("tsgame %s\n", TESSELLON_VERSION);
       return 0;
     }
   }

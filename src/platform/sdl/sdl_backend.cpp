@@ -114,6 +114,7 @@ void SdlBackend::Inject(const InputFrame& input) {
   _injected.pointer.insert(_injected.pointer.end(), input.pointer.begin(), input.pointer.end());
   _injected.backKey |= input.backKey;
   _injected.menuKey |= input.menuKey;
+  _injected.keys.insert(_injected.keys.end(), input.keys.begin(), input.keys.end());
   _injected.typedText += input.typedText;
   _injected.backspaces += input.backspaces;
   _injected.closeRequested |= input.closeRequested;
@@ -149,6 +150,7 @@ double SdlBackend::BeginFrame(InputFrame& input) {
   input.pointer.insert(input.pointer.end(), _injected.pointer.begin(), _injected.pointer.end());
   input.backKey |= _injected.backKey;
   input.menuKey |= _injected.menuKey;
+  input.keys.insert(input.keys.end(), _injected.keys.begin(), _injected.keys.end());
   input.typedText += _injected.typedText;
   input.backspaces += _injected.backspaces;
   input.closeRequested |= _injected.closeRequested;
@@ -175,6 +177,7 @@ void SdlBackend::RouteToInterstitial(InputFrame& frame) {
   frame.pointer.clear();
   frame.backKey = false;
   frame.menuKey = false;
+  frame.keys.clear();
   if (closing) _ads.CloseInterstitial();
 }
 
