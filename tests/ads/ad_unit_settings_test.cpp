@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,9 +73,9 @@ TEST(ParseAdUnitSettingsTest, ToleratesNoWarningSink) {
 class LoadAdUnitSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir =
-        std::filesystem::temp_directory_path() /
-        ("ts_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = std::filesystem::temp_directory_path() /
+           ("ts_ads_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     std::filesystem::create_directories(_dir);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -204,7 +205,8 @@ TEST_P(UnloadableScriptTest, IsRefusedNamingTheFile) {
   std::string dirName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : dirName)
     if (c == '/') c = '_';
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("unloadable-" + dirName);
+  const auto dir = std::filesystem::path(::testing::TempDir()) /
+                   ("unloadable-" + std::to_string(::getpid()) + "-" + dirName);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto file = GetParam().make(dir);

@@ -1,6 +1,7 @@
 #include "settings/settings_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -62,7 +63,8 @@ class SettingsManagerTest : public testing::Test {
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    _dir = fs::temp_directory_path() / ("tessellon_settings_" + name);
+    _dir = fs::temp_directory_path() /
+           ("tessellon_settings_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(_dir);
     fs::create_directories(_dir);
     _recorder.readFile = [this] { return FileContents(); };
@@ -205,8 +207,10 @@ class StoredIntegerReadTest : public SettingsManagerTest,
 
 TEST_P(StoredIntegerReadTest, ReadsTheNearestOfferedValueAndLeavesTheFileAlone) {
   const StoredIntegerCase& c = GetParam();
-  WriteFile({{"SelecteBoardSize", c.stored}, {"SelectedAiTime", c.stored},
-             {"SelectedAiLevel", c.stored}, {"Other", c.stored}});
+  WriteFile({{"SelecteBoardSize", c.stored},
+             {"SelectedAiTime", c.stored},
+             {"SelectedAiLevel", c.stored},
+             {"Other", c.stored}});
   SettingsManager& settings = CreateStore();
   EXPECT_EQ(settings.SelectedBoardSize(), c.boardSize);
   EXPECT_EQ(settings.SelectedAiTime(), c.aiTime);
@@ -227,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredIntegerCase{INT32_MAX, 6, 10, 20},
                     // Other types read as the defaults and are kept in the file as they were.
                     StoredIntegerCase{"6", 5, 1, 2}, StoredIntegerCase{5.5, 5, 1, 2},
-                    StoredIntegerCase{true, 5, 1, 2}, StoredIntegerCase{nlohmann::json::array({6}), 5, 1, 2},
+                    StoredIntegerCase{true, 5, 1, 2},
+                    StoredIntegerCase{nlohmann::json::array({6}), 5, 1, 2},
                     StoredIntegerCase{4294967296, 5, 1, 2}));
 
 TEST_F(SettingsManagerTest, AStoredGameModeThatNamesNoModeReadsAsTheDefault) {
