@@ -167,7 +167,7 @@ std::string VersionText() {
 std::string HelpText() {
   return R"(usage: tessellon [options]
 
-Dots and boxes: join two neighbouring dots; close a box to score it and move again.
+Tessellon: players take turns joining two adjacent dots; close a box to score it and move again.
 
 options:
   --scene N          open scene N first: 0 main menu, 1 log-in, 2 board, 3 match-maker

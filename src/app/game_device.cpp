@@ -8,6 +8,7 @@
 
 #ifdef TESSELLON_HAVE_SDL
 #include "assets/game_pictures.h"
+#include "platform/sdl/picture_drawing.h"
 #include "platform/sdl/sdl_backend.h"
 #endif
 
@@ -80,7 +81,7 @@ class SdlDevice : public GameDevice {
     o.Audio = !headless;
     o.Language = line.language;
     o.Title = "Tessellon";
-    if (!headless) o.Icon = Platform::Sdl::DrawWindowIcon();
+    if (!headless) o.Icon = Platform::Sdl::DrawPicture("window_icon", Assets::WindowIconDrawing());
     o.Warn = [](const std::string& warning) { std::cerr << "tessellon: " << warning << "\n"; };
     return o;
   }

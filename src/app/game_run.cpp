@@ -22,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game's folder under the user's configuration folder.
+constexpr const char* kApplicationFolder = "tessellon";
+
 // A PNG can only be written into a folder that exists, and not over a folder: said before the
 // run, not after it.
 void CheckFolderOf(const fs::path& file, const std::string& what) {
@@ -51,7 +54,7 @@ std::string SceneList() {
 // The ad units: the network's test units unless the preferences folder holds ad_units.json.
 AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
   std::optional<fs::path> folder = line.prefsDirectory;
-  if (!folder) folder = Platform::Preferences::DefaultDirectory();
+  if (!folder) folder = Platform::Preferences::DefaultDirectory(kApplicationFolder);
   if (!folder) return {};
   return LoadAdUnitSettings(*folder / "ad_units.json", [&err](std::string_view warning) {
     err << "tessellon: " << warning << "\n";
@@ -61,6 +64,7 @@ AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
 Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& err) {
   Platform::ApplicationOptions options;
   options.preferencesDirectory = line.prefsDirectory;
+  options.applicationFolder = kApplicationFolder;
   options.logEcho = &err;
   return options;
 }

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/resources.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/picture_drawing.h"
 #include "platform/sdl/scene_drawing.h"
 
 namespace Platform::Sdl {
@@ -82,6 +84,10 @@ SdlBackend::~SdlBackend() {
   _window.reset();
   _offscreen.reset();
   SDL_QuitSubSystem(_subsystems);
+}
+
+void SdlBackend::AttachResources(Resources& resources) {
+  resources.SetPictureDrawer(&DrawPicture);
 }
 
 ScreenSize SdlBackend::Screen() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The real backend: an SDL2 window (or, headless, an in-memory frame drawn by the software
-// renderer), mouse and keyboard input, sound through SDL2_mixer, and the local ad network
-// drawn over the scene.
+// renderer), mouse and keyboard input, sound through SDL2_mixer, the local ad network drawn
+// over the scene, and pictures registered as drawings made into pixels.
 //
 //   Sdl::SdlBackend backend({.Width = 540, .Height = 960});
 //   Application app(backend);
@@ -56,6 +56,8 @@ class SdlBackend final : public Backend {
   SystemLanguage DeviceLanguage() const override { return _language; }
   AudioDevice& Audio() override { return _audio; }
   Ads::AdNetwork& AdNetwork() override { return _ads; }
+  // Draws the registered drawings with SDL's software renderer.
+  void AttachResources(Resources& resources) override;
 
   // --- Desktop extras ------------------------------------------------------------------
   bool Headless() const { return _options.Headless; }
