@@ -54,9 +54,10 @@ RunResult RunTessellon(const std::vector<std::string>& args,
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
-  // One folder per test process: runs of the suite from other trees share the temporary folder.
+  // One tree per test process: runs of the suite from other build trees on the same machine
+  // (or ctest's other processes) must not wipe each other's files mid-test.
   const auto folder = std::filesystem::path(::testing::TempDir()) /
-                      ("tessellon_app-" + std::to_string(::getpid())) / name;
+                      ("tessellon_app-" + std::to_string(getpid())) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
