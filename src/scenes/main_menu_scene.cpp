@@ -90,7 +90,11 @@ void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760}, 0.14f);
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
-  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, -40}, {0, -80}}, "", 22,
+  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, 0}, {0, -160}}, "", 22,
+              Palette::INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+  // The keys, in the last 80 reference pixels of the content.
+  TextElement(content, "HowToPlayKeys", {{0, 0}, {1, 0}, {0, 0}, {0, 80}, {0.5f, 0}}, "", 18,
               Palette::INK)
       .SetAlignment(Platform::TextAlignment::Left);
   ButtonElement(object.Get("Table/Footer"), "btn_close",
