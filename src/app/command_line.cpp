@@ -128,6 +128,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     } else if (name == "--headless") {
       flag();
       line.headless = true;
+    } else if (name == "--verbose") {
+      flag();
+      line.verbose = true;
     } else if (name == "--scene") {
       line.scene = Integer(name, value(), 0, std::numeric_limits<int>::max());
     } else if (name == "--prefs") {
@@ -183,6 +186,7 @@ options:
   --seed N           a fixed seed for the game's random draws (who the computer is)
   --script FILE      play the timed input of FILE (pointer, keys, screenshots, quit)
   --screenshot FILE  write the last frame as PNG
+  --verbose          also print the game's own log to stderr (warnings and errors always)
   --version          print the version
   -h, --help         show this text
 
