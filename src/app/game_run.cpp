@@ -82,7 +82,7 @@ int RunGame(const CommandLine& line, std::ostream& err) {
                           "--scene");
   } catch (const ArgumentError& e) {
     err << "tessellon: " << e.what() << "\n";
-    return EXIT_BAD_ARGUMENTS;
+    return kExitBadArguments;
   }
 
   // A run without a window has no player to close it: it needs an end of its own.
@@ -93,14 +93,14 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       if (!hasEnd) {
         err << "tessellon: --headless: give --frames N or a --script that quits, or the run "
                "would never end\n";
-        return EXIT_BAD_ARGUMENTS;
+        return kExitBadArguments;
       }
       device = OpenHeadlessDevice(line);
     } else if (!DisplayAvailable()) {
       if (!hasEnd) {
         err << "tessellon: no display to open a window on: run with --headless and --frames N "
                "or a --script that quits\n";
-        return EXIT_FAILURE_TO_RUN;
+        return kExitFailureToRun;
       }
       err << "tessellon: no display: running without a window\n";
       device = OpenHeadlessDevice(line);
@@ -109,12 +109,12 @@ int RunGame(const CommandLine& line, std::ostream& err) {
     }
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
-    return EXIT_FAILURE_TO_RUN;
+    return kExitFailureToRun;
   }
   if ((line.screenshot || scriptShoots) && !device->DrawsFrames()) {
     err << "tessellon: " << (line.screenshot ? "--screenshot" : "--script")
         << ": this build draws no frames (it was built without SDL2)\n";
-    return EXIT_BAD_ARGUMENTS;
+    return kExitBadArguments;
   }
   if (line.ads == AdsMode::Fail)
     device->LocalAds().SetFailLoads("No fill (the local ad network was told to fail).");
@@ -149,9 +149,9 @@ int RunGame(const CommandLine& line, std::ostream& err) {
     if (line.screenshot) device->SaveLastFrame(line.screenshot->string(), app.CurrentScene());
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
-    return EXIT_FAILURE_TO_RUN;
+    return kExitFailureToRun;
   }
-  return EXIT_OK;
+  return kExitOk;
 }
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -161,15 +161,15 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   } catch (const ArgumentError& e) {
     err << "tessellon: " << e.what() << "\n"
         << "Try 'tessellon --help'.\n";
-    return EXIT_BAD_ARGUMENTS;
+    return kExitBadArguments;
   }
   if (line.help) {
     out << HelpText();
-    return EXIT_OK;
+    return kExitOk;
   }
   if (line.version) {
     out << VersionText();
-    return EXIT_OK;
+    return kExitOk;
   }
   return RunGame(line, err);
 }

@@ -15,7 +15,7 @@ namespace {
 using Kind = ScriptEvent::Kind;
 
 // Longest run a script may describe: a time past it is a typing mistake.
-constexpr double LONGEST_SCRIPT_SECONDS = 24 * 3600.0;
+constexpr double kLongestScriptSeconds = 24 * 3600.0;
 
 struct Words {
   std::string_view rest;
@@ -62,8 +62,8 @@ class LineParser {
     const double px = Number(x, "x"), py = Number(y, "y");
     if (px < 0 || py < 0) Fail("a position is in pixels from the top-left corner: not below 0");
     // Checked before the narrowing to float, which would turn a huge number into infinity.
-    if (px > MAX_WINDOW_SIDE || py > MAX_WINDOW_SIDE)
-      Fail("a position lies within the window: at most " + std::to_string(MAX_WINDOW_SIDE));
+    if (px > kMaxWindowSide || py > kMaxWindowSide)
+      Fail("a position lies within the window: at most " + std::to_string(kMaxWindowSide));
     return {static_cast<float>(px), static_cast<float>(py)};
   }
 
@@ -77,7 +77,7 @@ class LineParser {
   int _line;
 };
 
-const std::map<std::string_view, Platform::Key, std::less<>> NAVIGATION_KEYS = {
+const std::map<std::string_view, Platform::Key, std::less<>> kNavigationKeys = {
     {"up", Platform::Key::Up},       {"down", Platform::Key::Down},
     {"left", Platform::Key::Left},   {"right", Platform::Key::Right},
     {"enter", Platform::Key::Enter}, {"space", Platform::Key::Space},
@@ -124,7 +124,7 @@ Script ParseScript(std::string_view text, const std::string& source) {
     event.time = relative ? previous + time : time;
     if (event.time < previous)
       parse.Fail("time " + std::string(first) + " is before the previous line's");
-    if (event.time > LONGEST_SCRIPT_SECONDS)
+    if (event.time > kLongestScriptSeconds)
       parse.Fail("time " + std::string(first) + " is past a day");
 
     std::string_view command = words.Next();
@@ -144,8 +144,8 @@ Script ParseScript(std::string_view text, const std::string& source) {
         std::string_view key = words.Next();
         if (key == "menu") {
           event.kind = Kind::Menu;
-        } else if (auto navigation = NAVIGATION_KEYS.find(key);
-                   navigation != NAVIGATION_KEYS.end()) {
+        } else if (auto navigation = kNavigationKeys.find(key);
+                   navigation != kNavigationKeys.end()) {
           event.kind = Kind::Key;
           event.key = navigation->second;
         } else if (key != "back") {

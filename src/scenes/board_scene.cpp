@@ -33,19 +33,19 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using Platform::Vector3;
 
-// World layout: the camera shows 10 units of height; the board spans BOARD_SPAN units and sits
+// World layout: the camera shows 10 units of height; the board spans kBoardSpan units and sits
 // below the score panel, clear of the banner at the bottom of the screen.
-constexpr float CAMERA_HALF_HEIGHT = 5.0f;
-constexpr float BOARD_SPAN = 4.6f;
-constexpr float BOARD_CENTRE_Y = -0.8f;
-constexpr float DOT_SIZE = 0.24f;
-constexpr float BANNER_MARGIN = 0.2f;   // world units between the banner and the lowest dot
-constexpr float COLLIDER_SHARE = 0.4f;  // of the dot spacing
-constexpr float BOX_SHARE = 0.92f;      // of the dot spacing
+constexpr float kCameraHalfHeight = 5.0f;
+constexpr float kBoardSpan = 4.6f;
+constexpr float kBoardCentreY = -0.8f;
+constexpr float kDotSize = 0.24f;
+constexpr float kBannerMargin = 0.2f;   // world units between the banner and the lowest dot
+constexpr float kColliderShare = 0.4f;  // of the dot spacing
+constexpr float kBoxShare = 0.92f;      // of the dot spacing
 
-constexpr Color DOT_COLOR{0.15f, 0.17f, 0.22f, 1};
-constexpr Color OPEN_BOX_COLOR{1, 1, 1, 1};
-constexpr Color SCORE_PANEL_COLOR{1, 1, 1, 0.9f};
+constexpr Color kDotColor{0.15f, 0.17f, 0.22f, 1};
+constexpr Color kOpenBoxColor{1, 1, 1, 1};
+constexpr Color kScorePanelColor{1, 1, 1, 0.9f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 
@@ -53,20 +53,20 @@ using ControllerRef = Platform::Ref<BoardSceneController>;
 // when the banner strip at the bottom of that screen would reach the lowest dots (only on
 // short screens, where the banner's least height is a larger share).
 Vector3 BoardCentre(int screenHeight) {
-  if (screenHeight <= 0) return {0, BOARD_CENTRE_Y, 0};
-  const float unitsPerPixel = 2 * CAMERA_HALF_HEIGHT / static_cast<float>(screenHeight);
+  if (screenHeight <= 0) return {0, kBoardCentreY, 0};
+  const float unitsPerPixel = 2 * kCameraHalfHeight / static_cast<float>(screenHeight);
   const float bannerTop =
-      -CAMERA_HALF_HEIGHT + Platform::SmartBannerHeight(screenHeight) * unitsPerPixel;
-  const float lowestCentre = bannerTop + BANNER_MARGIN + DOT_SIZE / 2 + BOARD_SPAN / 2;
-  return {0, std::max(BOARD_CENTRE_Y, lowestCentre), 0};
+      -kCameraHalfHeight + Platform::SmartBannerHeight(screenHeight) * unitsPerPixel;
+  const float lowestCentre = bannerTop + kBannerMargin + kDotSize / 2 + kBoardSpan / 2;
+  return {0, std::max(kBoardCentreY, lowestCentre), 0};
 }
 
 void BuildBoard(SceneObject& boards, int n) {
   SceneObject& board = boards.CreateChild("Board" + std::to_string(n));
   board.SetLocalPosition(BoardCentre(boards.App().ScreenHeight()));
-  const float spacing = BOARD_SPAN / static_cast<float>(n - 1);
+  const float spacing = kBoardSpan / static_cast<float>(n - 1);
   auto place = [&](float column, float row) {
-    return Vector3{-BOARD_SPAN / 2 + column * spacing, BOARD_SPAN / 2 - row * spacing, 0};
+    return Vector3{-kBoardSpan / 2 + column * spacing, kBoardSpan / 2 - row * spacing, 0};
   };
 
   SceneObject& squares = board.CreateChild("Squares");
@@ -76,8 +76,8 @@ void BuildBoard(SceneObject& boards, int n) {
     square.SetLocalPosition(
         place(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f));
     auto& background = square.CreateChild("Background").Add<Platform::Sprite>();
-    background.SetColor(OPEN_BOX_COLOR);
-    background.SetSize({spacing * BOX_SHARE, spacing * BOX_SHARE});
+    background.SetColor(kOpenBoxColor);
+    background.SetSize({spacing * kBoxShare, spacing * kBoxShare});
     background.SetSortingOrder(0);
     auto& text = square.CreateChild("Text").Add<Platform::WorldText>();
     text.SetCharacterSize(spacing * 0.3f);
@@ -90,10 +90,10 @@ void BuildBoard(SceneObject& boards, int n) {
     dot.SetLocalPosition(place(static_cast<float>(i % n), static_cast<float>(i / n)));
     auto& sprite = dot.Add<Platform::Sprite>();
     sprite.SetShape(Platform::Sprite::Shape::Circle);
-    sprite.SetColor(DOT_COLOR);
-    sprite.SetSize({DOT_SIZE, DOT_SIZE});
+    sprite.SetColor(kDotColor);
+    sprite.SetSize({kDotSize, kDotSize});
     sprite.SetSortingOrder(3);
-    dot.Add<Platform::SphereCollider>(spacing * COLLIDER_SHARE);
+    dot.Add<Platform::SphereCollider>(spacing * kColliderShare);
     auto& drag = dot.Add<Platform::LineStrip>();
     drag.SetPositionCount(2);
     drag.SetStartWidth(0.08f);
@@ -122,7 +122,7 @@ void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Colo
   SceneObject& panel =
       Element(scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}});
   auto& body = panel.Add<Platform::Image>();
-  body.SetColor(SCORE_PANEL_COLOR);
+  body.SetColor(kScorePanelColor);
   body.SetCornerRadius(14);
   TextElement(panel, "PlayerText", {{0, 0.6f}, {1, 1}, {}, {-10, 0}}, "", 26, color);
   TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
@@ -204,7 +204,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 0, -10});
   auto& camera = cameraObject.Add<Platform::Camera>();
-  camera.SetOrthographicSize(CAMERA_HALF_HEIGHT);
+  camera.SetOrthographicSize(kCameraHalfHeight);
   camera.SetBackgroundColor(Palette::BACKGROUND);
   // Shrinks "/Boards" on screens narrower than the reference proportions, and again whenever
   // the screen size changes.
@@ -218,7 +218,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   const ControllerRef ref(&controller);
 
   SceneObject& boards = scene.CreateObject("Boards");
-  for (int n : BOARD_SIZES) BuildBoard(boards, n);
+  for (int n : kBoardSizes) BuildBoard(boards, n);
 
   SceneObject& canvasObject = scene.CreateObject("CanvasFront");
   canvasObject.Add<Platform::Canvas>().SetSortingOrder(1);

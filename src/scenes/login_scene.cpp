@@ -23,7 +23,7 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<LoginSceneController>;
 
-constexpr Color ERROR_COLOR{0.85f, 0.2f, 0.2f, 1};
+constexpr Color kErrorColor{0.85f, 0.2f, 0.2f, 1};
 
 // The English texts below are replaced by the catalogue's in the language in force.
 void InputAt(SceneObject& parent, std::string name, float y, std::string placeholder,
@@ -83,19 +83,19 @@ void BuildRegisterForm(SceneObject& canvas, const ControllerRef& controller, Sce
                           if (controller) controller->CreateButtonClick();
                         }),
           "LoginCreateButton", texts);
-  Caption(ButtonElement(form, "BackButton", At({0, -200}, {300, 64}), "Back to log-in",
-                        Palette::CANCEL,
-                        [controller] {
-                          if (controller) controller->ShowLoginPanel();
-                        }),
-          "LoginBackButton", texts);
+  Caption(
+      ButtonElement(form, "BackButton", At({0, -200}, {300, 64}), "Back to log-in", Palette::CANCEL,
+                    [controller] {
+                      if (controller) controller->ShowLoginPanel();
+                    }),
+      "LoginBackButton", texts);
 }
 
 // A strip above the forms, so that a message never hides what it is about.
 void BuildErrorStrip(SceneObject& canvas) {
   SceneObject& strip = Element(canvas, "ServerErrorPanel", At({0, 300}, {460, 70}));
   auto& body = strip.Add<Platform::Image>();
-  body.SetColor(ERROR_COLOR);
+  body.SetColor(kErrorColor);
   body.SetCornerRadius(12);
   TextElement(strip, "ServerErrorText", {{0, 0}, {1, 1}, {}, {-20, 0}}, "", 22, Palette::WHITE);
 }

@@ -33,8 +33,8 @@ using Platform::SceneObject;
 using ControllerRef = Platform::Ref<MainMenuSceneController>;
 
 // The online button is greyed out: it leads nowhere yet.
-constexpr Color MUTED_COLOR{0.62f, 0.64f, 0.68f, 1};
-constexpr const char* CLOSE_CAPTION = "\u00d7";
+constexpr Color kMutedColor{0.62f, 0.64f, 0.68f, 1};
+constexpr const char* kCloseCaption = "\u00d7";
 
 // The managers, each on its own root object: a copy made when the scene is entered again
 // destroys its own object, which must not take another manager with it.
@@ -52,7 +52,7 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 150}, {0.5f, 1}});
   header.Add<Platform::Image>().SetColor(Palette::HEADER);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 44, {1, 1, 1, 1});
-  ButtonElement(header, "ExitButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, CLOSE_CAPTION,
+  ButtonElement(header, "ExitButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, kCloseCaption,
                 Palette::HEADER, [controller] {
                   if (controller) controller->ShowExitPanel(true);
                 });
@@ -68,11 +68,11 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   ButtonElement(canvas, "SinglePlayerButton", at(170), "", Palette::BUTTON, [controller] {
     if (controller) controller->SinglePlayerButton();
   });
-  ButtonElement(canvas, "MultiPlayerButton", at(50), "", Palette::SECOND_BUTTON, [controller] {
+  ButtonElement(canvas, "MultiPlayerButton", at(50), "", Palette::kSecondButton, [controller] {
     if (controller) controller->MultiPlayerButton();
   });
   Platform::Button& online =
-      ButtonElement(canvas, "PlayOnlineButton", at(-70), "", MUTED_COLOR, [controller] {
+      ButtonElement(canvas, "PlayOnlineButton", at(-70), "", kMutedColor, [controller] {
         if (controller) controller->PlayOnlineButton();
       });
   // The caption moves up to make room for the "coming soon" line below it.
@@ -93,7 +93,7 @@ void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
               Palette::INK)
       .SetAlignment(Platform::TextAlignment::Left);
   ButtonElement(object.Get("Table/Footer"), "btn_close",
-                {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}}, CLOSE_CAPTION, Palette::BUTTON,
+                {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}}, kCloseCaption, Palette::BUTTON,
                 [controller] {
                   if (controller) controller->ShowHowToPlayPanel(false);
                 });

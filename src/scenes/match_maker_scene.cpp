@@ -26,14 +26,14 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<MatchMakerSceneController>;
 
-constexpr Color STOP_COLOR{0.85f, 0.35f, 0.25f, 1};
+constexpr Color kStopColor{0.85f, 0.35f, 0.25f, 1};
 
 // A caption and its value text, one row of the player's card.
-Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y,
-                                  std::string caption, const char* key, SceneTexts& texts) {
+Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y, std::string caption,
+                                  const char* key, SceneTexts& texts) {
   SceneObject& row = Element(card, std::move(name), At({0, y}, {400, 50}));
-  auto& label = TextElement(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption),
-                            26, Palette::MUTED_INK);
+  auto& label = TextElement(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption), 26,
+                            Palette::kMutedInk);
   label.SetAlignment(Platform::TextAlignment::Left);
   texts.Add(label, key);
   // The online layer fills the value; until then a dash.
@@ -88,20 +88,20 @@ void BuildMatchMakerScene(Platform::Scene& scene) {
     texts.Add(button.Object().Get("Text").Get<Platform::InterfaceText>(), key);
     return button.Object();
   };
-  refs.searchGameButton = &caption(ButtonElement(canvas, "SearchGameButton",
-                                                 At({0, -220}, {320, 72}), "Find a match",
-                                                 Palette::BUTTON,
-                                                 [ref] {
-                                                   if (ref) ref->SearchGameButtonClick();
-                                                 }),
-                                   "MatchFindButton");
-  refs.cancelSearchButton = &caption(ButtonElement(canvas, "CancelSearchButton",
-                                                   At({0, -220}, {320, 72}), "Cancel the search",
-                                                   STOP_COLOR,
-                                                   [ref] {
-                                                     if (ref) ref->CancelSearchButtonClick();
-                                                   }),
-                                     "MatchCancelButton");
+  refs.searchGameButton =
+      &caption(ButtonElement(canvas, "SearchGameButton", At({0, -220}, {320, 72}), "Find a match",
+                             Palette::BUTTON,
+                             [ref] {
+                               if (ref) ref->SearchGameButtonClick();
+                             }),
+               "MatchFindButton");
+  refs.cancelSearchButton =
+      &caption(ButtonElement(canvas, "CancelSearchButton", At({0, -220}, {320, 72}),
+                             "Cancel the search", kStopColor,
+                             [ref] {
+                               if (ref) ref->CancelSearchButtonClick();
+                             }),
+               "MatchCancelButton");
   refs.cancelSearchButton->SetActive(false);
   // Why a search ended without a match; empty until one does.
   refs.searchMessage =
@@ -110,7 +110,7 @@ void BuildMatchMakerScene(Platform::Scene& scene) {
   // The board size wanted for the match. Built after the buttons: its list opens over them.
   SceneObject& sizeRow = Element(canvas, "BoardSizePicker", At({0, -60}, {460, 66}));
   auto& sizeCaption = TextElement(sizeRow, "Caption", {{0, 0}, {0.45f, 1}, {}, {0, 0}},
-                                  "Board size", 26, Palette::MUTED_INK);
+                                  "Board size", 26, Palette::kMutedInk);
   sizeCaption.SetAlignment(Platform::TextAlignment::Left);
   texts.Add(sizeCaption, "MatchBoardSize");
   refs.boardSizePicker = &PickerElement<BoardSizeComboBox>(sizeRow, "combo_box_board_size",

@@ -16,8 +16,8 @@ namespace Corvanta::Tessellon::SceneData {
 
 namespace {
 
-constexpr float SHOW_SECONDS = 0.25f;
-constexpr float HIDE_SECONDS = 0.2f;
+constexpr float kShowSeconds = 0.25f;
+constexpr float kHideSeconds = 0.2f;
 // How far a text may shrink below its size to fit its box.
 constexpr float kMinFontShare = 0.75f;
 constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
@@ -66,7 +66,7 @@ Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::str
                                          std::function<void()> onClick) {
   Platform::Button& button = ButtonElement(parent, std::move(name), layout, std::move(caption),
                                            Palette::SECONDARY, std::move(onClick));
-  button.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::SECONDARY_INK);
+  button.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::kSecondaryInk);
   return button;
 }
 
@@ -89,10 +89,10 @@ Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string n
 
 void WirePanel(PanelController& panel) {
   auto& animator = panel.Object().Get<Platform::Animator>();
-  animator.DefineBool(PanelController::IS_SHOWN, false);
-  animator.SetTween(PanelController::IS_SHOWN, true, {SHOW_SECONDS, {}});
+  animator.DefineBool(PanelController::kIsShown, false);
+  animator.SetTween(PanelController::kIsShown, true, {kShowSeconds, {}});
   Platform::Ref<PanelController> ref(&panel);
-  animator.SetTween(PanelController::IS_SHOWN, false, {HIDE_SECONDS, [ref] {
+  animator.SetTween(PanelController::kIsShown, false, {kHideSeconds, [ref] {
                                                          if (ref) ref->Disable();
                                                        }});
 }

@@ -24,18 +24,18 @@ using Platform::SceneObject;
 // Rows from top to bottom: language, board size, AI time, AI level, music, sound effects. They
 // are created from the bottom up: a picker's list opens downwards over the rows below it, and
 // later objects are drawn over earlier ones and take the presses.
-constexpr float ROW_HEIGHT = 66;
-constexpr float ROW_STEP = 78;
-constexpr float FIRST_ROW_Y = -80;  // from the top of the content area
-constexpr float ITEM_HEIGHT = 48;
-constexpr Platform::Vector2 TABLE_SIZE{480, 680};
-constexpr float FOOTER_SHARE = 0.13f;  // of the table's height
+constexpr float kRowHeight = 66;
+constexpr float kRowStep = 78;
+constexpr float kFirstRowY = -80;  // from the top of the content area
+constexpr float kItemHeight = 48;
+constexpr Platform::Vector2 kTableSize{480, 680};
+constexpr float kFooterShare = 0.13f;  // of the table's height
 
 Layout LabelAt(int row) {
-  return {{0, 1}, {0.5f, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+  return {{0, 1}, {0.5f, 1}, {0, kFirstRowY - kRowStep * row}, {0, kRowHeight}};
 }
 Layout ControlLayoutAt(int row) {
-  return {{0.5f, 1}, {1, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+  return {{0.5f, 1}, {1, 1}, {0, kFirstRowY - kRowStep * row}, {0, kRowHeight}};
 }
 
 void Label(SceneObject& content, const char* name, int row) {
@@ -79,9 +79,9 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
     Element(field, "Image", {{0, 0.5f}, {0, 0.5f}, {32, 0}, {40, 28}}).Add<Platform::Image>();
 
   SceneObject& items =
-      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, ITEM_HEIGHT * 3 + 4}, {0.5f, 1}});
+      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, kItemHeight * 3 + 4}, {0.5f, 1}});
   auto& listImage = items.Add<Platform::Image>();
-  listImage.SetColor(Palette::LIST_BORDER);
+  listImage.SetColor(Palette::kListBorder);
   listImage.SetCornerRadius(10);
   // The open list's frame takes the presses between and around its items, which would
   // otherwise reach the control beneath the list; the items, later in the order, stay on top.
@@ -92,7 +92,7 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
     const int value = values[i];
     SceneObject& item =
         Element(list, "Item" + std::to_string(i + 1),
-                {{0, 1}, {1, 1}, {0, -ITEM_HEIGHT * i}, {0, ITEM_HEIGHT}, {0.5f, 1}});
+                {{0, 1}, {1, 1}, {0, -kItemHeight * i}, {0, kItemHeight}, {0.5f, 1}});
     item.Add<Platform::Image>().SetColor(Palette::CARD);
     item.Add<Platform::Button>().AddClickListener([ref, value] {
       if (ref) ref->OnSelect(value);
@@ -114,10 +114,10 @@ template AiLevelComboBox& PickerElement<AiLevelComboBox>(SceneObject&, const cha
                                                          const int (&)[3], bool);
 
 SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "SettingsPanel", TABLE_SIZE);
+  SceneObject& object = PanelElement(canvas, "SettingsPanel", kTableSize);
   SceneObject& table = object.Get("Table");
-  table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, FOOTER_SHARE}, {1, 1});
-  table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, FOOTER_SHARE});
+  table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, kFooterShare}, {1, 1});
+  table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, kFooterShare});
   SceneObject& content = table.Get("Content");
 
   ToggleRow(content, "tgl_sound_effects", "txt_sound_text", 5);
@@ -135,7 +135,7 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
   for (ComboBox* picker : pickers)
     for (ComboBox* other : pickers)
       if (other != picker)
-        picker->HideObjects().push_back(&other->Object().Get(ComboBox::ITEMS_PANEL_PATH));
+        picker->HideObjects().push_back(&other->Object().Get(ComboBox::kItemsPanelPath));
   // The panel's title is a symbol: no code writes it, so it must read in every language.
   TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::INK);
 

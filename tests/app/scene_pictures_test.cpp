@@ -61,13 +61,13 @@ std::ostream& operator<<(std::ostream& out, const SceneCase& c) {
 }
 
 // Two players on one device: no computer's first move that the ads switch could move in time.
-constexpr const char* TWO_PLAYERS = R"({"SelectedGameMode": 1})";
+constexpr const char* kTwoPlayers = R"({"SelectedGameMode": 1})";
 
 class EveryScene : public ScenePictures, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(EveryScene, HeaderShowsTheTitleInLightInkOnItsBand) {
   const SceneCase& c = GetParam();
-  const Picture frame(Render(std::string(c.name) + "_header", c.scene, TWO_PLAYERS));
+  const Picture frame(Render(std::string(c.name) + "_header", c.scene, kTwoPlayers));
   ASSERT_TRUE(frame.Loaded()) << IMG_GetError();
   ASSERT_EQ(frame.Width(), 540);
 
@@ -86,9 +86,9 @@ TEST_P(EveryScene, HeaderShowsTheTitleInLightInkOnItsBand) {
 
 TEST_P(EveryScene, BannerCoversTheBottomStripAndTheSceneLeavesItClear) {
   const SceneCase& c = GetParam();
-  const Picture on(Render(std::string(c.name) + "_ads_on", c.scene, TWO_PLAYERS, {"--ads", "on"}));
+  const Picture on(Render(std::string(c.name) + "_ads_on", c.scene, kTwoPlayers, {"--ads", "on"}));
   const Picture off(
-      Render(std::string(c.name) + "_ads_off", c.scene, TWO_PLAYERS, {"--ads", "off"}));
+      Render(std::string(c.name) + "_ads_off", c.scene, kTwoPlayers, {"--ads", "off"}));
   ASSERT_TRUE(on.Loaded() && off.Loaded()) << IMG_GetError();
   const int height = on.Height(), width = on.Width();
   const int top = height - static_cast<int>(Platform::SmartBannerHeight(height));

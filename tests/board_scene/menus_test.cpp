@@ -60,7 +60,7 @@ TEST_F(MenusTest, BackWithTheSettingsPanelOpenOnlyHidesIt) {
 TEST_F(MenusTest, BackAfterTheEndLeavesForTheMainMenu) {
   StartGame({});
   Board().Squares().clear();
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   ASSERT_TRUE(Open("GameOverPanel"));
   Back();
   RunSeconds(0.5);
@@ -70,7 +70,7 @@ TEST_F(MenusTest, BackAfterTheEndLeavesForTheMainMenu) {
 TEST_F(MenusTest, MenuHidesEveryPanelOpensTheSettingsAndThenHidesThem) {
   StartGame({});
   Board().Squares().clear();
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   Menu();
   EXPECT_FALSE(IsShown("GameOverPanel"));
   EXPECT_TRUE(IsShown("SettingsPanel"));
@@ -121,7 +121,7 @@ class SavedSizeTest : public MenusTest, public testing::WithParamInterface<Saved
 TEST_P(SavedSizeTest, ASavedBoardSizeRestartsOnlyWhenItChangedOutsideOnline) {
   const SavedSizeCase& c = GetParam();
   StartGame({.mode = c.mode, .boardSize = 5});
-  Controller().DrawLine({0, 0, 0}, {1, 0, 0}, BoardSceneController::PLAYER1_LINE_COLOR);
+  Controller().DrawLine({0, 0, 0}, {1, 0, 0}, BoardSceneController::kPlayer1LineColor);
   SettingsManager::Instance()->SetSelectedBoardSize(c.savedSize);
   SettingsManager::Instance()->Save();
   RunSeconds(0.5);

@@ -14,8 +14,8 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr Platform::Color RED_BOX = Platform::Color::FromBytes(255, 100, 100, 255);
-constexpr Platform::Color BLUE_BOX = Platform::Color::FromBytes(91, 122, 233, 255);
+constexpr Platform::Color kRedBox = Platform::Color::FromBytes(255, 100, 100, 255);
+constexpr Platform::Color kBlueBox = Platform::Color::FromBytes(91, 122, 233, 255);
 constexpr Platform::Vector3 ORIGIN{0, 0, 0};
 
 class MovesTest : public BoardSceneFixture {
@@ -126,7 +126,7 @@ TEST_F(MovesTest, CompletingABoxScoresItAndKeepsTheTurn) {
   Drag(1, 6);  // player 2 completes box 1
   EXPECT_EQ(Board().Player2Score(), 1);
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
-  EXPECT_EQ(BoxColor(1), BLUE_BOX);
+  EXPECT_EQ(BoxColor(1), kBlueBox);
   EXPECT_FALSE(TextShown(1));
   EXPECT_TRUE(TextShown(2));
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText"), "1");
@@ -141,8 +141,8 @@ TEST_F(MovesTest, OneLineCompletingTwoBoxesScoresBoth) {
   Drag(1, 6);
   EXPECT_EQ(Board().Player1Score(), 2);
   EXPECT_EQ(Controller().CurrentPlayer(), 1);
-  EXPECT_EQ(BoxColor(1), RED_BOX);
-  EXPECT_EQ(BoxColor(2), RED_BOX);
+  EXPECT_EQ(BoxColor(1), kRedBox);
+  EXPECT_EQ(BoxColor(2), kRedBox);
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player1ScorePanel/PlayerScoreText"), "2");
 }
 
@@ -193,7 +193,7 @@ TEST_F(MovesTest, TheLastBoxEndsTheGameOnceTheLastLineHasBeenInView) {
   for (auto [a, b] : segments) Drag(a, b);
   EXPECT_TRUE(Board().Squares().empty());
   EXPECT_FALSE(Controller().IsGameOver());
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_EQ(Board().Player1Score() + Board().Player2Score(), 9);
 }

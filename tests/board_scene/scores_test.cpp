@@ -36,7 +36,7 @@ class ScoresTest : public BoardSceneFixture {
     Board().SetPlayer1Score(score1);
     Board().SetPlayer2Score(score2);
     Board().Squares().clear();
-    RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+    RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
     ASSERT_TRUE(Controller().IsGameOver());
   }
   void ExpectHighlight(Platform::Color player1, Platform::Color player2) {
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScoresTest, OnlineEndFreezesAndLightsButWritesNothing) {
   StartGame({.mode = GameMode::Online});
   Controller().DrawLine(Dot(0).Position(), Dot(1).Position(),
-                        BoardSceneController::PLAYER1_LINE_COLOR);
+                        BoardSceneController::kPlayer1LineColor);
   const std::string turnLine = TextAt(TURN);
   Controller().GameOver();
   EXPECT_TRUE(Controller().IsGameOver());

@@ -22,10 +22,10 @@ const std::string TURN = "/CanvasFront/Scores/TurnInfoText";
 
 // Engine records (s, t, direction) of segments on a board of side 5.
 constexpr int32_t H = 0, V = 1;
-const std::vector<int32_t> SEG_0_1 = {1, 0, H};
-const std::vector<int32_t> SEG_1_2 = {2, 0, H};
-const std::vector<int32_t> SEG_1_6 = {1, 1, V};
-const std::vector<int32_t> SEG_10_11 = {1, 2, H};
+const std::vector<int32_t> kSeg0_1 = {1, 0, H};
+const std::vector<int32_t> kSeg1_2 = {2, 0, H};
+const std::vector<int32_t> kSeg1_6 = {1, 1, V};
+const std::vector<int32_t> kSeg10_11 = {1, 2, H};
 
 std::vector<int32_t> Answer(std::initializer_list<std::vector<int32_t>> records) {
   std::vector<int32_t> words = {static_cast<int32_t>(records.size())};
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(AiTimes, ThinkingTimeTest, testing::Values(1, 10));
 
 TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater) {
   FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
-  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1, /*aiTime=*/5);
   RunSeconds(0.25);
   FakeTsGame::ReleaseSearches();
@@ -105,7 +105,7 @@ TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater)
 // Ten waits per second of this time pass 32 bits: the count must not wrap round to a stop at once.
 TEST_F(TurnAITest, AStoredAiTimeBeyondThirtyTwoBitsOfWaitsKeepsThinking) {
   FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
-  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1, /*aiTime=*/300'000'000);
   RunSeconds(2);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 0u);
@@ -117,7 +117,7 @@ TEST_F(TurnAITest, AStoredAiTimeBeyondThirtyTwoBitsOfWaitsKeepsThinking) {
 }
 
 TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
-  FakeTsGame::SetBuffer(Answer({SEG_0_1, SEG_1_2, SEG_10_11}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1, kSeg1_2, kSeg10_11}));
   Start(/*aiPlayer=*/1);
   for (auto [a, b] : {std::pair{0, 5}, {5, 6}, {1, 6}, {6, 7}, {2, 7}}) Predraw(a, b);
 
@@ -142,7 +142,7 @@ TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
 }
 
 TEST_F(TurnAITest, TheComputerAsPlayer2ScoresTwoBoxesWithOneBlueLine) {
-  FakeTsGame::SetBuffer(Answer({SEG_1_6}));
+  FakeTsGame::SetBuffer(Answer({kSeg1_6}));
   Start(/*aiPlayer=*/2);
   for (auto [a, b] : {std::pair{0, 1}, {0, 5}, {5, 6}, {1, 2}, {2, 7}, {6, 7}}) Predraw(a, b);
   Drag(20, 21);  // the human passes the turn
@@ -161,7 +161,7 @@ TEST_F(TurnAITest, TheComputerAsPlayer2ScoresTwoBoxesWithOneBlueLine) {
 }
 
 TEST_F(TurnAITest, WithEffectsOffThePaceIsTheSame) {
-  FakeTsGame::SetBuffer(Answer({SEG_0_1, SEG_10_11}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1, kSeg10_11}));
   Start(/*aiPlayer=*/1, 1, /*soundEffects=*/false);
   const double first = TimeOfLine(1);
   const double second = TimeOfLine(2);
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, EmptyAnswerTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TurnAITest, AnUnmatchedRecordDrawsALineOfNoLengthAndTheTurnGoesOn) {
-  FakeTsGame::SetBuffer(Answer({{99, 0, H}, SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({{99, 0, H}, kSeg0_1}));
   Start(/*aiPlayer=*/1);
   FinishComputerTurn();
   const auto lines = Lines();
@@ -212,7 +212,7 @@ TEST_F(TurnAITest, AnUnmatchedRecordDrawsALineOfNoLengthAndTheTurnGoesOn) {
 
 TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
   FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
-  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1);
   RunSeconds(3);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);

@@ -44,27 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, RegisterFormTest,
     testing::Values(
         RegisterCase{"Valid", "abcd", PASS, PASS, std::nullopt},
-        RegisterCase{"EmptyUserName", "", PASS, PASS, USERNAME_EMPTY},
-        RegisterCase{"EverythingEmptyReportsTheUserNameFirst", "", "", "", USERNAME_EMPTY},
-        RegisterCase{"UserNameOfOne", "a", PASS, PASS, USERNAME_TOO_SHORT},
-        RegisterCase{"UserNameOfThree", Letters(3), PASS, PASS, USERNAME_TOO_SHORT},
+        RegisterCase{"EmptyUserName", "", PASS, PASS, kUsernameEmpty},
+        RegisterCase{"EverythingEmptyReportsTheUserNameFirst", "", "", "", kUsernameEmpty},
+        RegisterCase{"UserNameOfOne", "a", PASS, PASS, kUsernameTooShort},
+        RegisterCase{"UserNameOfThree", Letters(3), PASS, PASS, kUsernameTooShort},
         RegisterCase{"UserNameOfFour", Letters(4), PASS, PASS, std::nullopt},
         RegisterCase{"UserNameOfSixteen", Letters(16), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfSeventeen", Letters(17), PASS, PASS, USERNAME_TOO_LONG},
+        RegisterCase{"UserNameOfSeventeen", Letters(17), PASS, PASS, kUsernameTooLong},
         RegisterCase{"UserNameOfTwoFacesIsFourUnits", Faces(2), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfNineFacesIsEighteenUnits", Faces(9), PASS, PASS, USERNAME_TOO_LONG},
-        RegisterCase{"ShortUserNameBeforeEmptyPassword", Letters(3), "", "", USERNAME_TOO_SHORT},
-        RegisterCase{"EmptyPassword", "abcd", "", "", PASSWORD_EMPTY},
-        RegisterCase{"PasswordOfThree", "abcd", Letters(3), Letters(3), PASSWORD_TOO_SHORT},
+        RegisterCase{"UserNameOfNineFacesIsEighteenUnits", Faces(9), PASS, PASS, kUsernameTooLong},
+        RegisterCase{"ShortUserNameBeforeEmptyPassword", Letters(3), "", "", kUsernameTooShort},
+        RegisterCase{"EmptyPassword", "abcd", "", "", kPasswordEmpty},
+        RegisterCase{"PasswordOfThree", "abcd", Letters(3), Letters(3), kPasswordTooShort},
         RegisterCase{"PasswordOfFour", "abcd", Letters(4), Letters(4), std::nullopt},
         RegisterCase{"PasswordOfThirtyTwo", "abcd", Letters(32), Letters(32), std::nullopt},
         RegisterCase{"PasswordOfThirtyThreeEvenWhenConfirmed", "abcd", Letters(33), Letters(33),
-                     PASSWORD_TOO_LONG},
+                     kPasswordTooLong},
         RegisterCase{"PasswordOfSeventeenFacesIsThirtyFourUnits", "abcd", Faces(17), Faces(17),
-                     PASSWORD_TOO_LONG},
-        RegisterCase{"LongPasswordBeforeMismatch", "abcd", Letters(33), "", PASSWORD_TOO_LONG},
-        RegisterCase{"ConfirmationDiffersInCase", "abcd", "Secret", "secret", PASSWORD_MISMATCH},
-        RegisterCase{"EmptyConfirmation", "abcd", PASS, "", PASSWORD_MISMATCH}),
+                     kPasswordTooLong},
+        RegisterCase{"LongPasswordBeforeMismatch", "abcd", Letters(33), "", kPasswordTooLong},
+        RegisterCase{"ConfirmationDiffersInCase", "abcd", "Secret", "secret", kPasswordMismatch},
+        RegisterCase{"EmptyConfirmation", "abcd", PASS, "", kPasswordMismatch}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LoginCase {
@@ -82,7 +82,7 @@ class LoginFormTest : public testing::TestWithParam<LoginCase> {};
 TEST_P(LoginFormTest, AsksForBothTextsAsTyped) {
   const LoginCase& c = GetParam();
   const std::optional<std::string> expected =
-      c.missing ? std::optional<std::string>(LOGIN_MISSING) : std::nullopt;
+      c.missing ? std::optional<std::string>(kLoginMissing) : std::nullopt;
   EXPECT_EQ(LoginFormError(c.username, c.password), expected);
 }
 

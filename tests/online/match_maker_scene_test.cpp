@@ -41,7 +41,7 @@ class MatchMakerSceneTest : public OnlineSceneFixture {
     return Get<MatchMakerSceneController>("/MatchMakerSceneController");
   }
   bool Shown(const std::string& path) {
-    return Active(path) && Get<Platform::Animator>(path).GetBool(PanelController::IS_SHOWN);
+    return Active(path) && Get<Platform::Animator>(path).GetBool(PanelController::kIsShown);
   }
   // Raises `event` the way the online layer may: on another thread.
   static void RaiseFromAnotherThread(const char* event) {
