@@ -84,7 +84,7 @@ const std::map<std::string_view, Platform::Key, std::less<>> kNavigationKeys = {
     {"tab", Platform::Key::Tab},
 };
 
-const std::map<std::string_view, Kind, std::less<>> COMMANDS = {
+const std::map<std::string_view, Kind, std::less<>> kCommands = {
     {"press", Kind::Press}, {"release", Kind::Release},
     {"tap", Kind::Tap},     {"move", Kind::Move},
     {"key", Kind::Back},    {"type", Kind::Type},
@@ -129,8 +129,8 @@ Script ParseScript(std::string_view text, const std::string& source) {
 
     std::string_view command = words.Next();
     if (command.empty()) parse.Fail("a command is missing after the time");
-    auto found = COMMANDS.find(command);
-    if (found == COMMANDS.end()) parse.Fail("unknown command \"" + std::string(command) + "\"");
+    auto found = kCommands.find(command);
+    if (found == kCommands.end()) parse.Fail("unknown command \"" + std::string(command) + "\"");
     event.kind = found->second;
     switch (event.kind) {
       case Kind::Press:

@@ -19,7 +19,7 @@ namespace {
 using Platform::Key;
 
 constexpr float kCursorShare = 0.3f;  // half the side of the cursor's frame, per dot spacing
-constexpr float kCursorWidth = 0.05f, HELD_CURSOR_WIDTH = 0.09f;
+constexpr float kCursorWidth = 0.05f, kHeldCursorWidth = 0.09f;
 const Platform::MaterialPtr kCursorMaterial =
     Platform::MakeMaterial("KeyCursor", {0.96f, 0.62f, 0.04f, 1});
 
@@ -27,7 +27,7 @@ struct Step {
   Key key;
   int dx, dy;  // columns to the right, rows downwards
 };
-constexpr Step STEPS[] = {
+constexpr Step kSteps[] = {
     {Key::Up, 0, -1}, {Key::Down, 0, 1}, {Key::Left, -1, 0}, {Key::Right, 1, 0}};
 
 }  // namespace
@@ -55,7 +55,7 @@ void BoardSceneController::HandleKeys() {
   }
 
   const bool hold = input.KeyWentDown(Key::Enter) || input.KeyWentDown(Key::Space);
-  for (const Step& step : STEPS) {
+  for (const Step& step : kSteps) {
     if (!input.KeyWentDown(step.key)) continue;
     _cursorShown = true;
     const int32_t next = CursorNeighbour(_cursorDot, step.dx, step.dy);
@@ -118,7 +118,7 @@ void BoardSceneController::ShowCursor() {
   const float corners[5][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}};
   for (int i = 0; i < 5; ++i)
     strip.SetPosition(i, {centre.x + corners[i][0], centre.y + corners[i][1], 0});
-  const float width = _cursorHeld ? HELD_CURSOR_WIDTH : kCursorWidth;
+  const float width = _cursorHeld ? kHeldCursorWidth : kCursorWidth;
   strip.SetStartWidth(width);
   strip.SetEndWidth(width);
   strip.SetMaterial(!_cursorHeld          ? kCursorMaterial

@@ -383,6 +383,15 @@ constexpr TextEntry kTextTable[] = {
      "Restart? The game in progress will be lost.",
      "¿Reiniciar? Se perderá la partida en curso.",
      "Recommencer ? La partie en cours sera perdue."},
+
+    // Playing with the keys: the line of the how-to-play panel.
+    {"HowToPlayKeysText",
+     "Keys: the arrows move the cursor; Enter or Space, then an arrow, draws a line. Tab moves "
+     "between buttons, Enter presses. F11: full screen.",
+     "Teclas: las flechas mueven el cursor; Intro o Espacio y luego una flecha dibujan una "
+     "línea. Tab pasa de un botón a otro, Intro lo pulsa. F11: pantalla completa.",
+     "Touches : les flèches déplacent le curseur ; Entrée ou Espace, puis une flèche, trace une "
+     "ligne. Tab passe d'un bouton à l'autre, Entrée l'active. F11 : plein écran."},
 };
 // clang-format on
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/asset_paths.h"
+#include "board_scene/board_scene_cards.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/scenes.h"
 #include "platform/application.h"
@@ -17,12 +19,14 @@
 #include "platform/sprite.h"
 #include "platform/world_text.h"
 #include "presentation/camera_behaviour.h"
+#include "presentation/loading_circle_behaviour.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
+#include "ui/restart_panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
 
@@ -45,7 +49,8 @@ constexpr float kBoxShare = 0.92f;      // of the dot spacing
 
 constexpr Color kDotColor{0.15f, 0.17f, 0.22f, 1};
 constexpr Color kOpenBoxColor{1, 1, 1, 1};
-constexpr Color kScorePanelColor{1, 1, 1, 0.9f};
+constexpr Color kYouBadgeColor = Color::FromBytes(15, 118, 110);
+constexpr Color kRefusedColor{0.86f, 0.2f, 0.2f, 0.45f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 
@@ -106,55 +111,128 @@ void BuildBoard(SceneObject& boards, int n) {
 void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& header =
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 90}, {0.5f, 1}});
-  header.Add<Platform::Image>().SetColor(Palette::HEADER);
+  header.Add<Platform::Image>().SetColor(Palette::kHeader);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38, {1, 1, 1, 1});
   ButtonElement(header, "BackButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, "\u2190",
-                Palette::HEADER, [controller] {
+                Palette::kHeader, [controller] {
                   if (controller) controller->ShowExitPanel(true);
                 });
   ButtonElement(header, "SettingsButton", {{1, 0.5f}, {1, 0.5f}, {-50, 0}, {70, 60}}, "\u2699",
-                Palette::HEADER, [controller] {
+                Palette::kHeader, [controller] {
                   if (controller) controller->ShowSettingsPanel(true);
                 });
+}
+
+// The marks a score card carries: a bar in the player's colour under the card on turn, the
+// badge of the human's card against the computer, and the computer's thinking ring.
+void BuildCardMarks(SceneObject& card, Color color) {
+  SceneObject& mark = Element(card, "TurnMark", {{0.2f, 0}, {0.8f, 0}, {0, 4}, {0, 6}, {0.5f, 0}});
+  auto& bar = mark.Add<Platform::Image>();
+  bar.SetColor(color);
+  bar.SetCornerRadius(3);
+  mark.SetActive(false);
+
+  SceneObject& badge = Element(card, "YouBadge", {{0, 1}, {0, 1}, {8, -8}, {58, 26}, {0, 1}});
+  auto& pill = badge.Add<Platform::Image>();
+  pill.SetColor(kYouBadgeColor);
+  pill.SetCornerRadius(13);
+  TextElement(badge, "Text", kFill, "", 18, Palette::kWhite);
+  badge.SetActive(false);
+
+  SceneObject& thinking = Element(card, "Thinking", {{1, 1}, {1, 1}, {-8, -8}, {26, 26}, {1, 1}});
+  auto& ring = thinking.Add<Platform::Image>();
+  ring.SetColor(Palette::kWhite);
+  ring.SetPicture(card.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
+  thinking.Add<LoadingCircleBehaviour>();
+  thinking.SetActive(false);
+}
+
+// The notice of who begins a game against the computer, over the middle of the board.
+void BuildStartNotice(SceneObject& canvas) {
+  SceneObject& notice = Element(canvas, "StartNotice", At({0, -60}, {420, 76}));
+  auto& body = notice.Add<Platform::Image>();
+  body.SetColor(Palette::kHeader);
+  body.SetCornerRadius(38);
+  TextElement(notice, "Text", kFill, "", 32, Palette::kWhite);
+  notice.SetActive(false);
+}
+
+// The mark of a refused line: the stroke the player tried and a ring where it ended.
+void BuildRefusedMark(Platform::Scene& scene) {
+  SceneObject& mark = scene.CreateObject("RefusedMark");
+  auto& ring = mark.Add<Platform::Sprite>();
+  ring.SetShape(Platform::Sprite::Shape::Circle);
+  ring.SetColor(kRefusedColor);
+  ring.SetSize({kDotSize * 2.4f, kDotSize * 2.4f});
+  ring.SetSortingOrder(2);
+  auto& stroke = mark.Add<Platform::LineStrip>();
+  stroke.SetMaterial(Platform::MakeMaterial("RefusedLine", kRefusedColor));
+  stroke.SetPositionCount(2);
+  stroke.SetStartWidth(0.06f);
+  stroke.SetEndWidth(0.06f);
+  stroke.SetSortingOrder(2);
+  mark.SetActive(false);
+}
+
+// The question before a game in progress is thrown away: the exit panel's look.
+RestartPanelController& BuildRestartPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "RestartPanel", {460, 300});
+  SceneObject& table = object.Get("Table");
+  TextElement(table.Get("Content"), "Text", kFill, "", 30, Palette::kInk);
+  auto& panel = object.Add<RestartPanelController>();
+  panel.SetBackScene(Scenes::BoardScene);
+  Platform::Ref<RestartPanelController> ref(&panel);
+  SceneObject& footer = table.Get("Footer");
+  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
+                Palette::kButton, [ref] {
+                  if (ref) ref->AcceptExit();
+                });
+  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
+                Palette::kCancel, [ref] {
+                  if (ref) ref->CancelButton();
+                });
+  WirePanel(panel);
+  return panel;
 }
 
 void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Color color) {
   SceneObject& panel =
       Element(scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}});
   auto& body = panel.Add<Platform::Image>();
-  body.SetColor(kScorePanelColor);
+  body.SetColor(ScoreCards::BackgroundFor(color));  // the controller keeps it so
   body.SetCornerRadius(14);
   TextElement(panel, "PlayerText", {{0, 0.6f}, {1, 1}, {}, {-10, 0}}, "", 26, color);
   TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
+  BuildCardMarks(panel, color);
 }
 
 void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& scores = Element(canvas, "Scores", {{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}});
   BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, {1, 0.3019608f, 0.3019608f, 1});
   BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, {0.3019608f, 0.3019608f, 1, 1});
-  TextElement(scores, "TurnInfoText", {{0, 0}, {1, 0}, {0, 25}, {-20, 44}}, "", 28, Palette::INK);
+  TextElement(scores, "TurnInfoText", {{0, 0}, {1, 0}, {0, 25}, {-20, 44}}, "", 28, Palette::kInk);
   ButtonElement(scores, "ReloadButton", {{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}}, "\u21bb",
-                Palette::BUTTON, [controller] {
+                Palette::kButton, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
 }
 
 // The game-over panel's control that moves it aside, so that the final board can be seen.
 void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller) {
-  SecondaryButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}},
-                         "", [controller] {
-                           if (controller) controller->ShowFinalBoard();
-                         });
+  ButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}}, "",
+                Palette::kSecondary, [controller] {
+                  if (controller) controller->ShowFinalBoard();
+                });
 }
 
 void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
   SceneObject& content = object.Get("Table/Content");
-  TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::INK);
+  TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::kInk);
   auto row = [&content](const char* label, const char* value, float y) {
-    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, Palette::INK)
+    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Left);
-    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, Palette::INK)
+    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Right);
   };
   row("WinReasonText", "WinReasonValue", -120);
@@ -167,12 +245,12 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   };
   SceneObject& online = Element(footer, "OnlineButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
   ButtonElement(online, "btn_main_menu", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 64}}, "",
-                Palette::BUTTON, toMenu);
+                Palette::kButton, toMenu);
   SceneObject& normal = Element(footer, "NormalButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
   ButtonElement(normal, "btn_main_menu", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {190, 64}}, "",
-                Palette::CANCEL, toMenu);
+                Palette::kCancel, toMenu);
   ButtonElement(normal, "btn_reload", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {190, 64}}, "",
-                Palette::BUTTON, [controller] {
+                Palette::kButton, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
   WirePanel(object.Add<GameOverPanelController>());
@@ -192,7 +270,7 @@ void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
   const float bottom = BannerReferenceHeight(canvas.App()) + 16;
   Platform::Button& button = ButtonElement(
       canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "",
-      Palette::BUTTON, [controller] {
+      Palette::kButton, [controller] {
         if (controller) controller->ShowResult();
       });
   button.Object().SetActive(false);
@@ -205,7 +283,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   cameraObject.SetPosition({0, 0, -10});
   auto& camera = cameraObject.Add<Platform::Camera>();
   camera.SetOrthographicSize(kCameraHalfHeight);
-  camera.SetBackgroundColor(Palette::BACKGROUND);
+  camera.SetBackgroundColor(Palette::kBackground);
   // Shrinks "/Boards" on screens narrower than the reference proportions, and again whenever
   // the screen size changes.
   cameraObject.Add<CameraBehaviour>();
@@ -227,9 +305,14 @@ void BuildBoardScene(Platform::Scene& scene) {
   BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   BuildResultButton(canvasObject, ref);
+  BuildStartNotice(canvasObject);
   BuildGameOverPanel(canvasObject, ref);
+  RestartPanelController& restartPanel = BuildRestartPanel(canvasObject);
   // Built last, so that it is drawn over the panels that are still hiding.
-  exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvasObject).Object());
+  SceneObject& loading = BuildLoadingPanel(canvasObject).Object();
+  exitPanel.SetLoadingPanel(&loading);
+  restartPanel.SetLoadingPanel(&loading);
+  BuildRefusedMark(scene);
 }
 
 void RegisterBoardScene(Platform::SceneRegistry& registry) {

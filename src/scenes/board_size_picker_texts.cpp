@@ -36,7 +36,7 @@ void BoardSizePickerTexts::WriteTexts() {
   if (i18n == nullptr) return;
   for (int i = 0; i < 3; ++i)
     i18n->TranslateTextElement(ComboBox::kItemTextPaths[i], "SettingsBoardSizeItemFormat",
-                               &Object(), std::vector<FormatArgument>{SIZES[i]});
+                               &Object(), std::vector<FormatArgument>{kSizes[i]});
   // The field shows the value in the language in force.
   if (auto* picker = Object().Find<BoardSizeComboBox>()) picker->SetSelected(picker->Selected());
 }

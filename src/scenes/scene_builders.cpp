@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/application.h"
 #include "platform/button.h"
+#include "platform/contrast.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
@@ -20,8 +21,8 @@ constexpr float kShowSeconds = 0.25f;
 constexpr float kHideSeconds = 0.2f;
 // How far a text may shrink below its size to fit its box.
 constexpr float kMinFontShare = 0.75f;
-constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
-constexpr Platform::Color TABLE{0.98f, 0.98f, 0.98f, 1};
+constexpr Platform::Color kBackdrop{0, 0, 0, 0.55f};
+constexpr Platform::Color kTable{0.98f, 0.98f, 0.98f, 1};
 
 }  // namespace
 
@@ -57,30 +58,25 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
   image.SetCornerRadius(12);
   auto& button = object.Add<Platform::Button>();
   if (onClick) button.AddClickListener(std::move(onClick));
-  TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, {1, 1, 1, 1});
-  return button;
-}
-
-Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::string name,
-                                         const Layout& layout, std::string caption,
-                                         std::function<void()> onClick) {
-  Platform::Button& button = ButtonElement(parent, std::move(name), layout, std::move(caption),
-                                           Palette::SECONDARY, std::move(onClick));
-  button.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::kSecondaryInk);
+  const Platform::Color ink = Platform::ContrastRatio(Palette::kWhite, background) >=
+                                      Platform::ContrastRatio(Palette::kSecondaryInk, background)
+                                  ? Palette::kWhite
+                                  : Palette::kSecondaryInk;
+  TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, ink);
   return button;
 }
 
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
                                     Platform::Vector2 tableSize, float footerShare) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
-  panel.Add<Platform::Image>().SetColor(BACKDROP);
+  panel.Add<Platform::Image>().SetColor(kBackdrop);
   // A plain button over the whole backdrop catches the presses; it is the panel's first
   // child, so the panel's own controls, later in the order, stay on top of it. It shows
   // nothing, so a press on it leaves the panel's look as it is.
-  Element(panel, "PressCatcher", FILL).Add<Platform::Button>();
+  Element(panel, "PressCatcher", kFill).Add<Platform::Button>();
   Platform::SceneObject& table = Element(panel, "Table", {.size = tableSize});
   auto& body = table.Add<Platform::Image>();
-  body.SetColor(TABLE);
+  body.SetColor(kTable);
   body.SetCornerRadius(18);
   Element(table, "Content", {{0, footerShare}, {1, 1}, {}, {-40, -30}});
   Element(table, "Footer", {{0, 0}, {1, footerShare}, {}, {-40, -20}});
@@ -103,7 +99,7 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
   content.Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 1});
   Platform::SceneObject& spinner = Element(content, "Spinner", {.size = {64, 64}});
   auto& ring = spinner.Add<Platform::Image>();
-  ring.SetColor(Palette::BUTTON);
+  ring.SetColor(Palette::kButton);
   // Without the picture the tinted square turns, which still reads as "busy".
   ring.SetPicture(canvas.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   spinner.Add<LoadingCircleBehaviour>();
@@ -115,17 +111,17 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
 ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene) {
   Platform::SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
   Platform::SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Text", FILL, "", 30, Palette::INK);
+  TextElement(table.Get("Content"), "Text", kFill, "", 30, Palette::kInk);
   auto& panel = object.Add<ExitPanelController>();
   panel.SetBackScene(backScene);
   Platform::Ref<ExitPanelController> ref(&panel);
   Platform::SceneObject& footer = table.Get("Footer");
   ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::BUTTON, [ref] {
+                Palette::kButton, [ref] {
                   if (ref) ref->AcceptExit();
                 });
   ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::CANCEL, [ref] {
+                Palette::kCancel, [ref] {
                   if (ref) ref->CancelButton();
                 });
   WirePanel(panel);

@@ -39,7 +39,7 @@ Layout ControlLayoutAt(int row) {
 }
 
 void Label(SceneObject& content, const char* name, int row) {
-  TextElement(content, name, LabelAt(row), "", 24, Palette::INK)
+  TextElement(content, name, LabelAt(row), "", 24, Palette::kInk)
       .SetAlignment(Platform::TextAlignment::Left);
 }
 
@@ -60,20 +60,20 @@ Picker& PickerRow(SceneObject& content, const char* name, const char* label, int
 template <class Picker>
 Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layout,
                       const int (&values)[3], bool withFlag) {
-  SceneObject& picker = Element(Element(parent, name, layout), "ComboBox", FILL);
+  SceneObject& picker = Element(Element(parent, name, layout), "ComboBox", kFill);
   auto& component = picker.Add<Picker>();
   const Platform::Ref<Picker> ref(&component);
 
-  SceneObject& field = Element(picker, "InputField", FILL);
+  SceneObject& field = Element(picker, "InputField", kFill);
   auto& fieldImage = field.Add<Platform::Image>();
-  fieldImage.SetColor(Palette::FIELD);
+  fieldImage.SetColor(Palette::kField);
   fieldImage.SetCornerRadius(10);
   field.Add<Platform::Button>().AddClickListener([ref] {
     if (ref) ref->ShowPanel();
   });
   const float textLeft = withFlag ? 64 : 14;
   TextElement(field, "Text", {{0, 0}, {1, 1}, {textLeft / 2 - 7, 0}, {-textLeft - 14, 0}}, "", 22,
-              Palette::INK)
+              Palette::kInk)
       .SetAlignment(Platform::TextAlignment::Left);
   if (withFlag)
     Element(field, "Image", {{0, 0.5f}, {0, 0.5f}, {32, 0}, {40, 28}}).Add<Platform::Image>();
@@ -85,19 +85,19 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
   listImage.SetCornerRadius(10);
   // The open list's frame takes the presses between and around its items, which would
   // otherwise reach the control beneath the list; the items, later in the order, stay on top.
-  Element(items, "PressCatcher", FILL).Add<Platform::Button>();
-  SceneObject& list =
-      Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}), "VerticalLayout", FILL);
+  Element(items, "PressCatcher", kFill).Add<Platform::Button>();
+  SceneObject& list = Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}),
+                              "VerticalLayout", kFill);
   for (int i = 0; i < 3; ++i) {
     const int value = values[i];
     SceneObject& item =
         Element(list, "Item" + std::to_string(i + 1),
                 {{0, 1}, {1, 1}, {0, -kItemHeight * i}, {0, kItemHeight}, {0.5f, 1}});
-    item.Add<Platform::Image>().SetColor(Palette::CARD);
+    item.Add<Platform::Image>().SetColor(Palette::kCard);
     item.Add<Platform::Button>().AddClickListener([ref, value] {
       if (ref) ref->OnSelect(value);
     });
-    TextElement(item, "Text", {{0, 0}, {1, 1}, {0, 0}, {-28, 0}}, "", 22, Palette::INK)
+    TextElement(item, "Text", {{0, 0}, {1, 1}, {0, 0}, {-28, 0}}, "", 22, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Left);
   }
   items.SetActive(false);
@@ -137,17 +137,17 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
       if (other != picker)
         picker->HideObjects().push_back(&other->Object().Get(ComboBox::kItemsPanelPath));
   // The panel's title is a symbol: no code writes it, so it must read in every language.
-  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::INK);
+  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::kInk);
 
   auto& panel = object.Add<SettingsPanelController>();
   const Platform::Ref<SettingsPanelController> ref(&panel);
   SceneObject& footer = table.Get("Footer");
   ButtonElement(footer, "btn_save", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::BUTTON, [ref] {
+                Palette::kButton, [ref] {
                   if (ref) ref->SaveSettings();
                 });
   ButtonElement(footer, "btn_cancel", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::CANCEL, [ref] {
+                Palette::kCancel, [ref] {
                   if (ref) ref->CancelButton();
                 });
   WirePanel(panel);

@@ -13,7 +13,7 @@ namespace {
 
 const std::string kGameOverPanel = "/CanvasFront/GameOverPanel";
 const std::string kViewBoard = kGameOverPanel + "/Table/Content/ViewBoardButton";
-const std::string RESULT = "/CanvasFront/ResultButton";
+const std::string kResult = "/CanvasFront/ResultButton";
 
 class EndOfGameViewTest : public BoardSceneFixture {
  protected:
@@ -75,21 +75,21 @@ TEST_F(EndOfGameViewTest, APanelOpenedDuringThePauseHoldsTheEndUntilItCloses) {
 
 TEST_F(EndOfGameViewTest, ThePanelMovesAsideForTheFinalBoardAndComesBack) {
   PlayAllButTheLastLine();
-  EXPECT_FALSE(Active(RESULT));
+  EXPECT_FALSE(Active(kResult));
   Drag(14, 15);
   RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   ASSERT_TRUE(Active(kGameOverPanel));
-  EXPECT_FALSE(Active(RESULT));  // nothing to bring back while the result is in view
+  EXPECT_FALSE(Active(kResult));  // nothing to bring back while the result is in view
 
   Click(kViewBoard);
   RunSeconds(0.5);
   EXPECT_FALSE(Active(kGameOverPanel));
-  EXPECT_TRUE(Active(RESULT));
+  EXPECT_TRUE(Active(kResult));
   const std::string winner = TextAt(kGameOverPanel + "/Table/Content/WinnerText");
 
-  Click(RESULT);
+  Click(kResult);
   EXPECT_TRUE(Active(kGameOverPanel));
-  EXPECT_FALSE(Active(RESULT));
+  EXPECT_FALSE(Active(kResult));
   EXPECT_EQ(TextAt(kGameOverPanel + "/Table/Content/WinnerText"), winner);
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_THAT(Sounds(), testing::Contains("button"));
@@ -102,10 +102,10 @@ TEST_F(EndOfGameViewTest, TheResultControlStaysHiddenBehindAnotherPanel) {
   Controller().ShowSettingsPanel(true);  // hides the game-over panel first
   RunSeconds(0.5);
   EXPECT_FALSE(Active(kGameOverPanel));
-  EXPECT_FALSE(Active(RESULT));
+  EXPECT_FALSE(Active(kResult));
   Controller().ShowSettingsPanel(false);
   RunSeconds(0.5);
-  EXPECT_TRUE(Active(RESULT));
+  EXPECT_TRUE(Active(kResult));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using testing::ElementsAre;
 
 constexpr Platform::Color kRedBox = Platform::Color::FromBytes(255, 100, 100, 255);
 constexpr Platform::Color kBlueBox = Platform::Color::FromBytes(91, 122, 233, 255);
-constexpr Platform::Vector3 ORIGIN{0, 0, 0};
+constexpr Platform::Vector3 kOrigin{0, 0, 0};
 
 class MovesTest : public BoardSceneFixture {
  protected:
@@ -62,7 +62,16 @@ TEST_P(RefusedDragTest, PlaysWrongMoveDrawsNothingAndClearsTheDragLine) {
   EXPECT_EQ(Controller().CurrentPlayer(), player);
   EXPECT_EQ(Board().Player1Score() + Board().Player2Score(), 0);
   EXPECT_FALSE(Controller().IsDragging());
-  EXPECT_THAT(DragLineOf(c.from).Positions(), ElementsAre(ORIGIN, ORIGIN));
+  EXPECT_THAT(DragLineOf(c.from).Positions(), ElementsAre(kOrigin, kOrigin));
+
+  // Besides the sound, the refused stroke is marked for a moment, from the start dot.
+  Platform::SceneObject& mark = App().CurrentScene().Get("/RefusedMark");
+  EXPECT_TRUE(mark.ActiveSelf());
+  const Platform::Vector3 start = Dot(c.from).Position();
+  EXPECT_EQ(mark.Get<Platform::LineStrip>().GetPosition(0),
+            (Platform::Vector3{start.x, start.y, 0}));
+  RunSeconds(BoardSceneController::kRefusalSeconds + 0.05);
+  EXPECT_FALSE(mark.ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, RefusedDragTest,
@@ -80,6 +89,12 @@ TEST_F(MovesTest, PressOnAFullDotRefusesAndPressBesideTheBoardDoesNothing) {
   PressDot(0);
   EXPECT_THAT(Sounds(), ElementsAre("wrong"));
   EXPECT_FALSE(Controller().IsDragging());
+  Platform::SceneObject& mark = App().CurrentScene().Get("/RefusedMark");
+  EXPECT_TRUE(mark.ActiveSelf());  // the full dot is marked
+  EXPECT_EQ(mark.Position().x, Dot(0).Position().x);
+  EXPECT_EQ(mark.Position().y, Dot(0).Position().y);
+  RunSeconds(BoardSceneController::kRefusalSeconds + 0.05);
+  EXPECT_FALSE(mark.ActiveSelf());
 
   Backend().RecordedAudio().ClearRecord();
   PressAt({5, 5});

@@ -13,6 +13,7 @@
 
 #include "board_scene_fixture.h"
 #include "fake_tsgame.h"
+#include "platform/button.h"
 #include "platform/worker_thread.h"
 #include "settings/settings_manager.h"
 #include "settings_ui/ai_level_combo_box.h"
@@ -185,6 +186,11 @@ TEST_P(LeavingDuringASearchTest, StopsTheSearchAndItsThreadEnds) {
       SettingsManager::Instance()->Save();
       break;
   }
+  // A game in progress (the player's line drawn) asks before it is restarted: yes.
+  if (Platform::SceneObject* yes =
+          App().CurrentScene().Find("/CanvasFront/RestartPanel/Table/Footer/btn_yes");
+      yes != nullptr && yes->ActiveInHierarchy())
+    yes->Get<Platform::Button>().Click();
   SeedForAiPlayer(App(), 2);  // a new game opens on the player's turn: no search of its own
   RunSeconds(1);              // the loading panel's waits, then the scene is gone
   ASSERT_EQ(App().CurrentScene().Find("/BoardSceneController") != nullptr,

@@ -16,9 +16,9 @@ namespace {
 using FakeTsGame::Search;
 using testing::ElementsAre;
 
-constexpr double STEP = 1.0 / 60.0;  // the headless frame step
-constexpr double EPS = 1e-6;
-const std::string TURN = "/CanvasFront/Scores/TurnInfoText";
+constexpr double kStep = 1.0 / 60.0;  // the headless frame step
+constexpr double kEps = 1e-6;
+const std::string kTurn = "/CanvasFront/Scores/TurnInfoText";
 
 // Engine records (s, t, direction) of segments on a board of side 5.
 constexpr int32_t H = 0, V = 1;
@@ -59,6 +59,12 @@ class TurnAITest : public BoardSceneFixture {
   double TimeOfLine(size_t count) {
     return TimeWhen([&] { return Lines().size() >= count; });
   }
+  // Lets the computer's search return once it has begun in the fake engine: a release or a stop
+  // that comes before (the worker thread may start late on a loaded machine) would be lost.
+  void ReleaseTheSearch() {
+    ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
+    FakeTsGame::ReleaseSearches();
+  }
   Platform::Color BoxColor(int square) {
     return Square(square).Get("Background").Get<Platform::Sprite>().GetColor();
   }
@@ -72,10 +78,13 @@ TEST_P(ThinkingTimeTest, TheStopComesAfterTenWaitsPerSecondOfAiTime) {
   Start(/*aiPlayer=*/1, aiTime);
   const double start = App().Time();
   ASSERT_TRUE(Controller().IsAIPlaying());
+  // The stop must find the search begun, or the fake forgets it as the engine does; the virtual
+  // clock stands still meanwhile.
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
 
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
-  EXPECT_GE(stop - start, aiTime - EPS);
-  EXPECT_LE(stop - start, aiTime + aiTime * 10 * STEP + STEP);
+  EXPECT_GE(stop - start, aiTime - kEps);
+  EXPECT_LE(stop - start, aiTime + aiTime * 10 * kStep + kStep);
   FinishComputerTurn();
   EXPECT_EQ(CallCount("TsGame_MyMove"), 1u);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
@@ -89,15 +98,15 @@ TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater)
   FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1, /*aiTime=*/5);
   RunSeconds(0.25);
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   WaitForSearchesToEnd();
   const double ended = App().Time();
 
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
-  EXPECT_LE(stop - ended, 0.1 + STEP + EPS);  // the next check of the thinking wait
+  EXPECT_LE(stop - ended, 0.1 + kStep + kEps);  // the next check of the thinking wait
   const double line = TimeOfLine(1);
-  EXPECT_GE(line - stop, 0.5 - EPS);
-  EXPECT_LE(line - stop, 0.5 + STEP + EPS);  // no stop wait
+  EXPECT_GE(line - stop, 0.5 - kEps);
+  EXPECT_LE(line - stop, 0.5 + kStep + kEps);  // no stop wait
   FinishComputerTurn();
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
 }
@@ -110,7 +119,7 @@ TEST_F(TurnAITest, AStoredAiTimeBeyondThirtyTwoBitsOfWaitsKeepsThinking) {
   RunSeconds(2);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 0u);
   EXPECT_TRUE(Controller().IsAIPlaying());
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   FinishComputerTurn();
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
   EXPECT_EQ(Lines().size(), 1u);
@@ -123,17 +132,17 @@ TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
 
   const double first = TimeOfLine(1);
   EXPECT_EQ(Board().Player1Score(), 1);
-  EXPECT_EQ(TextAt(TURN), "Computer plays again");
+  EXPECT_EQ(TextAt(kTurn), "Computer plays again");
   const double second = TimeOfLine(2);
   EXPECT_EQ(Board().Player1Score(), 2);
-  EXPECT_EQ(TextAt(TURN), "Computer plays again");
+  EXPECT_EQ(TextAt(kTurn), "Computer plays again");
   const double third = TimeOfLine(3);
-  EXPECT_NEAR(second - first, 0.5, STEP + EPS);
-  EXPECT_NEAR(third - second, 0.5, STEP + EPS);
+  EXPECT_NEAR(second - first, 0.5, kStep + kEps);
+  EXPECT_NEAR(third - second, 0.5, kStep + kEps);
 
   EXPECT_FALSE(Controller().IsAIPlaying());
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
-  EXPECT_EQ(TextAt(TURN), "Your turn to play");
+  EXPECT_EQ(TextAt(kTurn), "Your turn to play");
   EXPECT_EQ(Board().Player1Score(), 2);
   EXPECT_EQ(Lines().back()->GetMaterial()->name, "Player1Line");
   EXPECT_THAT(Sounds(), ElementsAre("ai", "ai", "ai"));
@@ -165,7 +174,7 @@ TEST_F(TurnAITest, WithEffectsOffThePaceIsTheSame) {
   Start(/*aiPlayer=*/1, 1, /*soundEffects=*/false);
   const double first = TimeOfLine(1);
   const double second = TimeOfLine(2);
-  EXPECT_NEAR(second - first, 0.5, STEP + EPS);
+  EXPECT_NEAR(second - first, 0.5, kStep + kEps);
   EXPECT_THAT(Sounds(), testing::IsEmpty());
 }
 
@@ -181,11 +190,11 @@ TEST_P(EmptyAnswerTest, DrawsNothingAndPassesTheTurnAtOnce) {
   Start(/*aiPlayer=*/1);
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
   const double passed = TimeWhen([this] { return !Controller().IsAIPlaying(); });
-  EXPECT_LE(passed - stop, 0.1 + STEP + EPS);  // at most the stop wait
+  EXPECT_LE(passed - stop, 0.1 + kStep + kEps);  // at most the stop wait
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
   EXPECT_TRUE(Lines().empty());
   EXPECT_THAT(Sounds(), testing::IsEmpty());
-  EXPECT_EQ(TextAt(TURN), "Your turn to play");
+  EXPECT_EQ(TextAt(kTurn), "Your turn to play");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EmptyAnswerTest,
@@ -219,7 +228,7 @@ TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
   EXPECT_TRUE(Controller().IsAIPlaying());
   EXPECT_TRUE(Lines().empty());
 
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   FinishComputerTurn();
   EXPECT_EQ(Lines().size(), 1u);
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
@@ -238,7 +247,7 @@ TEST_F(TurnAITest, LeavingTheSceneDuringASearchDeletesTheEngineOnceAfterItReturn
   // Leaving asks the engine to stop; this search ignores it and returns when released.
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
 
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", 1));
   WaitForSearchesToEnd();
   const auto search = FakeTsGame::CallsOf("TsGame_MyMove");
@@ -260,7 +269,7 @@ TEST_F(TurnAITest, ARestartDuringASearchStartsANewGameWhileTheOldSearchRunsOn) {
   EXPECT_TRUE(Lines().empty());
   EXPECT_EQ(CallCount("TsGame_Delete"), 0u);
 
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", 1));
   const auto created = FakeTsGame::CallsOf("TsGame_New");
   const auto deleted = FakeTsGame::CallsOf("TsGame_Delete");

@@ -19,12 +19,12 @@
 namespace Corvanta::Tessellon::Testing {
 namespace {
 
-constexpr const char* CONTENT = "/Canvas/SettingsPanel/Table/Content/";
+constexpr const char* kContent = "/Canvas/SettingsPanel/Table/Content/";
 
 class MainMenuSettingsTest : public MainMenuFixture {
  protected:
   ComboBox& Picker(const std::string& name) {
-    return Scene().Get(CONTENT + name + "/ComboBox").Get<ComboBox>();
+    return Scene().Get(kContent + name + "/ComboBox").Get<ComboBox>();
   }
   std::string FieldText(const std::string& name) {
     return Picker(name)
@@ -36,8 +36,8 @@ class MainMenuSettingsTest : public MainMenuFixture {
   std::string Text(const char* key) { return I18NManager::Instance()->GetText(key); }
   // Presses the picker's field, then its item `item` (1 to 3).
   void Choose(const std::string& name, int item) {
-    Click(std::string(CONTENT) + name + "/ComboBox/InputField");
-    Click(std::string(CONTENT) + name + "/ComboBox/ItemsPanel/ScrollRect/VerticalLayout/Item" +
+    Click(std::string(kContent) + name + "/ComboBox/InputField");
+    Click(std::string(kContent) + name + "/ComboBox/ItemsPanel/ScrollRect/VerticalLayout/Item" +
           std::to_string(item));
   }
 };

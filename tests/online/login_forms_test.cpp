@@ -38,21 +38,22 @@ TEST_P(RegisterFormTest, GivesTheFirstFailedCheck) {
   EXPECT_EQ(RegisterFormError(c.username, c.password, c.confirmPassword), c.error);
 }
 
-const std::string PASS = "pass";
+const std::string kPass = "pass";
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, RegisterFormTest,
     testing::Values(
-        RegisterCase{"Valid", "abcd", PASS, PASS, std::nullopt},
-        RegisterCase{"EmptyUserName", "", PASS, PASS, kUsernameEmpty},
+        RegisterCase{"Valid", "abcd", kPass, kPass, std::nullopt},
+        RegisterCase{"EmptyUserName", "", kPass, kPass, kUsernameEmpty},
         RegisterCase{"EverythingEmptyReportsTheUserNameFirst", "", "", "", kUsernameEmpty},
-        RegisterCase{"UserNameOfOne", "a", PASS, PASS, kUsernameTooShort},
-        RegisterCase{"UserNameOfThree", Letters(3), PASS, PASS, kUsernameTooShort},
-        RegisterCase{"UserNameOfFour", Letters(4), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfSixteen", Letters(16), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfSeventeen", Letters(17), PASS, PASS, kUsernameTooLong},
-        RegisterCase{"UserNameOfTwoFacesIsFourUnits", Faces(2), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfNineFacesIsEighteenUnits", Faces(9), PASS, PASS, kUsernameTooLong},
+        RegisterCase{"UserNameOfOne", "a", kPass, kPass, kUsernameTooShort},
+        RegisterCase{"UserNameOfThree", Letters(3), kPass, kPass, kUsernameTooShort},
+        RegisterCase{"UserNameOfFour", Letters(4), kPass, kPass, std::nullopt},
+        RegisterCase{"UserNameOfSixteen", Letters(16), kPass, kPass, std::nullopt},
+        RegisterCase{"UserNameOfSeventeen", Letters(17), kPass, kPass, kUsernameTooLong},
+        RegisterCase{"UserNameOfTwoFacesIsFourUnits", Faces(2), kPass, kPass, std::nullopt},
+        RegisterCase{"UserNameOfNineFacesIsEighteenUnits", Faces(9), kPass, kPass,
+                     kUsernameTooLong},
         RegisterCase{"ShortUserNameBeforeEmptyPassword", Letters(3), "", "", kUsernameTooShort},
         RegisterCase{"EmptyPassword", "abcd", "", "", kPasswordEmpty},
         RegisterCase{"PasswordOfThree", "abcd", Letters(3), Letters(3), kPasswordTooShort},
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kPasswordTooLong},
         RegisterCase{"LongPasswordBeforeMismatch", "abcd", Letters(33), "", kPasswordTooLong},
         RegisterCase{"ConfirmationDiffersInCase", "abcd", "Secret", "secret", kPasswordMismatch},
-        RegisterCase{"EmptyConfirmation", "abcd", PASS, "", kPasswordMismatch}),
+        RegisterCase{"EmptyConfirmation", "abcd", kPass, "", kPasswordMismatch}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LoginCase {
@@ -87,11 +88,11 @@ TEST_P(LoginFormTest, AsksForBothTextsAsTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, LoginFormTest,
-                         testing::Values(LoginCase{"Both", "abcd", PASS, false},
+                         testing::Values(LoginCase{"Both", "abcd", kPass, false},
                                          LoginCase{"NoPassword", "abcd", "", true},
-                                         LoginCase{"NoUserName", "", PASS, true},
+                                         LoginCase{"NoUserName", "", kPass, true},
                                          LoginCase{"Neither", "", "", true},
-                                         LoginCase{"SpacesCountAsAUserName", "   ", PASS, false},
+                                         LoginCase{"SpacesCountAsAUserName", "   ", kPass, false},
                                          LoginCase{"ShortTextsAreNotChecked", "a", "b", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

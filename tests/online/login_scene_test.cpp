@@ -29,12 +29,12 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr const char* LOGIN = "/Canvas/LoginPanel";
-constexpr const char* REGISTER = "/Canvas/RegisterPanel";
+constexpr const char* kLogin = "/Canvas/LoginPanel";
+constexpr const char* kRegister = "/Canvas/RegisterPanel";
 constexpr const char* kErrorPanel = "/Canvas/ServerErrorPanel";
 constexpr const char* kErrorText = "/Canvas/ServerErrorPanel/ServerErrorText";
-constexpr const char* SETTINGS = "/Canvas/SettingsPanel";
-constexpr const char* LOADING = "/Canvas/LoadingPanel";
+constexpr const char* kSettings = "/Canvas/SettingsPanel";
+constexpr const char* kLoading = "/Canvas/LoadingPanel";
 constexpr const char* kLoginUser = "/Canvas/LoginPanel/UserNameInput";
 constexpr const char* kLoginPassword = "/Canvas/LoginPanel/PasswordInput";
 constexpr const char* kRegisterUser = "/Canvas/RegisterPanel/UserNameInput";
@@ -75,11 +75,11 @@ class LoginSceneTest : public OnlineSceneFixture {
 
 TEST_F(LoginSceneTest, OpensOnTheLogInFormWithEverythingElseClosed) {
   RunSeconds(2);
-  EXPECT_TRUE(Active(LOGIN));
-  EXPECT_FALSE(Active(REGISTER));
+  EXPECT_TRUE(Active(kLogin));
+  EXPECT_FALSE(Active(kRegister));
   EXPECT_FALSE(Active(kErrorPanel));
-  EXPECT_FALSE(Active(SETTINGS));
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_FALSE(Active(kSettings));
+  EXPECT_FALSE(Active(kLoading));
   EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error), testing::IsEmpty());
   // Both password fields mask what is typed.
   for (const char* path : {kLoginPassword, kRegisterPassword, kRegisterConfirm})
@@ -95,9 +95,9 @@ TEST_F(LoginSceneTest, SwitchingFormsClearsOnlyTheFormShownAndTheMessage) {
   SetText(kLoginPassword, "secret");
 
   Tap("/Canvas/LoginPanel/RegisterButton");
-  EXPECT_FALSE(Active(LOGIN));
+  EXPECT_FALSE(Active(kLogin));
   EXPECT_FALSE(Active(kErrorPanel));
-  EXPECT_TRUE(Active(REGISTER));
+  EXPECT_TRUE(Active(kRegister));
   // Not cleared until the log-in form is shown again.
   EXPECT_EQ(TextOf(kLoginUser), "abcd");
   EXPECT_EQ(TextOf(kLoginPassword), "secret");
@@ -106,8 +106,8 @@ TEST_F(LoginSceneTest, SwitchingFormsClearsOnlyTheFormShownAndTheMessage) {
   SetText(kRegisterPassword, "secret");
   SetText(kRegisterConfirm, "secret");
   Tap("/Canvas/RegisterPanel/BackButton");
-  EXPECT_TRUE(Active(LOGIN));
-  EXPECT_FALSE(Active(REGISTER));
+  EXPECT_TRUE(Active(kLogin));
+  EXPECT_FALSE(Active(kRegister));
   EXPECT_EQ(TextOf(kLoginUser), "");
   EXPECT_EQ(TextOf(kLoginPassword), "");
 
@@ -137,10 +137,10 @@ TEST_P(RegisterSceneTest, ShowsTheFirstFailureOrKeepsTheLoadingPanel) {
   if (c.message != nullptr) {
     EXPECT_TRUE(Active(kErrorPanel));
     EXPECT_EQ(ErrorMessage(), c.message);
-    EXPECT_FALSE(Active(LOADING)) << "the loading panel is hidden before the message";
+    EXPECT_FALSE(Active(kLoading)) << "the loading panel is hidden before the message";
   } else {
     EXPECT_FALSE(Active(kErrorPanel));
-    EXPECT_TRUE(Shown(LOADING));
+    EXPECT_TRUE(Shown(kLoading));
   }
   // What was typed stays in the inputs.
   EXPECT_EQ(TextOf(kRegisterUser), c.username);
@@ -189,7 +189,7 @@ TEST_P(LoginCheckTest, AsksForBothTextsAsTyped) {
   if (c.missing) {
     EXPECT_EQ(ErrorMessage(), LoginForms::kLoginMissing);
   }
-  EXPECT_EQ(Shown(LOADING), !c.missing);
+  EXPECT_EQ(Shown(kLoading), !c.missing);
   EXPECT_EQ(TextOf(kLoginUser), c.username);
 }
 
@@ -205,10 +205,10 @@ TEST_F(LoginSceneTest, LogInOverAMessageWaitsForTheLoadingPanelThenForTheMessage
   LogIn("abcd", "");
   RunSeconds(1);  // the message shows and the loading panel has closed
   ASSERT_TRUE(Active(kErrorPanel));
-  ASSERT_FALSE(Active(LOADING));
+  ASSERT_FALSE(Active(kLoading));
 
   Tap("/Canvas/LoginPanel/LoginButton");
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kLoading));
   EXPECT_TRUE(Active(kErrorPanel));
   RunSeconds(0.25);
   EXPECT_TRUE(Active(kErrorPanel)) << "gone before 0.3 seconds";
@@ -216,37 +216,37 @@ TEST_F(LoginSceneTest, LogInOverAMessageWaitsForTheLoadingPanelThenForTheMessage
   EXPECT_FALSE(Active(kErrorPanel));
   RunSeconds(0.2);
   EXPECT_FALSE(Active(kErrorPanel)) << "checked before another 0.3 seconds";
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kLoading));
   RunSeconds(0.15);
   EXPECT_TRUE(Active(kErrorPanel));
-  EXPECT_FALSE(Shown(LOADING));
+  EXPECT_FALSE(Shown(kLoading));
 }
 
 TEST_F(LoginSceneTest, SettingsPanelOpensOverTheLoadingPanelAndCloses) {
   LogIn("abcd", "pass");
   RunSeconds(1);
-  ASSERT_TRUE(Shown(LOADING));
+  ASSERT_TRUE(Shown(kLoading));
 
   Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
-  EXPECT_TRUE(Shown(SETTINGS));
-  EXPECT_FALSE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kSettings));
+  EXPECT_FALSE(Shown(kLoading));
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_FALSE(Active(kLoading));
 
   Tap("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
-  EXPECT_TRUE(Active(SETTINGS)) << "a hiding panel stays open until its tween ends";
-  EXPECT_FALSE(Shown(SETTINGS));
+  EXPECT_TRUE(Active(kSettings)) << "a hiding panel stays open until its tween ends";
+  EXPECT_FALSE(Shown(kSettings));
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(SETTINGS));
+  EXPECT_FALSE(Active(kSettings));
 }
 
 TEST_F(LoginSceneTest, ExitClosesThePanelsShowsTheLoadingPanelThenLoadsTheMainMenu) {
   Controller().ShowSettingsPanel(true);
   Tap("/Canvas/HeaderPanel/Buttons/ExitButton");
-  EXPECT_FALSE(Shown(SETTINGS));
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_FALSE(Shown(kSettings));
+  EXPECT_FALSE(Active(kLoading));
   RunSeconds(0.12);
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kLoading));
   RunSeconds(0.25);
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::LoginScene));
   RunSeconds(0.1);
@@ -277,7 +277,7 @@ TEST_F(LoginSceneTest, ReportErrorIsTheOnlineLayersWayToShowAFailure) {
   RunFrames(1);
   EXPECT_EQ(ErrorMessage(), "The server is not reachable.");
   EXPECT_TRUE(Active(kErrorPanel));
-  EXPECT_FALSE(Shown(LOADING));
+  EXPECT_FALSE(Shown(kLoading));
 }
 
 class LoginSceneAdsTest : public OnlineSceneFixture {};
@@ -337,10 +337,10 @@ TEST_F(LoginSceneTest, APasswordIsNeverWrittenAnywhere) {
 TEST_F(LoginSceneTest, ARequestWithoutAnAnswerEndsInAMessageAndTheFormIsUsableAgain) {
   LogIn("player", "secret");
   RunSeconds(LoginSceneController::kNoAnswerSeconds - 0.5);
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kLoading));
   EXPECT_FALSE(Active(kErrorPanel));
   RunSeconds(1.5);  // the checks' own 0.3 s, then the loading panel's fade
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_FALSE(Active(kLoading));
   EXPECT_TRUE(Active(kErrorPanel));
   EXPECT_EQ(ErrorMessage(), LoginForms::kNoAnswer);
 
@@ -354,7 +354,7 @@ TEST_F(LoginSceneTest, ARequestWithoutAnAnswerEndsInAMessageAndTheFormIsUsableAg
 TEST_F(LoginSceneTest, ARegistrationWithoutAnAnswerEndsInAMessage) {
   Register("abcd", "pass", "pass");
   RunSeconds(LoginSceneController::kNoAnswerSeconds + 1);
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_FALSE(Active(kLoading));
   EXPECT_EQ(ErrorMessage(), LoginForms::kNoAnswer);
 }
 

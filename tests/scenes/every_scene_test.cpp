@@ -226,7 +226,7 @@ TEST_P(BannerStripTest, KeepsClearOfTheControlsAndTheBoard) {
   EXPECT_GT(dots, 0) << "a board is in play";
 }
 
-constexpr ScreenCase SCREENS[] = {
+constexpr ScreenCase kScreens[] = {
     {"Reference", 540, 960},
     {"Tall", 1080, 2340},
     {"Landscape", 2048, 1536},
@@ -235,7 +235,7 @@ constexpr ScreenCase SCREENS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerStripTest,
                          testing::Combine(testing::ValuesIn(kEveryScene),
-                                          testing::ValuesIn(SCREENS)),
+                                          testing::ValuesIn(kScreens)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
