@@ -63,13 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LoginScene", {"--headless", "--scene", "1", "--frames", "60"}, 0, ""},
         RunCase{"MatchMakerScene", {"--headless", "--scene", "3", "--frames", "60"}, 0, ""},
         RunCase{"ScriptThatQuits", {"--headless", "--script", "@quits.txt"}, 0, ""},
-        RunCase{"AdsOn", {"--headless", "--frames", "60"}, 0, "HandleAdLoaded", "Fail"},
+        RunCase{"AdsOn", {"--headless", "--frames", "60", "--verbose"}, 0, "HandleAdLoaded",
+                "Fail"},
         RunCase{"AdsFail",
-                {"--headless", "--frames", "60", "--ads", "fail"},
+                {"--headless", "--frames", "60", "--ads", "fail", "--verbose"},
                 0,
                 "HandleFailedToReceiveAd",
                 "HandleAdLoaded"},
-        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off"}, 0, "", "HandleAd"},
+        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off", "--verbose"}, 0, "",
+                "HandleAd"},
         RunCase{"Help", {"--help"}, 0, "usage: tessellon [options]"},
         RunCase{"Version", {"--version"}, 0, "tessellon " TESSELLON_VERSION "\n", "usage"},
         RunCase{"BadValue", {"--scene", "two"}, 2, "--scene: \"two\" is not a whole number"},
@@ -178,6 +180,20 @@ TEST(Preferences, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
   EXPECT_THAT(run.output, HasSubstr("[warning] preferences file"));
   EXPECT_THAT(run.output, HasSubstr("will not be saved over it"));
   EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.json" / "inside"));
+}
+
+// The game's own log reaches stderr only at --verbose; without it the run prints nothing of it.
+TEST(Log, TheGamesOwnLogIsPrintedOnlyAtVerbose) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    const auto folder = FreshFolder(verbose ? "LogVerbose" : "LogQuiet");
+    std::vector<std::string> args = {"--headless", "--frames", "30", "--prefs", folder.string()};
+    if (verbose) args.push_back("--verbose");
+    const RunResult run = RunTessellon(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("LocalAdNetwork is initialized") != std::string::npos, verbose)
+        << run.output;
+  }
 }
 
 std::string StoredText(const std::filesystem::path& folder, const char* key) {
