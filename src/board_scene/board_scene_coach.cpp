@@ -24,12 +24,14 @@ namespace Corvanta::Tessellon {
 
 namespace {
 
-constexpr float HINT_SECONDS = 2.5f;      // how long a hint stays on the board
-constexpr float NOTICE_SECONDS = 6.0f;    // how long a coach notice stays
-constexpr Platform::Color COACH_LINE_COLOR{0.1f, 0.75f, 0.35f, 0.85f};
-constexpr Platform::Color ENABLED_BUTTON{0.22f, 0.45f, 0.85f, 1};
-// Grey, dark enough for the white caption to read.
-constexpr Platform::Color DISABLED_BUTTON{0.42f, 0.44f, 0.48f, 1};
+constexpr float kHintSeconds = 2.5f;      // how long a hint stays on the board
+constexpr float kNoticeSeconds = 6.0f;    // how long a coach notice stays
+constexpr Platform::Color kCoachLineColor{0.1f, 0.75f, 0.35f, 0.85f};
+constexpr Platform::Color kEnabledButton{0.22f, 0.45f, 0.85f, 1};
+// The scenes' look of a control that cannot be pressed now: light grey with a grey caption.
+constexpr Platform::Color kDisabledButton{0.87f, 0.88f, 0.9f, 1};
+constexpr Platform::Color kDisabledCaption{0.36f, 0.38f, 0.42f, 1};
+constexpr Platform::Color kCaption{1, 1, 1, 1};
 
 GameMode StoredMode() {
   SettingsManager* settings = SettingsManager::Instance();
@@ -47,7 +49,10 @@ void SetButtonEnabled(Platform::SceneObject* button, bool enabled) {
   if (button == nullptr) return;
   if (auto* control = button->Find<Platform::Button>()) control->SetInteractable(enabled);
   if (auto* image = button->Find<Platform::Image>())
-    image->SetColor(enabled ? ENABLED_BUTTON : DISABLED_BUTTON);
+    image->SetColor(enabled ? kEnabledButton : kDisabledButton);
+  if (Platform::SceneObject* caption = button->Find("Text"))
+    if (auto* text = caption->Find<Platform::InterfaceText>())
+      text->SetColor(enabled ? kCaption : kDisabledCaption);
 }
 
 ReviewController* FindReview(const Platform::Application& app) {
@@ -60,7 +65,7 @@ ReviewController* FindReview(const Platform::Application& app) {
 void BoardSceneController::StartCoach() {
   _record = std::make_unique<Model::GameRecord>(_boardSize);
   _coachMode = StoredMode();
-  _coachLineMaterial = Platform::MakeMaterial("CoachLine", COACH_LINE_COLOR);
+  _coachLineMaterial = Platform::MakeMaterial("CoachLine", kCoachLineColor);
   Platform::Scene& scene = App().CurrentScene();
   _undoButton = scene.Find("/CanvasFront/Coach/UndoButton");
   _hintButton = scene.Find("/CanvasFront/Coach/HintButton");
@@ -145,7 +150,7 @@ void BoardSceneController::UpdateCoach() {
           if (segment.S() == best->s && segment.T() == best->t &&
               segment.Direction() == best->direction && segment.StartPoint() != segment.EndPoint()) {
             ShowCoachLine(segment);
-            _hintSecondsLeft = HINT_SECONDS;
+            _hintSecondsLeft = kHintSeconds;
             break;
           }
         }
@@ -287,7 +292,7 @@ void BoardSceneController::RedrawFromRecord(size_t lineCount, size_t highlightFr
     const Platform::Vector3 end =
         _currentBoardContainer->Get("PointsGrid/Point" + std::to_string(segment.EndPoint()))
             .Position();
-    DrawLine(start, end, line.player == 1 ? PLAYER1_LINE_COLOR : PLAYER2_LINE_COLOR);
+    DrawLine(start, end, line.player == 1 ? kPlayer1LineColor : kPlayer2LineColor);
     strips.push_back(_lastMovementRenderer.Get());
     _board->TruthTable().MakeFalse(segment.StartPoint(), segment.EndPoint());
     _currentPlayer = line.player;
@@ -344,7 +349,7 @@ void BoardSceneController::ShowCoachNotice(const std::string& text) {
   notice->SetActive(true);
   Platform::Ref<Platform::SceneObject> ref(notice);
   StartSequence([](Platform::Ref<Platform::SceneObject> target) -> Platform::Sequence {
-    co_await Platform::WaitSeconds(NOTICE_SECONDS);
+    co_await Platform::WaitSeconds(kNoticeSeconds);
     if (target) target->SetActive(false);
   }(ref));
 }

@@ -47,7 +47,7 @@ void ReviewController::BeginAnalysis(BoardSceneController& board,
   _lineCounts.clear();
   _lineCounts.push_back(record.Lines().size());
   for (auto turn = turns.rbegin(); turn != turns.rend(); ++turn) _lineCounts.push_back(turn->first);
-  _analyst = Minimax::Analyst::Start(record, _lineCounts, POSITION_MILLISECONDS);
+  _analyst = Minimax::Analyst::Start(record, _lineCounts, kPositionMilliseconds);
   _answered = 0;
   _turn = 0;
   Refresh();

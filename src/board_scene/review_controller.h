@@ -27,7 +27,7 @@ class I18NManager;
 class ReviewController : public Platform::Component {
  public:
   // Milliseconds the engine may search each position of the game.
-  static constexpr int32_t POSITION_MILLISECONDS = 2000;
+  static constexpr int32_t kPositionMilliseconds = 2000;
 
   // Starts asking the engine about every turn of `record` (the last turns first: they are
   // settled soonest). The bar stays hidden until Open.

@@ -94,7 +94,7 @@ void Analyst::Run() {
   // Seconds for the engine's own turn limit: unused by the questions, but a sane value.
   const int32_t seconds = std::max(1, _milliseconds / 1000);
   for (size_t i = 0; i < _lineCounts.size(); ++i) {
-    std::shared_ptr<Minimax> engine = EngineAt(_record, _lineCounts[i], COACH_DEPTH, seconds);
+    std::shared_ptr<Minimax> engine = EngineAt(_record, _lineCounts[i], kCoachDepth, seconds);
     {
       std::lock_guard lock(_mutex);
       if (_stopped) return;

@@ -20,7 +20,7 @@ namespace Corvanta::Tessellon::Minimax {
 class Minimax;
 
 // The engine's level for the coach's questions: no depth limit, boxes may be declined.
-inline constexpr int32_t COACH_DEPTH = 20;
+inline constexpr int32_t kCoachDepth = 20;
 
 struct ValueRange {
   int32_t low = 0;

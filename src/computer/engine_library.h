@@ -27,7 +27,7 @@ enum class EntryPoint {
   Delete,
   LineValues,
 };
-inline constexpr int ENTRY_POINT_COUNT = 7;
+inline constexpr int kEntryPointCount = 7;
 
 // The exported name of an entry point, e.g. "TsGame_AddLine".
 const char* EntryPointName(EntryPoint entryPoint);
@@ -69,7 +69,7 @@ class EngineLibrary {
   std::mutex _mutex;
   std::filesystem::path _libraryPath;  // guarded by _mutex
   void* _handle = nullptr;             // guarded by _mutex
-  std::array<std::atomic<void*>, ENTRY_POINT_COUNT> _entryPoints{};
+  std::array<std::atomic<void*>, kEntryPointCount> _entryPoints{};
 };
 
 }  // namespace Corvanta::Tessellon::Minimax

@@ -21,7 +21,7 @@ using GetLastSegmentsFn = const void* (*)(void*);
 using LineValuesFn = const void* (*)(void*, int32_t);
 
 // A record of the engine's line-value buffer: s, t, direction, low, high.
-constexpr size_t LINE_VALUE_WORDS = 5;
+constexpr size_t kLineValueWords = 5;
 
 template <typename Fn>
 Fn Lookup(EntryPoint entryPoint) {
@@ -129,7 +129,7 @@ std::vector<LineValue> Minimax::LineValues(int32_t milliseconds) {
   if (count <= 0) return values;
   values.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    int32_t words[LINE_VALUE_WORDS];
+    int32_t words[kLineValueWords];
     std::memcpy(words, buffer + sizeof count + sizeof words * static_cast<size_t>(i),
                 sizeof words);
     values.push_back({words[0], words[1], static_cast<SegmentDirection>(words[2]), words[3],

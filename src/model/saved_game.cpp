@@ -12,7 +12,7 @@ namespace Corvanta::Tessellon::SavedGames {
 
 namespace {
 
-constexpr int32_t VERSION = 1;
+constexpr int32_t kVersion = 1;
 bool resumeRequested = false;
 
 bool OfferedBoardSize(int64_t size) {
@@ -23,12 +23,12 @@ bool OfferedBoardSize(int64_t size) {
 
 std::optional<std::filesystem::path> FileFor(const Platform::Preferences& preferences) {
   if (!preferences.FilePath()) return std::nullopt;
-  return preferences.FilePath()->parent_path() / FILE_NAME;
+  return preferences.FilePath()->parent_path() / kFileName;
 }
 
 std::string ToText(const SavedGame& game) {
   nlohmann::json doc = {
-      {"version", VERSION},
+      {"version", kVersion},
       {"mode", static_cast<int32_t>(game.mode)},
       {"boardSize", game.record.BoardSize()},
       {"aiPlayer", game.aiPlayer},
@@ -51,7 +51,7 @@ std::optional<SavedGame> FromText(const std::string& text, std::string* error) {
     return found->get<int64_t>();
   };
   const auto version = integer("version");
-  if (version != VERSION) return fail("not a saved game of this version");
+  if (version != kVersion) return fail("not a saved game of this version");
   const auto mode = integer("mode");
   const auto size = integer("boardSize");
   const auto aiPlayer = integer("aiPlayer");

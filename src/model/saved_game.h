@@ -26,7 +26,7 @@ struct SavedGame {
 
 namespace SavedGames {
 
-inline constexpr const char* FILE_NAME = "saved_game.json";
+inline constexpr const char* kFileName = "saved_game.json";
 
 // The save file beside the preferences file; none for preferences kept in memory.
 std::optional<std::filesystem::path> FileFor(const Platform::Preferences& preferences);

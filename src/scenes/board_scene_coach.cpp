@@ -15,9 +15,9 @@ namespace {
 using Platform::SceneObject;
 
 // The strip under the board, just above the banner (reference pixels from the bottom).
-constexpr float STRIP_MARGIN = 8;
-constexpr float STRIP_HEIGHT = 56;
-constexpr Platform::Color NOTICE_COLOR{1, 0.96f, 0.85f, 1};
+constexpr float kStripMargin = 8;
+constexpr float kStripHeight = 56;
+constexpr Platform::Color kNoticeColor{1, 0.96f, 0.85f, 1};
 
 // Placed for the screen the scene is built for, as the boards are.
 Layout Strip(const SceneObject& canvas) {
@@ -27,7 +27,7 @@ Layout Strip(const SceneObject& canvas) {
     const float scale = canvas.Get<Platform::Canvas>().ScaleFactor(width, height);
     if (scale > 0) banner = Platform::SmartBannerHeight(height) / scale;
   }
-  return {{0, 0}, {1, 0}, {0, banner + STRIP_MARGIN}, {0, STRIP_HEIGHT}, {0.5f, 0}};
+  return {{0, 0}, {1, 0}, {0, banner + kStripMargin}, {0, kStripHeight}, {0.5f, 0}};
 }
 
 }  // namespace
@@ -36,28 +36,28 @@ void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneContr
   SceneObject& coach = Element(canvas, "Coach", Strip(canvas));
   // Narrow, so that the end of the game's show-result button fits between them.
   ButtonElement(coach, "UndoButton", {{0, 0.5f}, {0, 0.5f}, {62, 0}, {104, 50}}, "",
-                Palette::BUTTON, [controller] {
+                Palette::kButton, [controller] {
                   if (controller) controller->Undo();
                 });
   ButtonElement(coach, "HintButton", {{1, 0.5f}, {1, 0.5f}, {-62, 0}, {104, 50}}, "",
-                Palette::BUTTON, [controller] {
+                Palette::kButton, [controller] {
                   if (controller) controller->Hint();
                 });
   for (const char* name : {"UndoButton", "HintButton"})
     coach.Get(name).Get("Text").Get<Platform::InterfaceText>().SetFontSize(22);
   SceneObject& notice = Element(coach, "NoticeText", {{0, 0}, {1, 1}, {}, {-20, 0}});
   auto& card = notice.Add<Platform::Image>();
-  card.SetColor(NOTICE_COLOR);
+  card.SetColor(kNoticeColor);
   card.SetCornerRadius(12);
-  TextElement(notice, "Text", FILL, "", 18, Palette::INK);
+  TextElement(notice, "Text", kFill, "", 18, Palette::kInk);
   notice.SetActive(false);
 
-  SceneObject& bar = Element(canvas, "ReviewBar", FILL);
+  SceneObject& bar = Element(canvas, "ReviewBar", kFill);
   auto& review = bar.Add<ReviewController>();
   const Platform::Ref<ReviewController> ref(&review);
-  TextElement(bar, "TurnText", {{0, 1}, {1, 1}, {0, -235}, {-20, 36}}, "", 26, Palette::INK);
+  TextElement(bar, "TurnText", {{0, 1}, {1, 1}, {0, -235}, {-20, 36}}, "", 26, Palette::kInk);
   TextElement(bar, "VerdictText", {{0, 1}, {1, 1}, {0, -276}, {-20, 34}}, "", 20,
-              Palette::MUTED_INK);
+              Palette::kMutedInk);
   SceneObject& steps = Element(bar, "Buttons", Strip(canvas));
   struct Step {
     const char* name;
@@ -74,8 +74,8 @@ void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneContr
   };
   for (const Step& step : stepList) {
     ButtonElement(steps, step.name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {step.x, 0}, {70, 50}},
-                  step.caption, step.action == &ReviewController::Close ? Palette::CANCEL
-                                                                        : Palette::BUTTON,
+                  step.caption, step.action == &ReviewController::Close ? Palette::kHeader
+                                                                        : Palette::kButton,
                   [ref, action = step.action] {
                     if (ref) (ref.Get()->*action)();
                   });
@@ -86,8 +86,8 @@ void AddCoachToGameOverPanel(SceneObject& gameOverPanel) {
   SceneObject& content = gameOverPanel.Get("Table/Content");
   // Under the winner line, above the rows of the result.
   TextElement(content, "CoachHintsText", {{0, 1}, {1, 1}, {0, -86}, {0, 28}}, "", 19,
-              Palette::MUTED_INK);
-  ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}), "", Palette::SECOND_BUTTON,
+              Palette::kMutedInk);
+  ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}), "", Palette::kSecondButton,
                 [panel = Platform::Ref<SceneObject>(&gameOverPanel)] {
                   if (!panel) return;
                   SceneObject* bar = panel->OwnerScene().Find("/CanvasFront/ReviewBar");

@@ -20,7 +20,7 @@ namespace Corvanta::Tessellon::Testing {
 namespace {
 
 using testing::HasSubstr;
-const std::string TURN = "/CanvasFront/Scores/TurnInfoText";
+const std::string kTurn = "/CanvasFront/Scores/TurnInfoText";
 
 // Everything of the position a player sees or the game keeps.
 struct Snapshot {
@@ -65,7 +65,7 @@ class CoachTest : public BoardSceneFixture {
            << color.g << "," << color.b;
       s.squares.push_back(text.str());
     }
-    s.turnLine = TextAt(TURN);
+    s.turnLine = TextAt(kTurn);
     s.recorded = Controller().Record()->Lines().size();
     s.gameOver = Controller().IsGameOver();
     return s;
@@ -260,7 +260,7 @@ class SavedGameTest : public CoachTest {
     CoachTest::TearDown();
     std::filesystem::remove_all(_folder);
   }
-  std::filesystem::path SaveFile() const { return _folder / SavedGames::FILE_NAME; }
+  std::filesystem::path SaveFile() const { return _folder / SavedGames::kFileName; }
   void LeaveAndContinue() {
     _app->LoadScene(static_cast<int>(Scenes::MainMenuScene));
     RunFrames(2);

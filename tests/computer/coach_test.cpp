@@ -63,7 +63,7 @@ class SmallSolver {
   std::map<uint32_t, int32_t> _memo;
 };
 
-constexpr const char* SMALL_GAME =
+constexpr const char* kSmallGame =
     "1 h1.0\n2 h1.1\n1 v0.1\n2 v1.1,h2.0\n1 h2.1\n2 v2.1,v0.2\n1 v1.2\n2 h1.2,h2.2\n1 v2.2\n";
 
 TEST(CoachTest, PositionValueAndBestLineReadRanges) {
@@ -77,7 +77,7 @@ TEST(CoachTest, PositionValueAndBestLineReadRanges) {
 }
 
 TEST(CoachTest, ExactReviewAccountsForTheWholeMargin) {
-  const auto record = GameRecord::FromText(SMALL_GAME, 3);
+  const auto record = GameRecord::FromText(kSmallGame, 3);
   ASSERT_TRUE(record);
   SmallSolver solver(3);
   std::vector<std::optional<std::vector<LineValue>>> values;
@@ -144,7 +144,7 @@ class AnalystTest : public ::testing::Test {
 };
 
 TEST_F(AnalystTest, AsksAFreshEngineAtEachPosition) {
-  const auto record = GameRecord::FromText(SMALL_GAME, 3);
+  const auto record = GameRecord::FromText(kSmallGame, 3);
   ASSERT_TRUE(record);
   FakeTsGame::SetLineValues(std::vector<int32_t>{1, 1, 0, 0, 2, 2});
   auto analyst = Analyst::Start(*record, {0, 3, 12}, 700);
@@ -157,7 +157,7 @@ TEST_F(AnalystTest, AsksAFreshEngineAtEachPosition) {
   }
   const auto created = FakeTsGame::CallsOf("TsGame_New");
   ASSERT_EQ(created.size(), 3u);
-  EXPECT_EQ(created[0].args, (std::vector<int32_t>{3, 3, COACH_DEPTH, 1, 1}));
+  EXPECT_EQ(created[0].args, (std::vector<int32_t>{3, 3, kCoachDepth, 1, 1}));
   std::map<void*, std::vector<std::vector<int32_t>>> added;
   for (const auto& call : FakeTsGame::CallsOf("TsGame_AddLine")) added[call.handle].push_back(call.args);
   EXPECT_EQ(added[created[0].handle].size(), 0u);
@@ -169,7 +169,7 @@ TEST_F(AnalystTest, AsksAFreshEngineAtEachPosition) {
 }
 
 TEST_F(AnalystTest, StopEndsTheRunningQuestionAndStartsNoOther) {
-  const auto record = GameRecord::FromText(SMALL_GAME, 3);
+  const auto record = GameRecord::FromText(kSmallGame, 3);
   ASSERT_TRUE(record);
   FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
   auto analyst = Analyst::Start(*record, {0, 3, 12}, 60000);

@@ -12,7 +12,7 @@ namespace {
 using testing::HasSubstr;
 
 // A whole game on 3x3 dots (4 boxes): player 2 takes boxes 1, 2 and 3, player 1 box 4.
-constexpr const char* SMALL_GAME =
+constexpr const char* kSmallGame =
     "# a small game\n"
     "1 h1.0\n"
     "2 h1.1\n"
@@ -27,7 +27,7 @@ constexpr const char* SMALL_GAME =
 
 TEST(GameRecordTest, ReadsAGameAndCountsBoxesAndScoresLineByLine) {
   std::string error;
-  const auto record = GameRecord::FromText(SMALL_GAME, 3, &error);
+  const auto record = GameRecord::FromText(kSmallGame, 3, &error);
   ASSERT_TRUE(record) << error;
   ASSERT_EQ(record->Lines().size(), 12u);
   struct Expected {
@@ -54,7 +54,7 @@ TEST(GameRecordTest, ReadsAGameAndCountsBoxesAndScoresLineByLine) {
 }
 
 TEST(GameRecordTest, TextRoundTripsAndReplayMatchesTheScores) {
-  const auto record = GameRecord::FromText(SMALL_GAME, 3);
+  const auto record = GameRecord::FromText(kSmallGame, 3);
   ASSERT_TRUE(record);
   const std::string text = record->ToText();
   EXPECT_THAT(text, HasSubstr("# Tessellon game record, 3x3 dots\n1 h1.0\n2 h1.1\n"));
@@ -76,7 +76,7 @@ TEST(GameRecordTest, TextRoundTripsAndReplayMatchesTheScores) {
 }
 
 TEST(GameRecordTest, TruncateKeepsTheFirstLines) {
-  auto record = GameRecord::FromText(SMALL_GAME, 3);
+  auto record = GameRecord::FromText(kSmallGame, 3);
   ASSERT_TRUE(record);
   record->Truncate(5);
   EXPECT_EQ(record->Lines().size(), 5u);
@@ -108,7 +108,7 @@ TEST(GameRecordTest, LineNamesFollowTheEngineToolOnEveryBoard) {
 }
 
 TEST(GameRecordTest, RefusesTextsThatAreNotAGame) {
-  const std::string full(SMALL_GAME);
+  const std::string full(kSmallGame);
   struct Case {
     std::string text;
     const char* reason;
