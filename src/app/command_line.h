@@ -26,10 +26,12 @@ struct WindowSize {
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   std::optional<int> scene;
   std::optional<std::filesystem::path> prefsDirectory;
   std::optional<Platform::SystemLanguage> language;
   WindowSize size;
+  bool sizeGiven = false;  // --size was given: it wins over the size the window last had
   AdsMode ads = AdsMode::On;
   bool headless = false;
   std::optional<int> frames;
@@ -48,5 +50,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The text of --help.
 std::string HelpText();
+// The line --version prints: the program and the project's version.
+std::string VersionText();
 
 }  // namespace Corvanta::Tessellon::App

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "app/game_device.h"
 #include "app/scene_registration.h"
 #include "app/script.h"
+#include "app/window_state.h"
 #include "common/scenes.h"
 #include "platform/application.h"
 #include "platform/preferences.h"
@@ -21,13 +23,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A PNG can only be written into a folder that exists: said before the run, not after it.
+// The game's folder under the user's configuration folder.
+constexpr const char* kApplicationFolder = "tessellon";
+
+// A PNG can only be written into a folder that exists, and not over a folder: said before the
+// run, not after it.
 void CheckFolderOf(const fs::path& file, const std::string& what) {
   const fs::path folder = file.parent_path();
   std::error_code ec;
   if (!folder.empty() && !fs::is_directory(folder, ec))
     throw ArgumentError(what + ": the folder " + folder.string() + " does not exist",
                         "--screenshot");
+  if (file.filename().empty() || fs::is_directory(file, ec))
+    throw ArgumentError(what + ": " + file.string() + " is a folder, not a file name",
+                        "--screenshot");
+}
+
+// Whether two screenshot names are one file (so one is not copied onto the other).
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
 }
 
 std::string SceneList() {
@@ -39,16 +55,26 @@ std::string SceneList() {
 // The ad units: the network's test units unless the preferences folder holds ad_units.json.
 AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
   std::optional<fs::path> folder = line.prefsDirectory;
-  if (!folder) folder = Platform::Preferences::DefaultDirectory();
+  if (!folder) folder = Platform::Preferences::DefaultDirectory(kApplicationFolder);
   if (!folder) return {};
   return LoadAdUnitSettings(*folder / "ad_units.json", [&err](std::string_view warning) {
     err << "tessellon: " << warning << "\n";
   });
 }
 
-Platform::ApplicationOptions AppOptions(const CommandLine& line) {
+// The window's size and place across runs: window.json in the settings folder.
+std::optional<fs::path> WindowFile(const CommandLine& line) {
+  std::optional<fs::path> folder = line.prefsDirectory;
+  if (!folder) folder = Platform::Preferences::DefaultDirectory(kApplicationFolder);
+  if (!folder) return std::nullopt;
+  return *folder / WINDOW_STATE_FILE;
+}
+
+Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& err) {
   Platform::ApplicationOptions options;
   options.preferencesDirectory = line.prefsDirectory;
+  options.applicationFolder = kApplicationFolder;
+  options.logEcho = &err;
   return options;
 }
 
@@ -83,6 +109,8 @@ int RunGame(const CommandLine& line, std::ostream& err) {
   // A run without a window has no player to close it: it needs an end of its own.
   const bool hasEnd = line.frames || scriptQuits;
   std::unique_ptr<GameDevice> device;
+  const std::optional<fs::path> windowFile = WindowFile(line);
+  const auto warn = [&err](const std::string& warning) { err << "tessellon: " << warning << "\n"; };
   try {
     if (line.headless) {
       if (!hasEnd) {
@@ -100,7 +128,16 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       err << "tessellon: no display: running without a window\n";
       device = OpenHeadlessDevice(line);
     } else {
-      device = OpenWindowDevice(line);
+      // The size the window had when the game last closed, unless --size says otherwise.
+      WindowState window;
+      window.width = line.size.width;
+      window.height = line.size.height;
+      if (windowFile) window = LoadWindowState(*windowFile, window, warn);
+      if (line.sizeGiven) {
+        window.width = line.size.width;
+        window.height = line.size.height;
+      }
+      device = OpenWindowDevice(line, window);
     }
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
@@ -118,8 +155,7 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       line.ads == AdsMode::Off ? static_cast<Platform::Backend&>(adsOff) : device->GetBackend();
 
   try {
-    Platform::Application app(backend, AppOptions(line));
-    app.Log().SetEcho(&err);
+    Platform::Application app(backend, AppOptions(line, err));
     const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
     RegisterScenes(app.Scenes(), assets);
     if (firstScene != static_cast<int>(Scenes::MainMenuScene))
@@ -137,12 +173,19 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       }
       if (!shots.empty()) device->ScreenshotNextFrame(shots.front());
       app.RunFrame();
+      // Every name of the frame gets it; a name given twice is written once.
       for (std::size_t i = 1; i < shots.size(); ++i)
-        fs::copy_file(shots.front(), shots[i], fs::copy_options::overwrite_existing);
+        if (!SameFile(shots.front(), shots[i]))
+          fs::copy_file(shots.front(), shots[i], fs::copy_options::overwrite_existing);
       if (quit) app.Quit();
     }
     app.Prefs().Flush();
+    if (const auto placement = device->Placement(); placement && windowFile)
+      SaveWindowState(*windowFile, *placement, warn);
     if (line.screenshot) device->SaveLastFrame(line.screenshot->string(), app.CurrentScene());
+  } catch (const std::bad_alloc&) {
+    err << "tessellon: out of memory\n";
+    return EXIT_FAILURE_TO_RUN;
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
     return EXIT_FAILURE_TO_RUN;
@@ -150,7 +193,9 @@ int RunGame(const CommandLine& line, std::ostream& err) {
   return EXIT_OK;
 }
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+int MainOf(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CommandLine line;
   try {
     line = ParseCommandLine(argc, argv);
@@ -163,7 +208,25 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     out << HelpText();
     return EXIT_OK;
   }
+  if (line.version) {
+    out << VersionText();
+    return EXIT_OK;
+  }
   return RunGame(line, err);
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // No failure ends the game with an uncaught exception: at worst a message and code 1.
+  try {
+    return MainOf(argc, argv, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "tessellon: out of memory\n";
+  } catch (const std::exception& e) {
+    err << "tessellon: " << e.what() << "\n";
+  }
+  return EXIT_FAILURE_TO_RUN;
 }
 
 }  // namespace Corvanta::Tessellon::App

@@ -9,12 +9,16 @@
 //   1.5  tap 60 75                  press and release in the same frame
 //   1.5  move 100 100               pointer moves (no button change)
 //   2    key back                   back (Escape) or menu (F1)
+//   2    key right                  a navigation key: up, down, left, right, enter, space, tab
 //   2    type Ana María             the rest of the line typed into the focused input field
 //   2    erase 3                    Backspace, N times (default 1)
 //   3    screenshot board.png       the frame drawn then, as PNG
 //   4    quit                       the game quits after that frame
 //
 // A bad line raises ScriptError naming the script and the line; the game exits with code 2.
+// The words of the line that the message quotes are shown with control characters escaped
+// and cut to 40 characters. A byte-order mark at the start of the text is skipped.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,13 +41,14 @@ class ScriptError : public ArgumentError {
 };
 
 struct ScriptEvent {
-  enum class Kind { Press, Release, Tap, Move, Back, Menu, Type, Erase, Screenshot, Quit };
+  enum class Kind { Press, Release, Tap, Move, Back, Menu, Key, Type, Erase, Screenshot, Quit };
   double time = 0;  // seconds from the start of the run
   Kind kind = Kind::Quit;
-  Platform::Vector2 position{};  // pixels from the top-left corner, y downwards
-  std::string text;              // Type: the text; Screenshot: the file
-  int count = 1;                 // Erase
-  int line = 0;                  // line in the script, for messages
+  Platform::Vector2 position{};              // pixels from the top-left corner, y downwards
+  std::string text;                          // Type: the text; Screenshot: the file
+  int count = 1;                             // Erase
+  int line = 0;                              // line in the script, for messages
+  Platform::Key key = Platform::Key::Enter;  // Key
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
 
@@ -52,9 +57,14 @@ struct Script {
   bool Quits() const;
 };
 
+// A script is a small text: larger files and longer lines are refused, not read into memory.
+inline constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
+inline constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 4096;
+
 // `source` names the script in messages (its file name).
 Script ParseScript(std::string_view text, const std::string& source);
-// Reads and parses a file; one that cannot be read raises ArgumentError naming --script.
+// Reads and parses a regular file of at most MAX_SCRIPT_BYTES; a missing, unreadable or too
+// large file, a folder, a pipe or a device raises ArgumentError naming --script.
 Script LoadScript(const std::filesystem::path& file);
 
 // Hands out the events whose time has come, each once.

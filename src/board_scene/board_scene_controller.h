@@ -7,7 +7,8 @@
 // Threads: everything runs on the main thread except the two online listeners, which may be
 // called on any thread and only add actions to ExecuteOnMainThread(). The computer's search
 // runs on a worker thread that touches nothing of this controller; the computer turn asks
-// every 0.1 second whether it still runs and never blocks on it.
+// every 0.1 second whether it still runs and never blocks on it. Leaving the scene during a
+// search ends that search (OnDestroy).
 //
 // The definitions are split by concern: set-up and lifecycle (board_scene_controller.cpp),
 // move input and drawing (board_scene_moves.cpp), score panel and end of game
@@ -28,6 +29,7 @@
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/sequence.h"
+#include "platform/worker_thread.h"
 
 namespace Corvanta::Tessellon {
 
@@ -102,6 +104,14 @@ class BoardSceneController : public Platform::Component {
   // The board is full and the game ends once the last line has been in view long enough.
   bool IsEndPending() const { return _endPauseLeft >= 0 && !_isGameOver; }
 
+  // --- Who is who and whose turn ------------------------------------------------------------
+  // Seconds the notice of who begins stays on screen at the start of a game against the
+  // computer, and seconds a refused line stays marked.
+  static constexpr float START_NOTICE_SECONDS = 1.8f;
+  static constexpr float REFUSAL_SECONDS = 0.45f;
+  // A game is in progress from its first line until it is over: a restart then asks first.
+  bool IsGameInProgress() const;
+
   // --- Online match events (any thread) ------------------------------------------------------
   void OnMatchUpdated();
   void OnGameOver();
@@ -121,6 +131,8 @@ class BoardSceneController : public Platform::Component {
   const std::shared_ptr<Minimax::Minimax>& Engine() const { return _minimax; }
   Platform::SceneObject* CurrentBoardContainer() const { return _currentBoardContainer.Get(); }
   Platform::LineStrip* LastMovementRenderer() const { return _lastMovementRenderer.Get(); }
+  int32_t CursorDot() const { return _cursorDot; }
+  bool CursorHeld() const { return _cursorHeld; }
 
   void OnCreate() override;
   void OnStart() override;
@@ -142,6 +154,12 @@ class BoardSceneController : public Platform::Component {
   void MarkSquare(int32_t index);
 
   // The computer's turn and the scene change.
+  // Playing with the keys (board_scene_keys.cpp).
+  void HandleKeys();
+  void ShowCursor();
+  int32_t CursorNeighbour(int32_t dot, int dx, int dy) const;
+  Platform::SceneObject* DotObject(int32_t dot) const;
+
   Platform::Sequence TurnAI();
   Platform::Sequence LoadLevel(Scenes level);
 
@@ -160,6 +178,18 @@ class BoardSceneController : public Platform::Component {
   void RefreshFinalTexts();
   void TranslateEndOfGameControls();
   void UpdateResultButton();
+
+  // The score cards, the notices and the restart question (board_scene_cards.cpp).
+  // Each card's background follows its text colour, so that the text reads on it.
+  void UpdateCards();
+  // Per frame: the computer's thinking mark, the refused line's mark running out.
+  void UpdateTurnLooks();
+  Platform::Sequence ShowStartNotice();
+  void TranslateTurnNotices();
+  // Marks a refused line from `from` to `at` (or a refused dot when they are the same place).
+  void ShowRefusal(Platform::Vector3 from, Platform::Vector3 at);
+  // Asks before restarting a game in progress; true when the question was asked.
+  bool AskBeforeRestart();
 
   // Scene data.
   int32_t _aiDepth = 0;
@@ -197,6 +227,8 @@ class BoardSceneController : public Platform::Component {
   Platform::Ref<Platform::SceneObject> _currentBoardContainer;
   // Shared with the worker thread of a running search (the engine outlives an abandoned one).
   std::shared_ptr<Minimax::Minimax> _minimax;
+  // The search of the computer's turn; leaving the scene ends it (Minimax::AbandonSearch).
+  Platform::WorkerThread _search;
   Platform::Ref<Platform::SceneObject> _reloadButton;
   Platform::Ref<I18NManager> _i18n;
 
@@ -204,10 +236,22 @@ class BoardSceneController : public Platform::Component {
   // and the control that brings the game-over panel back.
   float _endPauseLeft = -1;
   Platform::Ref<Platform::SceneObject> _resultButton;
+  // The restart question, the notice of who begins and the mark of a refused line.
+  Platform::Ref<ExitPanelController> _restartPanel;
+  Platform::Ref<Platform::SceneObject> _startNotice;
+  Platform::Ref<Platform::SceneObject> _refusedMark;
+  float _refusalLeft = 0;
 
   // Which listeners this controller added, so that it removes exactly those.
   bool _listening = false;
   bool _listeningOnline = false;
+
+  // The keys' cursor: the dot it is on, whether it holds that dot (the next arrow draws), and
+  // whether it shows (from the first key on).
+  int32_t _cursorDot = 0;
+  bool _cursorHeld = false;
+  bool _cursorShown = false;
+  Platform::Ref<Platform::LineStrip> _cursor;
 };
 
 }  // namespace Corvanta::Tessellon

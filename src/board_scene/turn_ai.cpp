@@ -43,15 +43,20 @@ Platform::Sequence BoardSceneController::TurnAI() {
 
   std::vector<Minimax::SegmentWrapper> records;
   if (_minimax) {
-    Platform::WorkerThread worker = _minimax->AiMove();
+    _search = _minimax->AiMove();
     SettingsManager* settings = SettingsManager::Instance();
     int32_t waitsLeft = ThinkingWaits(settings != nullptr ? settings->SelectedAiTime() : 0);
-    while (worker.IsRunning() && waitsLeft > 0) {
+    while (_search.IsRunning() && waitsLeft > 0) {
       co_await Platform::WaitSeconds(THINKING_STEP);
       --waitsLeft;
     }
-    _minimax->AiMoveStop();
-    while (worker.IsRunning()) co_await Platform::WaitSeconds(THINKING_STEP);
+    // A stop the engine did not take (its search had not begun yet) is sent again at each
+    // wait, or the search would run to the engine's own time limit.
+    bool stopTaken = _minimax->AiMoveStop();
+    while (_search.IsRunning()) {
+      co_await Platform::WaitSeconds(THINKING_STEP);
+      if (!stopTaken && _search.IsRunning()) stopTaken = _minimax->AiMoveStop();
+    }
     records = _minimax->GetLastSegments();
   }
 

@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "position_text.h"
 #include "rules.h"
+#include "tessellon_version.h"
 
 namespace TsGame::Cli {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
+    "  tsgame --version\n"
     "  tsgame solve --dots N [--lines LIST] [--tt-mb M]\n"
     "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
     "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (word == "--version") {
+      std::printf("tsgame %s\n", TESSELLON_VERSION);
+      return 0;
+    }
   }
   const std::string command = argv[1];
   std::string error;
@@ -92,6 +98,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    // An empty board of 5x5 dots takes minutes: the size is asked for, never guessed.
+    if (command == "solve" && !options->Has("dots")) {
+      std::fprintf(stderr, "tsgame: solve: --dots N is required\n%s", kUsage);
+      return 2;
+    }
     if (command == "solve") return Solve(*options);
     if (command == "analyse") return Analyse(*options);
     if (command == "review") return Review(*options);
