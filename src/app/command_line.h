@@ -34,6 +34,7 @@ struct CommandLine {
   bool sizeGiven = false;  // --size was given: it wins over the size the window last had
   AdsMode ads = AdsMode::On;
   bool headless = false;
+  bool verbose = false;  // the game's own log on stderr too, not only its warnings and errors
   std::optional<int> frames;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
@@ -42,7 +43,7 @@ struct CommandLine {
 
 // Largest window side accepted: larger ones are typing mistakes, and the in-memory frame of a
 // headless run would take gigabytes.
-inline constexpr int MAX_WINDOW_SIDE = 16384;
+inline constexpr int kMaxWindowSide = 16384;
 
 // `args` without the program name.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);

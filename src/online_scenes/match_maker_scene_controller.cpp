@@ -23,7 +23,7 @@ namespace {
 using Platform::EventBus;
 using Platform::Listener;
 
-constexpr float LOADING_SECONDS = 0.3f;
+constexpr float kLoadingSeconds = 0.3f;
 
 }  // namespace
 
@@ -82,6 +82,14 @@ void MatchMakerSceneController::OnStart() {
 
 void MatchMakerSceneController::OnFrame() {
   _executeOnMainThread.Drain();
+  // The settings panel answers the keys here as in the other scenes: Escape closes it, F1
+  // opens or closes it.
+  const Platform::Input& input = App().GetInput();
+  if (input.BackKeyWentDown()) {
+    if (IsOpen(_settingsPanel.Get())) ShowSettingsPanel(false);
+  } else if (input.MenuKeyWentDown() && _settingsPanel) {
+    ShowSettingsPanel(!IsOpen(_settingsPanel.Get()));
+  }
 }
 
 void MatchMakerSceneController::SearchGameButtonClick() {
@@ -141,7 +149,7 @@ void MatchMakerSceneController::HideAllPanels() {
 Platform::Sequence MatchMakerSceneController::LoadLevel(int level) {
   HideAllPanels();
   if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
-  co_await Platform::WaitSeconds(LOADING_SECONDS);
+  co_await Platform::WaitSeconds(kLoadingSeconds);
   App().LoadScene(level);
   co_await Platform::WaitFrame();
 }

@@ -53,7 +53,7 @@ TEST_P(Run, ExitsWithItsCodeAndSaysWhy) {
   EXPECT_THAT(run.output, Not(HasSubstr("[error]")));
 }
 
-const std::vector<std::string> NO_DISPLAY = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+const std::vector<std::string> kNoDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Run,
@@ -63,13 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LoginScene", {"--headless", "--scene", "1", "--frames", "60"}, 0, ""},
         RunCase{"MatchMakerScene", {"--headless", "--scene", "3", "--frames", "60"}, 0, ""},
         RunCase{"ScriptThatQuits", {"--headless", "--script", "@quits.txt"}, 0, ""},
-        RunCase{"AdsOn", {"--headless", "--frames", "60"}, 0, "HandleAdLoaded", "Fail"},
+        RunCase{"AdsOn", {"--headless", "--frames", "60", "--verbose"}, 0, "HandleAdLoaded",
+                "Fail"},
         RunCase{"AdsFail",
-                {"--headless", "--frames", "60", "--ads", "fail"},
+                {"--headless", "--frames", "60", "--ads", "fail", "--verbose"},
                 0,
                 "HandleFailedToReceiveAd",
                 "HandleAdLoaded"},
-        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off"}, 0, "", "HandleAd"},
+        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off", "--verbose"}, 0, "",
+                "HandleAd"},
         RunCase{"Help", {"--help"}, 0, "usage: tessellon [options]"},
         RunCase{"Version", {"--version"}, 0, "tessellon " TESSELLON_VERSION "\n", "usage"},
         RunCase{"BadValue", {"--scene", "two"}, 2, "--scene: \"two\" is not a whole number"},
@@ -113,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "unknown command \"\\x1b[2J\"",
                 "\x1b"},
-        RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", "", NO_DISPLAY},
+        RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", "", kNoDisplay},
         RunCase{"NoDisplayRunsWithoutAWindow",
                 {"--frames", "3"},
                 0,
                 "running without a window",
                 "",
-                NO_DISPLAY}),
+                kNoDisplay}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Width and height of a PNG file, from its header.
@@ -180,6 +182,20 @@ TEST(Preferences, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.json" / "inside"));
 }
 
+// The game's own log reaches stderr only at --verbose; without it the run prints nothing of it.
+TEST(Log, TheGamesOwnLogIsPrintedOnlyAtVerbose) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    const auto folder = FreshFolder(verbose ? "LogVerbose" : "LogQuiet");
+    std::vector<std::string> args = {"--headless", "--frames", "30", "--prefs", folder.string()};
+    if (verbose) args.push_back("--verbose");
+    const RunResult run = RunTessellon(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("LocalAdNetwork is initialized") != std::string::npos, verbose)
+        << run.output;
+  }
+}
+
 std::string StoredText(const std::filesystem::path& folder, const char* key) {
   std::ifstream in(folder / "preferences.json");
   const auto stored = nlohmann::json::parse(in, nullptr, false);
@@ -190,13 +206,13 @@ std::string StoredText(const std::filesystem::path& folder, const char* key) {
 
 // The main menu's settings panel at 540x960: its button in the header, then (in the scripts)
 // a toggle, and the save button.
-constexpr const char* OPEN_SETTINGS = "1 tap 490 75\n";
-constexpr const char* SAVE = "2.5 tap 168 776\n3 quit\n";
+constexpr const char* kOpenSettings = "1 tap 490 75\n";
+constexpr const char* kSave = "2.5 tap 168 776\n3 quit\n";
 
 TEST(Settings, AChangeMadeInOneRunIsReadByTheNext) {
   const auto folder = FreshFolder("Settings");
-  WriteFile(folder / "music_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 547\n" + SAVE);
-  WriteFile(folder / "effects_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 625\n" + SAVE);
+  WriteFile(folder / "music_off.txt", std::string(kOpenSettings) + "2 tap 380 547\n" + kSave);
+  WriteFile(folder / "effects_off.txt", std::string(kOpenSettings) + "2 tap 380 625\n" + kSave);
   auto run = [&](const char* script) {
     return RunTessellon({"--headless", "--ads", "off", "--prefs", folder.string(), "--script",
                          (folder / script).string()});
