@@ -61,6 +61,9 @@ using ControllerRef = Platform::Ref<BoardSceneController>;
 constexpr float kHeaderHeight = 90;
 constexpr float kTurnBand = 56;
 constexpr float kSideColumn = 260;
+// Portrait: the show-result button in the strip of the undo and hint buttons, this high over
+// the banner, so that it stays clear of the lowest dots on short screens too.
+constexpr float kResultMargin = 8;
 constexpr Layout kScoresPortrait{{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}};
 constexpr Layout kTurnPortrait{{0, 0}, {1, 0}, {0, 25}, {-20, 44}};
 constexpr Layout kReloadPortrait{{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}};
@@ -134,6 +137,14 @@ class BoardSceneLayout : public Platform::Component {
 
     const float bannerReference = Platform::SmartBannerHeight(_height) / s;
     auto find = [&scene](const char* path) { return scene.Find(path); };
+    CoachFrame coach{.landscape = landscape,
+                     .banner = bannerReference,
+                     .headerHeight = kHeaderHeight,
+                     .turnBand = kTurnBand,
+                     .side = boardHalfReference + kSideColumn / 2,
+                     .columnWidth = kSideColumn,
+                     .centreY = (bannerReference - kHeaderHeight) / 2};
+    LayOutCoachControls(scene, coach);
     if (!landscape) {
       Place(find("/CanvasFront/Scores"), kScoresPortrait);
       Place(find("/CanvasFront/Scores/Player1ScorePanel"), CardPortrait(0.25f));
@@ -141,7 +152,7 @@ class BoardSceneLayout : public Platform::Component {
       Place(find("/CanvasFront/Scores/TurnInfoText"), kTurnPortrait);
       Place(find("/CanvasFront/Scores/ReloadButton"), kReloadPortrait);
       Place(find("/CanvasFront/ResultButton"),
-            {{0.5f, 0}, {0.5f, 0}, {0, bannerReference + 16}, {300, 56}, {0.5f, 0}});
+            {{0.5f, 0}, {0.5f, 0}, {0, bannerReference + kResultMargin}, {300, 56}, {0.5f, 0}});
       return;
     }
     const float side = boardHalfReference + kSideColumn / 2;
@@ -370,7 +381,7 @@ float BannerReferenceHeight(const Platform::Application& app) {
 // After the end: the control that brings the game-over panel back over the final board, just
 // above the banner; inactive until the panel has been moved aside.
 void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
-  const float bottom = BannerReferenceHeight(canvas.App()) + 16;
+  const float bottom = BannerReferenceHeight(canvas.App()) + kResultMargin;
   Platform::Button& button = ButtonElement(
       canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "",
       Palette::kButton, [controller] {

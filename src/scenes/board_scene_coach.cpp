@@ -1,10 +1,14 @@
 #include "scenes/board_scene_coach.h"
 
+#include <iterator>
+#include <string>
+
 #include "board_scene/review_controller.h"
 #include "platform/application.h"
 #include "platform/smart_banner.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "scenes/scene_builders.h"
 
@@ -19,21 +23,56 @@ constexpr float kStripMargin = 8;
 constexpr float kStripHeight = 56;
 constexpr Platform::Color kNoticeColor{1, 0.96f, 0.85f, 1};
 
-// Placed for the screen the scene is built for, as the boards are.
-Layout Strip(const SceneObject& canvas) {
-  const int width = canvas.App().ScreenWidth(), height = canvas.App().ScreenHeight();
-  float banner = 80;  // on the reference screen
-  if (width > 0 && height > 0) {
-    const float scale = canvas.Get<Platform::Canvas>().ScaleFactor(width, height);
-    if (scale > 0) banner = Platform::SmartBannerHeight(height) / scale;
-  }
+// The review's step buttons: in portrait a row across the strip under the board; in landscape
+// a narrower row in the column of player 2's card (beside the board, where the show-result
+// button stands after the end, which the open review hides).
+struct Step {
+  const char* name;
+  const char* caption;
+  void (ReviewController::*action)();
+};
+constexpr Step kSteps[] = {
+    {"StartButton", "\u00ab", &ReviewController::First},
+    {"BackButton", "\u2039", &ReviewController::Previous},
+    {"ForwardButton", "\u203a", &ReviewController::Next},
+    {"EndButton", "\u00bb", &ReviewController::Last},
+    {"CloseButton", "\u00d7", &ReviewController::Close},
+};
+constexpr float kStepSpacing = 85, kLandscapeStepSpacing = 49;
+constexpr Platform::Vector2 kStepSize{70, 50}, kLandscapeStepSize{45, 50};
+
+Layout StepAt(int index, float spacing, Platform::Vector2 size) {
+  return {{0.5f, 0.5f}, {0.5f, 0.5f}, {(static_cast<float>(index) - 2) * spacing, 0}, size};
+}
+
+void Place(Platform::SceneObject* object, const Layout& layout) {
+  if (object == nullptr) return;
+  auto& rect = object->Get<Platform::RectTransform>();
+  rect.SetAnchors(layout.anchorMin, layout.anchorMax);
+  rect.SetPivot(layout.pivot);
+  rect.SetAnchoredPosition(layout.position);
+  rect.SetSizeDelta(layout.size);
+}
+
+// The strip's place above a banner `banner` reference pixels high.
+Layout Strip(float banner) {
   return {{0, 0}, {1, 0}, {0, banner + kStripMargin}, {0, kStripHeight}, {0.5f, 0}};
+}
+
+// The banner's height in reference pixels on the screen the scene is built for; the scene's
+// layout places the strips again whenever the screen changes.
+float BuildBanner(const SceneObject& canvas) {
+  const int width = canvas.App().ScreenWidth(), height = canvas.App().ScreenHeight();
+  if (width <= 0 || height <= 0) return 80;  // on the reference screen
+  const float scale = canvas.Get<Platform::Canvas>().ScaleFactor(width, height);
+  return scale > 0 ? Platform::SmartBannerHeight(height) / scale : 80;
 }
 
 }  // namespace
 
 void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneController>& controller) {
-  SceneObject& coach = Element(canvas, "Coach", Strip(canvas));
+  const float banner = BuildBanner(canvas);
+  SceneObject& coach = Element(canvas, "Coach", Strip(banner));
   // Narrow, so that the end of the game's show-result button fits between them.
   ButtonElement(coach, "UndoButton", {{0, 0.5f}, {0, 0.5f}, {62, 0}, {104, 50}}, "",
                 Palette::kButton, [controller] {
@@ -58,28 +97,50 @@ void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneContr
   TextElement(bar, "TurnText", {{0, 1}, {1, 1}, {0, -235}, {-20, 36}}, "", 26, Palette::kInk);
   TextElement(bar, "VerdictText", {{0, 1}, {1, 1}, {0, -276}, {-20, 34}}, "", 20,
               Palette::kMutedInk);
-  SceneObject& steps = Element(bar, "Buttons", Strip(canvas));
-  struct Step {
-    const char* name;
-    const char* caption;
-    float x;
-    void (ReviewController::*action)();
-  };
-  const Step stepList[] = {
-      {"StartButton", "\u00ab", -170, &ReviewController::First},
-      {"BackButton", "\u2039", -85, &ReviewController::Previous},
-      {"ForwardButton", "\u203a", 0, &ReviewController::Next},
-      {"EndButton", "\u00bb", 85, &ReviewController::Last},
-      {"CloseButton", "\u00d7", 170, &ReviewController::Close},
-  };
-  for (const Step& step : stepList) {
-    ButtonElement(steps, step.name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {step.x, 0}, {70, 50}},
-                  step.caption, step.action == &ReviewController::Close ? Palette::kHeader
-                                                                        : Palette::kButton,
+  SceneObject& steps = Element(bar, "Buttons", Strip(banner));
+  for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i) {
+    const Step& step = kSteps[i];
+    ButtonElement(steps, step.name, StepAt(i, kStepSpacing, kStepSize), step.caption,
+                  step.action == &ReviewController::Close ? Palette::kHeader : Palette::kButton,
                   [ref, action = step.action] {
                     if (ref) (ref.Get()->*action)();
                   });
   }
+}
+
+void LayOutCoachControls(Platform::Scene& scene, const CoachFrame& frame) {
+  auto find = [&scene](const std::string& path) { return scene.Find("/CanvasFront/" + path); };
+  // The undo and hint buttons stay in the strip's corners: in landscape these lie in the
+  // columns beside the board, which keep at least their width free of it.
+  Place(find("Coach"), Strip(frame.banner));
+  if (!frame.landscape) {
+    Place(find("ReviewBar/Buttons"), Strip(frame.banner));
+    Place(find("Coach/NoticeText"), {{0, 0}, {1, 1}, {}, {-20, 0}});
+    Place(find("ReviewBar/TurnText"), {{0, 1}, {1, 1}, {0, -235}, {-20, 36}});
+    Place(find("ReviewBar/VerdictText"), {{0, 1}, {1, 1}, {0, -276}, {-20, 34}});
+    for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i)
+      Place(find(std::string("ReviewBar/Buttons/") + kSteps[i].name),
+            StepAt(i, kStepSpacing, kStepSize));
+    return;
+  }
+  const float column = frame.columnWidth - 20;
+  // The notice in the left column's corner, over the undo button.
+  Place(find("Coach/NoticeText"),
+        {{0, 1}, {0, 1}, {10, kStripMargin}, {column, 96}, {0, 0}});
+  // The turn in the band of the turn line (hidden while the review is open), the verdict and
+  // the steps in player 2's column, under its card.
+  Place(find("ReviewBar/TurnText"),
+        {{0, 1}, {1, 1}, {0, -frame.headerHeight - frame.turnBand / 2}, {-20, 36}});
+  Place(find("ReviewBar/VerdictText"),
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {frame.side, frame.centreY - 52}, {column, 96}});
+  Place(find("ReviewBar/Buttons"), {{0.5f, 0.5f},
+                                    {0.5f, 0.5f},
+                                    {frame.side, frame.centreY - 140},
+                                    {column, kStripHeight},
+                                    {0.5f, 0.5f}});
+  for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i)
+    Place(find(std::string("ReviewBar/Buttons/") + kSteps[i].name),
+          StepAt(i, kLandscapeStepSpacing, kLandscapeStepSize));
 }
 
 void AddCoachToGameOverPanel(SceneObject& gameOverPanel) {

@@ -4,6 +4,7 @@
 // of the board, the score panel and the banner.
 #include "board_scene/board_scene_controller.h"
 #include "platform/ref.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -11,6 +12,20 @@ namespace Corvanta::Tessellon::SceneData {
 // "Coach" (UndoButton, HintButton, NoticeText) and "ReviewBar" on the canvas.
 void BuildCoachControls(Platform::SceneObject& canvas,
                         const Platform::Ref<BoardSceneController>& controller);
+// The frame of the board scene's layout the coach's controls are placed in (reference pixels).
+struct CoachFrame {
+  bool landscape = false;
+  float banner = 80;         // height of the banner strip at the bottom
+  float headerHeight = 90;   // the header across the top
+  float turnBand = 56;       // landscape: the band of the turn line under the header
+  float side = 0;            // landscape: from the screen's centre to the centre of a column
+  float columnWidth = 260;   // landscape: the columns beside the board
+  float centreY = 0;         // landscape: from the screen's centre to the cards' centre line
+};
+// Places the coach's controls for that frame; the scene's layout calls it whenever the screen
+// changes, so that they follow a resize and stay clear of the board and the score cards.
+void LayOutCoachControls(Platform::Scene& scene, const CoachFrame& frame);
+
 // "CoachHintsText" in the panel's content, "ReviewButton" just below its table.
 void AddCoachToGameOverPanel(Platform::SceneObject& gameOverPanel);
 

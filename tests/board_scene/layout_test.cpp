@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
 
 #include "board_scene_fixture.h"
 #include "platform/rect_transform.h"
@@ -66,6 +69,80 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
                                          ScreenCase{"Landscape960x540", 960, 540, 0.65f},
                                          ScreenCase{"Landscape4by3", 1024, 768, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The coach's controls follow the window: a scene built for one window and then resized places
+// the undo and hint buttons, the notice, the review bar and the show-result button for the new
+// one, inside the window, above the banner, and clear of the board and the score cards.
+struct ResizeCase {
+  const char* name;
+  int builtWidth, builtHeight;  // the window the scene is built for
+  int width, height;            // the window after the resize
+};
+void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
+
+class CoachLayoutTest : public BoardSceneFixture, public testing::WithParamInterface<ResizeCase> {
+ protected:
+  Platform::Rect RectOf(const std::string& path) {
+    auto rect = App().CurrentScene().Get(path).Get<Platform::RectTransform>().ScreenRect(
+        GetParam().width, GetParam().height);
+    return rect.value_or(Platform::Rect{});
+  }
+  static bool Apart(const Platform::Rect& a, const Platform::Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+           b.y + b.height <= a.y;
+  }
+};
+
+TEST_P(CoachLayoutTest, TheCoachsControlsFollowAResizeAndStayClearOfTheBoardAndTheCards) {
+  const ResizeCase& c = GetParam();
+  Backend().SetScreen(c.builtWidth, c.builtHeight);
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 6});
+  Backend().SetScreen(c.width, c.height);
+  RunFrames(1);
+
+  // The board's rectangle: its corner dots, with the dots' own size around them (a dot's
+  // radius is under 15% of the dots' spacing).
+  const Platform::Vector2 first = ScreenOf(Dot(0)), last = ScreenOf(Dot(35));
+  const float dot = std::abs(ScreenOf(Dot(1)).x - first.x) * 0.15f;
+  const Platform::Rect board{std::min(first.x, last.x) - dot, std::min(first.y, last.y) - dot,
+                             std::abs(last.x - first.x) + 2 * dot,
+                             std::abs(last.y - first.y) + 2 * dot};
+  const Platform::Rect cards[] = {RectOf("/CanvasFront/Scores/Player1ScorePanel"),
+                                  RectOf("/CanvasFront/Scores/Player2ScorePanel")};
+  const float banner = Platform::SmartBannerHeight(c.height);
+
+  for (const char* path :
+       {"/CanvasFront/Coach/UndoButton", "/CanvasFront/Coach/HintButton",
+        "/CanvasFront/Coach/NoticeText", "/CanvasFront/ReviewBar/TurnText",
+        "/CanvasFront/ReviewBar/VerdictText", "/CanvasFront/ReviewBar/Buttons/StartButton",
+        "/CanvasFront/ReviewBar/Buttons/BackButton", "/CanvasFront/ReviewBar/Buttons/ForwardButton",
+        "/CanvasFront/ReviewBar/Buttons/EndButton", "/CanvasFront/ReviewBar/Buttons/CloseButton",
+        "/CanvasFront/ResultButton"}) {
+    SCOPED_TRACE(path);
+    const Platform::Rect r = RectOf(path);
+    EXPECT_GT(r.width, 0);
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, static_cast<float>(c.width));
+    EXPECT_GE(r.y, banner) << "above the banner";
+    EXPECT_LE(r.y + r.height, static_cast<float>(c.height));
+    EXPECT_TRUE(Apart(r, board)) << r.x << "," << r.y << " " << r.width << "x" << r.height
+                                 << " over the board " << board.x << "," << board.y << " "
+                                 << board.width << "x" << board.height;
+    for (const Platform::Rect& card : cards) EXPECT_TRUE(Apart(r, card)) << "over a score card";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CoachLayoutTest,
+    testing::Values(ResizeCase{"Portrait540x960", 540, 960, 540, 960},
+                    ResizeCase{"Short320x480", 320, 480, 320, 480},
+                    ResizeCase{"TallToShort320x480", 1080, 1920, 320, 480},
+                    ResizeCase{"ShortToTall1080x1920", 320, 480, 1080, 1920},
+                    ResizeCase{"PortraitToLandscape1280x720", 540, 960, 1280, 720},
+                    ResizeCase{"PortraitToLandscape960x540", 540, 960, 960, 540},
+                    ResizeCase{"LandscapeToPortrait540x960", 1280, 720, 540, 960},
+                    ResizeCase{"Landscape4by3", 540, 960, 1024, 768}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing
