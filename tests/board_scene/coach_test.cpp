@@ -240,6 +240,54 @@ TEST_F(CoachTest, HintShowsTheBestLineForAMomentAndIsCounted) {
   EXPECT_EQ(App().CurrentScene().Find("/CoachLine"), nullptr) << "only for a moment";
 }
 
+// The coach's buttons are reached with the keys alone: Tab until the button has the focus,
+// then Enter presses it.
+class CoachKeysTest : public CoachTest {
+ protected:
+  void TabToAndPress(const std::string& path) {
+    const auto& button = App().CurrentScene().Get(path).Get<Platform::Button>();
+    for (int i = 0; i < 40 && !button.KeyFocused(); ++i) {
+      Backend().PressKey(Platform::Key::Tab);
+      RunFrames(1);
+    }
+    ASSERT_TRUE(button.KeyFocused()) << path << " is never reached with Tab";
+    Backend().PressKey(Platform::Key::Enter);
+    RunFrames(1);
+  }
+};
+
+TEST_F(CoachKeysTest, HintAndUndoArePressedWithTabAndEnter) {
+  StartGame({.mode = GameMode::SinglePlayer, .boardSize = 4, .aiTime = 5, .aiPlayer = 2});
+  Drag(0, 1);
+  FakeTsGame::SetBuffer(Answer({{1, 1, H}}));
+  ComputerTurn();
+  FakeTsGame::SetLineValues(std::vector<int32_t>{1, 3, 2, 1, 2, 2});
+  TabToAndPress("/CanvasFront/Coach/HintButton");
+  RunUntil([this] { return !Controller().IsHintThinking(); });
+  EXPECT_EQ(Controller().HintsUsed(), 1);
+  ASSERT_EQ(Controller().Record()->Lines().size(), 2u);
+  TabToAndPress("/CanvasFront/Coach/UndoButton");
+  EXPECT_TRUE(Controller().Record()->Lines().empty()) << "the human's turn and the reply";
+}
+
+TEST_F(CoachKeysTest, TheReviewIsOpenedSteppedAndClosedWithTabAndEnter) {
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  for (int a = 0; a < 16; ++a)
+    for (int b = a + 1; b < 16; ++b)
+      if (Board().TruthTable().IsTrue(a, b)) Drag(a, b);
+  RunSeconds(3);  // the game-over panel's show tween
+  ASSERT_TRUE(Controller().IsGameOver());
+  TabToAndPress("/CanvasFront/GameOverPanel/ReviewButton");
+  ASSERT_TRUE(Controller().IsReviewOpen());
+  const std::string first = TextAt("/CanvasFront/ReviewBar/TurnText");
+  TabToAndPress("/CanvasFront/ReviewBar/Buttons/ForwardButton");
+  EXPECT_NE(TextAt("/CanvasFront/ReviewBar/TurnText"), first) << "a step forward";
+  TabToAndPress("/CanvasFront/ReviewBar/Buttons/StartButton");
+  EXPECT_EQ(TextAt("/CanvasFront/ReviewBar/TurnText"), first);
+  TabToAndPress("/CanvasFront/ReviewBar/Buttons/CloseButton");
+  EXPECT_FALSE(Controller().IsReviewOpen());
+}
+
 class SavedGameTest : public CoachTest {
  protected:
   void SetUp() override {
