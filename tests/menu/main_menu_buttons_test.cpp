@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/game_mode.h"
 #include "main_menu_fixture.h"
+#include "platform/rect_transform.h"
+#include "platform/smart_banner.h"
 #include "settings/settings_keys.h"
 
 namespace Corvanta::Tessellon::Testing {
@@ -120,6 +123,28 @@ TEST_P(MainMenuClickTest, EachButtonClicksOnceWhenEffectsAreOn) {
 
 INSTANTIATE_TEST_SUITE_P(SoundEffects, MainMenuClickTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// The offer to continue a saved game follows a resize with the rest of the menu: after the
+// window changes, it lies inside it, above the banner and clear of the game buttons.
+TEST_F(MainMenuFixture, TheContinueButtonFollowsAResize) {
+  OpenMenu();
+  for (const auto& [width, height] :
+       {std::pair{320, 480}, {1080, 1920}, {1280, 720}, {960, 540}, {540, 960}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    _backend.SetScreen(width, height);
+    _app->RunFrames(1);
+    auto rectOf = [&](const char* path) {
+      return Scene().Get(path).Get<Platform::RectTransform>().ScreenRect(width, height).value();
+    };
+    for (const char* path : {"/Canvas/ContinueButton", "/Canvas/ContinueNotice"}) {
+      const Platform::Rect r = rectOf(path), above = rectOf("/Canvas/HowToPlayButton");
+      EXPECT_GE(r.x, 0) << path;
+      EXPECT_LE(r.x + r.width, static_cast<float>(width)) << path;
+      EXPECT_GE(r.y, Platform::SmartBannerHeight(height)) << path << " over the banner";
+      EXPECT_LE(r.y + r.height, above.y) << path << " over the how-to-play button";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing
