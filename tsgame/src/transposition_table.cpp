@@ -41,6 +41,93 @@ bool TranspositionTable::Allocate(size_t count) {
   return true;
 }
 
+bool TranspositionTable::Read(Position key, TableEntry& entry) const {
+  const Bucket& bucket = _buckets[Index(key)];
+  if (_shared) Acquire(bucket);
+  bool found = false;
+  for (const TableEntry& e : bucket.entries) {
+    if (e.key == (key | kUsedBit)) {
+      // Field by field: the padding holds the lock.
+      entry.key = e.key;
+      entry.lower = e.lower;
+      entry.upper = e.upper;
+      entry.draft = e.draft;
+      entry.move = e.move;
+      entry.work = e.work;
+      found = true;
+      break;
+    }
+  }
+  if (_shared) Release(bucket);
+  return found;
+}
+
+void TranspositionTable::Store(Position key, int lower, int upper, int draft, int move,
+                               uint64_t nodes) {
+  Bucket& bucket = _buckets[Index(key)];
+  if (!_shared) return StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
+  Acquire(bucket);
+  StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
+  Release(bucket);
+}
+
+void TranspositionTable::Acquire(const Bucket& bucket) {
+  const auto lock = Lock(bucket);
+  while (lock.exchange(1, std::memory_order_acquire) != 0)
+    while (lock.load(std::memory_order_relaxed) != 0) {
+    }
+}
+
+void TranspositionTable::Share() {
+  if (_shared) return;
+  while (_bucketCount < _maxBuckets) Grow();
+  _shared = true;
+}
+
+void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, int upper,
+                                       int draft, int move, uint64_t nodes) {
+  const uint8_t work = static_cast<uint8_t>(std::bit_width(nodes));
+  TableEntry* slot = nullptr;
+  for (TableEntry& e : bucket.entries) {
+    if (e.key == (key | kUsedBit)) {
+      slot = &e;
+      break;
+    }
+  }
+  if (slot) {
+    // Same position: bounds of equal standing narrow each other, a deeper search replaces.
+    if (slot->draft == draft) {
+      lower = std::max<int>(lower, slot->lower);
+      upper = std::min<int>(upper, slot->upper);
+      if (move == kNoMove) move = slot->move;
+    } else if (slot->draft > draft) {
+      return;
+    }
+  } else {
+    if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
+      Grow();
+      StoreInBucket(_buckets[Index(key)], key, lower, upper, draft, move, nodes);
+      return;
+    }
+    slot = &bucket.entries[0];
+    for (TableEntry& e : bucket.entries) {
+      if (e.key == 0) {
+        slot = &e;
+        ++_filled;  // (not read once the table is at its full size, as a shared one is)
+        break;
+      }
+      if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
+    }
+  }
+  slot->key = key | kUsedBit;
+  slot->lower = static_cast<int8_t>(lower);
+  slot->upper = static_cast<int8_t>(upper);
+  slot->draft = static_cast<uint8_t>(draft);
+  slot->move = static_cast<uint8_t>(move);
+  slot->work = work;
+}
+
+
 void TranspositionTable::Grow() {
   // The table starts small and grows fourfold when half full, so a small board never pays
   // for clearing memory it does not need. It grows in place: the mapping is extended (its

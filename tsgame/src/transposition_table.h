@@ -1,10 +1,14 @@
 // Bounds on the value of positions already searched, keyed by the canonical position itself (a
 // position fits in 60 bits, so a hit is never a collision). Buckets of four entries fill one cache
-// line; a new entry replaces the one that cost the least to compute. Not thread-safe: one table
-// per searching instance.
+// line; a new entry replaces the one that cost the least to compute.
+//
+// Threads: by default one thread uses the table. Once shared (Share), any number of threads may
+// Read, Store and Prefetch at once: each bucket is then read and written under a lock of its own,
+// and the table no longer grows.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -35,14 +39,19 @@ class TranspositionTable {
   TranspositionTable& operator=(const TranspositionTable&) = delete;
   // Memory in use now; it grows up to the size given, never beyond.
   size_t Bytes() const { return _bucketCount * sizeof(Bucket); }
+  // The entry of `key`, or null; not while the table is shared.
   const TableEntry* Find(Position key) const {
     const Bucket& bucket = _buckets[Index(key)];
     for (const TableEntry& e : bucket.entries)
       if (e.key == (key | kUsedBit)) return &e;
     return nullptr;
   }
+  // A copy of the entry of `key` into `entry`; false when there is none.
+  bool Read(Position key, TableEntry& entry) const;
   void Prefetch(Position key) const { __builtin_prefetch(&_buckets[Index(key)]); }
   void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes);
+  // From now on several threads may use the table at once. The table takes its full size first.
+  void Share();
 
  private:
   struct alignas(64) Bucket {
@@ -55,55 +64,20 @@ class TranspositionTable {
   }
   bool Allocate(size_t buckets);
   void Grow();
+  void StoreInBucket(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
+                     uint64_t nodes);
+  // The bucket's lock while the table is shared: a byte no entry uses.
+  static std::atomic_ref<uint8_t> Lock(const Bucket& bucket) {
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(bucket.entries[0].padding[0]));
+  }
+  static void Acquire(const Bucket& bucket);
+  static void Release(const Bucket& bucket) { Lock(bucket).store(0, std::memory_order_release); }
+  bool _shared = false;
   Bucket* _buckets = nullptr;
   size_t _bucketCount = 0;
   int _shift = 64;
   size_t _maxBuckets = 1;
   size_t _filled = 0;  // entries in use
 };
-
-inline void TranspositionTable::Store(Position key, int lower, int upper, int draft, int move,
-                                      uint64_t nodes) {
-  Bucket& bucket = _buckets[Index(key)];
-  const uint8_t work = static_cast<uint8_t>(std::bit_width(nodes));
-  TableEntry* slot = nullptr;
-  for (TableEntry& e : bucket.entries) {
-    if (e.key == (key | kUsedBit)) {
-      slot = &e;
-      break;
-    }
-  }
-  if (slot) {
-    // Same position: bounds of equal standing narrow each other, a deeper search replaces.
-    if (slot->draft == draft) {
-      lower = std::max<int>(lower, slot->lower);
-      upper = std::min<int>(upper, slot->upper);
-      if (move == kNoMove) move = slot->move;
-    } else if (slot->draft > draft) {
-      return;
-    }
-  } else {
-    if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
-      Grow();
-      Store(key, lower, upper, draft, move, nodes);
-      return;
-    }
-    slot = &bucket.entries[0];
-    for (TableEntry& e : bucket.entries) {
-      if (e.key == 0) {
-        slot = &e;
-        ++_filled;
-        break;
-      }
-      if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
-    }
-  }
-  slot->key = key | kUsedBit;
-  slot->lower = static_cast<int8_t>(lower);
-  slot->upper = static_cast<int8_t>(upper);
-  slot->draft = static_cast<uint8_t>(draft);
-  slot->move = static_cast<uint8_t>(move);
-  slot->work = work;
-}
 
 }  // namespace TsGame
