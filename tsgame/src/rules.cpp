@@ -27,6 +27,47 @@ Sides::Sides(const Geometry& geometry, Position position) {
   Derive();
 }
 
+void Sides::Add(const Geometry& geometry, int line) {
+  CountSide(geometry.LineBoxSet(line));
+  Derive();
+}
+
+void Sides::AddAll(const Geometry& geometry, Position lines) {
+  for (; lines; lines &= lines - 1) CountSide(geometry.LineBoxSet(std::countr_zero(lines)));
+  Derive();
+}
+
+void Sides::CountSide(uint64_t boxes) {
+  const uint64_t carry0 = _bit0 & boxes;
+  _bit0 ^= boxes;
+  const uint64_t carry1 = _bit1 & carry0;
+  _bit1 ^= carry0;
+  four |= carry1;
+}
+
+void Sides::Derive() {
+  three = _bit0 & _bit1;
+  two = ~_bit0 & _bit1;
+  twoOrMore = _bit1 | four;
+  complete = std::popcount(four);
+}
+
+int Completes(const Geometry& geometry, const Sides& sides, int line) {
+  return std::popcount(geometry.LineBoxSet(line) & sides.three);
+}
+
+bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
+  return (geometry.LineBoxSet(line) & sides.twoOrMore) == 0;
+}
+
+bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
+                    std::vector<int>& components) {
+  // Checked first, where it is cheap: most positions have a box with fewer sides.
+  if ((sides.two | sides.four) != geometry.AllBoxes()) return false;
+  ComponentsOf(geometry, position, sides.two, components);
+  return true;
+}
+
 int Completes(const Geometry& geometry, Position position, int line) {
   int done = 0;
   for (int which = 0; which < 2; ++which) {

@@ -106,8 +106,14 @@ class MovePicker {
   }
 
  private:
+  // (Only what is read of a line that does not give boxes away.)
   void AddPlain(int line) {
-    _children[_count++] = {line, false, kNoBound, 0, 0, 0, 0, nullptr, 0, kNoBound, false, false};
+    Child& child = _children[_count++];
+    child.line = line;
+    child.givesAway = false;
+    child.key = 0;
+    child.cap = kNoBound;
+    child.known = false;
   }
   const Geometry& _geometry;
   const Sides& _sides;

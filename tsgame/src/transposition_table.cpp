@@ -41,9 +41,9 @@ bool TranspositionTable::Allocate(size_t count) {
   return true;
 }
 
-bool TranspositionTable::Read(Position key, TableEntry& entry) const {
+bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
   const Bucket& bucket = _buckets[Index(key)];
-  if (_shared) Acquire(bucket);
+  Acquire(bucket);
   bool found = false;
   for (const TableEntry& e : bucket.entries) {
     if (e.key == (key | kUsedBit)) {
@@ -58,14 +58,12 @@ bool TranspositionTable::Read(Position key, TableEntry& entry) const {
       break;
     }
   }
-  if (_shared) Release(bucket);
+  Release(bucket);
   return found;
 }
 
-void TranspositionTable::Store(Position key, int lower, int upper, int draft, int move,
-                               uint64_t nodes) {
-  Bucket& bucket = _buckets[Index(key)];
-  if (!_shared) return StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
+void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, int upper,
+                                     int draft, int move, uint64_t nodes) {
   Acquire(bucket);
   StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
   Release(bucket);

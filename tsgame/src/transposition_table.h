@@ -46,10 +46,20 @@ class TranspositionTable {
       if (e.key == (key | kUsedBit)) return &e;
     return nullptr;
   }
-  // A copy of the entry of `key` into `entry`; false when there is none.
-  bool Read(Position key, TableEntry& entry) const;
+  // A copy of the entry of `key` into `entry`; false when there is none. (Inline: the search
+  // reads the table several times a node.)
+  bool Read(Position key, TableEntry& entry) const {
+    if (_shared) return ReadShared(key, entry);
+    const TableEntry* found = Find(key);
+    if (found) entry = *found;
+    return found != nullptr;
+  }
   void Prefetch(Position key) const { __builtin_prefetch(&_buckets[Index(key)]); }
-  void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes);
+  void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes) {
+    Bucket& bucket = _buckets[Index(key)];
+    if (_shared) return StoreShared(bucket, key, lower, upper, draft, move, nodes);
+    StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
+  }
   // From now on several threads may use the table at once. The table takes its full size first.
   void Share();
 
@@ -64,6 +74,9 @@ class TranspositionTable {
   }
   bool Allocate(size_t buckets);
   void Grow();
+  bool ReadShared(Position key, TableEntry& entry) const;
+  void StoreShared(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
+                   uint64_t nodes);
   void StoreInBucket(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
                      uint64_t nodes);
   // The bucket's lock while the table is shared: a byte no entry uses.
