@@ -1,6 +1,7 @@
 // The engine's C functions under random call sequences. The input is a program: each byte picks
 // a call (new engine, a line with any integers, a search stopped after a few microseconds, a
-// stop while idle, reading the published turn, delete, calls on stale or made-up handles). A
+// stop while idle, reading the published turn, delete, calls on stale or made-up handles, the
+// values of the open lines, perhaps stopped from another thread). A
 // model of each board checks every answer: a line is taken exactly when it is on the board and
 // still open, a turn holds open lines that each complete a box but the last, the published
 // buffer is the last turn, and a deleted or unknown handle is refused.
@@ -110,6 +111,7 @@ void RefusedEverywhere(void* handle) {
   Check(TsGame_MyMove(handle) == 0);
   Check(TsGame_MyMoveStop(handle) == 0);
   Check(TsGame_GetLastSegments(handle) == nullptr);
+  Check(TsGame_LineValues(handle, 1) == nullptr);
   Check(TsGame_Delete(handle) == 0);
 }
 
@@ -157,6 +159,46 @@ void Search(Game& game, Input& in) {
   game = lineFirst ? before : after;
 }
 
+// The values of the open lines, for a few milliseconds or stopped from another thread: one record
+// per open line, each line once, bounds of the parity of the open boxes within their number; the
+// board and the published turn stay as they were.
+void LineValues(Game& game, Input& in) {
+  const int32_t milliseconds = static_cast<int8_t>(in.Byte()) % 5;
+  const bool stopped = in.Byte() & 1;
+  std::atomic<bool> done{false};
+  const void* buffer = nullptr;
+  std::thread worker([&] {
+    buffer = TsGame_LineValues(game.handle, milliseconds);
+    done = true;
+  });
+  while (stopped && !done) {
+    TsGame_MyMoveStop(game.handle);
+    std::this_thread::yield();
+  }
+  worker.join();
+  Check(buffer != nullptr);
+  auto word = [&](size_t offset) {
+    const auto* b = static_cast<const unsigned char*>(buffer) + offset;
+    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                uint32_t{b[3]} << 24);
+  };
+  int32_t openBoxes = 0;
+  for (int32_t i = 0; i + 1 < game.w; ++i)
+    for (int32_t j = 0; j + 1 < game.h; ++j) openBoxes += !game.BoxClosed(i, j);
+  const int32_t count = word(0);
+  Check(count == game.LineCount() - static_cast<int32_t>(game.drawn.size()));
+  std::set<Line> seen;
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t at = 4 + 20 * static_cast<size_t>(i);
+    const Line l{word(at), word(at + 4), word(at + 8)};
+    const int32_t low = word(at + 12), high = word(at + 16);
+    Check(game.OnBoard(l) && !game.drawn.count(l) && seen.insert(l).second);
+    Check(-openBoxes <= low && low <= high && high <= openBoxes);
+    Check((low + openBoxes) % 2 == 0 && (high + openBoxes) % 2 == 0);
+  }
+  Check(ReadTurn(TsGame_GetLastSegments(game.handle)) == game.lastTurn);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -167,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (!in.Empty() && ++steps < 64) {
     const uint8_t op = in.Byte();
     Game* game = games.empty() ? nullptr : &games[in.Byte() % games.size()];
-    switch (op % 8) {
+    switch (op % 9) {
       case 0: {  // a new engine: mostly a playable board, sometimes any numbers
         if (games.size() >= 3) break;
         const uint8_t shape = in.Byte();
@@ -236,6 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!live) RefusedEverywhere(handle);
         break;
       }
+      case 8:
+        if (game) LineValues(*game, in);
+        break;
     }
   }
   for (Game& g : games) Check(TsGame_Delete(g.handle) == 1);

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/application.h"
-#include "platform/sdl/demo/demo_scene.h"
 #include "platform/sdl/sdl_backend.h"
+#include "sdl_demo/demo_scene.h"
 
 namespace {
 

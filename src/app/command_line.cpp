@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "tessellon_version.h"
 
 namespace Corvanta::Tessellon::App {
 
@@ -121,6 +122,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (name == "--help" || name == "-h") {
       flag();
       line.help = true;
+    } else if (name == "--version") {
+      flag();
+      line.version = true;
     } else if (name == "--headless") {
       flag();
       line.headless = true;
@@ -156,6 +160,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   return ParseCommandLine(args);
 }
 
+std::string VersionText() {
+  return std::string("tessellon ") + TESSELLON_VERSION + "\n";
+}
+
 std::string HelpText() {
   return R"(usage: tessellon [options]
 
@@ -171,6 +179,7 @@ options:
   --frames N         quit after N frames
   --script FILE      play the timed input of FILE (pointer, keys, screenshots, quit)
   --screenshot FILE  write the last frame as PNG
+  --version          print the version
   -h, --help         show this text
 
 Keys: left mouse button to draw, Escape to go back, F1 or Menu for the menu.

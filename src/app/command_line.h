@@ -26,6 +26,7 @@ struct WindowSize {
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   std::optional<int> scene;
   std::optional<std::filesystem::path> prefsDirectory;
   std::optional<Platform::SystemLanguage> language;
@@ -48,5 +49,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The text of --help.
 std::string HelpText();
+// The line --version prints: the program and the project's version.
+std::string VersionText();
 
 }  // namespace Corvanta::Tessellon::App

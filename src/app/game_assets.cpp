@@ -1,20 +1,17 @@
 #include "app/game_assets.h"
 
-#ifdef TESSELLON_HAVE_SDL
-#include "platform/sdl/game_clips.h"
-#endif
+#include "assets/game_clips.h"
 
 namespace Corvanta::Tessellon::App {
 
-GameAssets LoadGameAssets([[maybe_unused]] const Platform::Resources& resources,
-                          AdUnitSettings adUnits) {
+GameAssets LoadGameAssets(Platform::Resources& resources, AdUnitSettings adUnits) {
+  Platform::Sdl::RegisterGameClips(resources);
+  Platform::Sdl::RegisterGamePictures(resources);
   GameAssets assets;
   assets.adUnits = std::move(adUnits);
-#ifdef TESSELLON_HAVE_SDL
   assets.backgroundMusic = resources.LoadClip(Platform::Sdl::ClipPaths::BackgroundMusic);
   for (const std::string& path : Platform::Sdl::EffectClipPaths())
     assets.soundEffects.push_back(resources.LoadClip(path));
-#endif
   return assets;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the desktop hands the scenes that carry the long-lived managers: the sound manager's
-// clips (synthesised by the backend at start) and the ad units.
+// clips and the ad units.
 #include <vector>
 
 #include "ads/ad_unit_settings.h"
@@ -16,7 +16,8 @@ struct GameAssets {
   AdUnitSettings adUnits;
 };
 
-// The clips the backend registered in `resources` (none without the SDL backend).
-GameAssets LoadGameAssets(const Platform::Resources& resources, AdUnitSettings adUnits);
+// Makes the game's clips and pictures, registers them in `resources` by their paths, and
+// hands out the sound manager's clips.
+GameAssets LoadGameAssets(Platform::Resources& resources, AdUnitSettings adUnits);
 
 }  // namespace Corvanta::Tessellon::App

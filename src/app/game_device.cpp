@@ -7,6 +7,7 @@
 #include "platform/headless/headless_backend.h"
 
 #ifdef TESSELLON_HAVE_SDL
+#include "assets/game_pictures.h"
 #include "platform/sdl/sdl_backend.h"
 #endif
 
@@ -35,6 +36,7 @@ class HeadlessDevice : public GameDevice {
     }
     if (input.backKey) _backend.PressBack();
     if (input.menuKey) _backend.PressMenu();
+    for (Platform::Key key : input.keys) _backend.PressKey(key);
     if (!input.typedText.empty()) _backend.Type(input.typedText);
     if (input.backspaces > 0) _backend.Erase(input.backspaces);
     if (input.closeRequested) _backend.RequestClose();
@@ -77,6 +79,8 @@ class SdlDevice : public GameDevice {
     o.Headless = headless;
     o.Audio = !headless;
     o.Language = line.language;
+    o.Title = "Tessellon";
+    if (!headless) o.Icon = Platform::Sdl::DrawWindowIcon();
     o.Warn = [](const std::string& warning) { std::cerr << "tessellon: " << warning << "\n"; };
     return o;
   }

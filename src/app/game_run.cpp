@@ -46,9 +46,10 @@ AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
   });
 }
 
-Platform::ApplicationOptions AppOptions(const CommandLine& line) {
+Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& err) {
   Platform::ApplicationOptions options;
   options.preferencesDirectory = line.prefsDirectory;
+  options.logEcho = &err;
   return options;
 }
 
@@ -118,8 +119,7 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       line.ads == AdsMode::Off ? static_cast<Platform::Backend&>(adsOff) : device->GetBackend();
 
   try {
-    Platform::Application app(backend, AppOptions(line));
-    app.Log().SetEcho(&err);
+    Platform::Application app(backend, AppOptions(line, err));
     const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
     RegisterScenes(app.Scenes(), assets);
     if (firstScene != static_cast<int>(Scenes::MainMenuScene))
@@ -161,6 +161,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   }
   if (line.help) {
     out << HelpText();
+    return EXIT_OK;
+  }
+  if (line.version) {
+    out << VersionText();
     return EXIT_OK;
   }
   return RunGame(line, err);

@@ -77,6 +77,13 @@ class LineParser {
   int _line;
 };
 
+const std::map<std::string_view, Platform::Key, std::less<>> NAVIGATION_KEYS = {
+    {"up", Platform::Key::Up},       {"down", Platform::Key::Down},
+    {"left", Platform::Key::Left},   {"right", Platform::Key::Right},
+    {"enter", Platform::Key::Enter}, {"space", Platform::Key::Space},
+    {"tab", Platform::Key::Tab},
+};
+
 const std::map<std::string_view, Kind, std::less<>> COMMANDS = {
     {"press", Kind::Press}, {"release", Kind::Release},
     {"tap", Kind::Tap},     {"move", Kind::Move},
@@ -135,10 +142,17 @@ Script ParseScript(std::string_view text, const std::string& source) {
         break;
       case Kind::Back: {
         std::string_view key = words.Next();
-        if (key == "menu")
+        if (key == "menu") {
           event.kind = Kind::Menu;
-        else if (key != "back")
-          parse.Fail("key must be back or menu, not \"" + std::string(key) + "\"");
+        } else if (auto navigation = NAVIGATION_KEYS.find(key);
+                   navigation != NAVIGATION_KEYS.end()) {
+          event.kind = Kind::Key;
+          event.key = navigation->second;
+        } else if (key != "back") {
+          parse.Fail(
+              "key must be back, menu, up, down, left, right, enter, space or tab, not \"" +
+              std::string(key) + "\"");
+        }
         parse.End(words);
         break;
       }
@@ -161,6 +175,7 @@ Script ParseScript(std::string_view text, const std::string& source) {
         if (event.text.empty()) parse.Fail("screenshot needs a file name");
         break;
       case Kind::Menu:
+      case Kind::Key:
       case Kind::Quit:
         parse.End(words);
         break;
@@ -207,6 +222,9 @@ ScriptPlayer::Due ScriptPlayer::Take(double now, int screenHeight) {
         break;
       case Kind::Menu:
         due.input.menuKey = true;
+        break;
+      case Kind::Key:
+        due.input.keys.push_back(e.key);
         break;
       case Kind::Type:
         due.input.typedText += e.text;

@@ -9,6 +9,7 @@
 //   1.5  tap 60 75                  press and release in the same frame
 //   1.5  move 100 100               pointer moves (no button change)
 //   2    key back                   back (Escape) or menu (F1)
+//   2    key right                  a navigation key: up, down, left, right, enter, space, tab
 //   2    type Ana María             the rest of the line typed into the focused input field
 //   2    erase 3                    Backspace, N times (default 1)
 //   3    screenshot board.png       the frame drawn then, as PNG
@@ -37,13 +38,14 @@ class ScriptError : public ArgumentError {
 };
 
 struct ScriptEvent {
-  enum class Kind { Press, Release, Tap, Move, Back, Menu, Type, Erase, Screenshot, Quit };
+  enum class Kind { Press, Release, Tap, Move, Back, Menu, Key, Type, Erase, Screenshot, Quit };
   double time = 0;  // seconds from the start of the run
   Kind kind = Kind::Quit;
   Platform::Vector2 position{};  // pixels from the top-left corner, y downwards
   std::string text;              // Type: the text; Screenshot: the file
   int count = 1;                 // Erase
   int line = 0;                  // line in the script, for messages
+  Platform::Key key = Platform::Key::Enter;  // Key
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
 

@@ -11,7 +11,7 @@
 #include "platform/application.h"
 #include "platform/event_bus.h"
 #include "settings/settings_manager.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -115,12 +115,17 @@ void BoardSceneController::OnStart() {
 
   _reloadButton = &scene.Get("/CanvasFront/Scores/ReloadButton");
   _reloadButton->SetActive(mode != GameMode::Online);
+  _resultButton = scene.Find("/CanvasFront/ResultButton");
+  if (_resultButton) _resultButton->SetActive(false);
 
   InitializeLanguageStrings();
 }
 
 void BoardSceneController::OnDestroy() {
   RemoveListeners();
+  // Leaving or restarting the board gives up the computer's turn: its search ends now rather
+  // than at its own time limit, so that searches never pile up.
+  if (_minimax && _search.IsRunning()) _minimax->AbandonSearch(_search);
 }
 
 void BoardSceneController::RemoveListeners() {
@@ -147,8 +152,12 @@ void BoardSceneController::RemoveListeners() {
 void BoardSceneController::InitializeLanguageStrings() {
   if (!_i18n) return;
   _i18n->TranslateTextElement("/CanvasFront/HeaderPanel/HeaderText", "GameTitle");
-  UpdateScoresPanel(false);
+  if (_isGameOver)
+    RefreshFinalTexts();
+  else
+    UpdateScoresPanel(false);
   UpdatePlayerNames();
+  TranslateEndOfGameControls();
 }
 
 }  // namespace Corvanta::Tessellon

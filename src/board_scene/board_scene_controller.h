@@ -7,7 +7,8 @@
 // Threads: everything runs on the main thread except the two online listeners, which may be
 // called on any thread and only add actions to ExecuteOnMainThread(). The computer's search
 // runs on a worker thread that touches nothing of this controller; the computer turn asks
-// every 0.1 second whether it still runs and never blocks on it.
+// every 0.1 second whether it still runs and never blocks on it. Leaving the scene during a
+// search ends that search (OnDestroy).
 //
 // The definitions are split by concern: set-up and lifecycle (board_scene_controller.cpp),
 // move input and drawing (board_scene_moves.cpp), score panel and end of game
@@ -15,6 +16,7 @@
 // (board_scene_online.cpp) and the computer turn (computer/turn_ai.cpp).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "common/scenes.h"
 #include "model/board.h"
@@ -27,6 +29,7 @@
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/sequence.h"
+#include "platform/worker_thread.h"
 
 namespace Corvanta::Tessellon {
 
@@ -91,6 +94,16 @@ class BoardSceneController : public Platform::Component {
   void BoardSizeChanged();
   void AiTimeChanged();
 
+  // --- End of the game: the last line in view, and the final board seen again ---------------
+  // Seconds the last line and the boxes it completed stay in view before the game ends.
+  static constexpr float LAST_LINE_SECONDS = 1.0f;
+  // The game-over panel's control that moves it aside to show the final board, and the
+  // scene's control that brings it back.
+  void ShowFinalBoard();
+  void ShowResult();
+  // The board is full and the game ends once the last line has been in view long enough.
+  bool IsEndPending() const { return _endPauseLeft >= 0 && !_isGameOver; }
+
   // --- Online match events (any thread) ------------------------------------------------------
   void OnMatchUpdated();
   void OnGameOver();
@@ -110,6 +123,8 @@ class BoardSceneController : public Platform::Component {
   const std::shared_ptr<Minimax::Minimax>& Engine() const { return _minimax; }
   Platform::SceneObject* CurrentBoardContainer() const { return _currentBoardContainer.Get(); }
   Platform::LineStrip* LastMovementRenderer() const { return _lastMovementRenderer.Get(); }
+  int32_t CursorDot() const { return _cursorDot; }
+  bool CursorHeld() const { return _cursorHeld; }
 
   void OnCreate() override;
   void OnStart() override;
@@ -131,11 +146,30 @@ class BoardSceneController : public Platform::Component {
   void MarkSquare(int32_t index);
 
   // The computer's turn and the scene change.
+  // Playing with the keys (board_scene_keys.cpp).
+  void HandleKeys();
+  void ShowCursor();
+  int32_t CursorNeighbour(int32_t dot, int dx, int dy) const;
+  Platform::SceneObject* DotObject(int32_t dot) const;
+
   Platform::Sequence TurnAI();
   Platform::Sequence LoadLevel(Scenes level);
 
   void SetHighlight(Platform::Color player1, Platform::Color player2);
   void RemoveListeners();
+
+  // The end of the game (board_scene_end.cpp).
+  struct FinalTexts {
+    std::string turnLine, winner, label1, label2;
+  };
+  // The turn line, winner text and the two score labels of the final scores.
+  FinalTexts ComposeFinalTexts() const;
+  // True once the last line has been in view for LAST_LINE_SECONDS of play.
+  bool LastLineShownLongEnough();
+  // After the end, a refresh of the texts writes the result again in the language in force.
+  void RefreshFinalTexts();
+  void TranslateEndOfGameControls();
+  void UpdateResultButton();
 
   // Scene data.
   int32_t _aiDepth = 0;
@@ -173,12 +207,26 @@ class BoardSceneController : public Platform::Component {
   Platform::Ref<Platform::SceneObject> _currentBoardContainer;
   // Shared with the worker thread of a running search (the engine outlives an abandoned one).
   std::shared_ptr<Minimax::Minimax> _minimax;
+  // The search of the computer's turn; leaving the scene ends it (Minimax::AbandonSearch).
+  Platform::WorkerThread _search;
   Platform::Ref<Platform::SceneObject> _reloadButton;
   Platform::Ref<I18NManager> _i18n;
+
+  // The end of the game: seconds of the last line's pause left (negative before it starts),
+  // and the control that brings the game-over panel back.
+  float _endPauseLeft = -1;
+  Platform::Ref<Platform::SceneObject> _resultButton;
 
   // Which listeners this controller added, so that it removes exactly those.
   bool _listening = false;
   bool _listeningOnline = false;
+
+  // The keys' cursor: the dot it is on, whether it holds that dot (the next arrow draws), and
+  // whether it shows (from the first key on).
+  int32_t _cursorDot = 0;
+  bool _cursorHeld = false;
+  bool _cursorShown = false;
+  Platform::Ref<Platform::LineStrip> _cursor;
 };
 
 }  // namespace Corvanta::Tessellon

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/game_mode.h"
 #include "computer/minimax.h"
@@ -10,7 +11,6 @@
 #include "platform/camera.h"
 #include "platform/sprite.h"
 #include "settings/settings_manager.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 
@@ -52,12 +52,13 @@ void BoardSceneController::OnFrame() {
 
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr || !_board) return;
+  UpdateResultButton();
   if (HandleMenuButtonsEvents()) return;
   if (_isGameOver) return;
   if (IsPanelShown()) return;
 
   if (_board->Squares().empty()) {
-    GameOver();
+    if (LastLineShownLongEnough()) GameOver();
     return;
   }
 
@@ -72,6 +73,7 @@ void BoardSceneController::OnFrame() {
   }
 
   const Platform::Input& input = App().GetInput();
+  HandleKeys();
   if (input.PointerWentDown()) {
     HandlePress();
   } else if (input.PointerWentUp() && _isDragging) {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "ads/admob_manager.h"
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/game_mode.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
 #include "settings/settings_manager.h"
 #include "ui/game_over_panel_controller.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 
@@ -101,33 +101,13 @@ void BoardSceneController::GameOver() {
   const GameMode mode = CurrentMode();
   if (mode == GameMode::Online || !_board) return;
 
-  const int32_t p1 = _board->Player1Score();
-  const int32_t p2 = _board->Player2Score();
-  auto text = [this](const char* key) { return _i18n ? _i18n->GetText(key) : std::string(); };
-  const std::string gameOver = text("GameOver");
-
-  std::string turnLine, winner, label1, label2;
-  if (mode == GameMode::SinglePlayer) {
-    const int32_t w = p1 > p2 ? 1 : 2;
-    winner = text(p1 == p2 ? "MatchDrawn" : w == _aiPlayer ? "ComputerWon" : "YouWon");
-    turnLine = Format("{0}. {1}.", {gameOver, winner});
-    label1 = text(_aiPlayer == 1 ? "ComputerScore" : "YourScore");
-    label2 = text(_aiPlayer == 2 ? "ComputerScore" : "YourScore");
-  } else {
-    if (p1 == p2) {
-      winner = text("MatchDrawn");
-      turnLine = Format("{0}. {1}.", {gameOver, winner});
-    } else {
-      winner = Format(text("PlayerWonFormat"), {p1 > p2 ? 1 : 2});
-      turnLine = gameOver + ". " + winner;  // no closing full stop
-    }
-    label1 = Format(text("PlayerScoreFormat"), {1});
-    label2 = Format(text("PlayerScoreFormat"), {2});
-  }
-  SetText(_turnInfoText, turnLine);
+  const FinalTexts texts = ComposeFinalTexts();
+  SetText(_turnInfoText, texts.turnLine);
 
   PlaySoundEffect(SoundEffects::END_GAME);
-  if (_gameOverPanel) _gameOverPanel->ShowPanel(winner, label1, label2, p1, p2);
+  if (_gameOverPanel)
+    _gameOverPanel->ShowPanel(texts.winner, texts.label1, texts.label2, _board->Player1Score(),
+                              _board->Player2Score());
 }
 
 }  // namespace Corvanta::Tessellon

@@ -1,9 +1,11 @@
 #include "computer/minimax.h"
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "computer/engine_library.h"
 
@@ -76,14 +78,26 @@ Platform::WorkerThread Minimax::AiMove() {
   // The body lets go of its share before it returns: once the thread no
   // longer runs, it holds nothing, and the engine of an abandoned game has
   // already been deleted on this thread.
+  _abandoned.store(false, std::memory_order_release);
   return Platform::WorkerThread::Start([self = std::move(self)]() mutable {
-    TsGameMyMove(self->tsGame);
+    if (!self->_abandoned.load(std::memory_order_acquire)) TsGameMyMove(self->tsGame);
     self.reset();
   });
 }
 
-void Minimax::AiMoveStop() {
-  TsGameMyMoveStop(tsGame);
+bool Minimax::AiMoveStop() {
+  return TsGameMyMoveStop(tsGame);
+}
+
+void Minimax::AbandonSearch(const Platform::WorkerThread& search) {
+  _abandoned.store(true, std::memory_order_release);
+  if (!search.IsRunning() || TsGameMyMoveStop(tsGame)) return;
+  // The engine has no search running yet, or has just ended one: the thread may still be
+  // about to call it. Repeat the request until the engine takes it or the thread ends.
+  Platform::WorkerThread::Start([self = shared_from_this(), search] {
+    while (search.IsRunning() && !TsGameMyMoveStop(self->tsGame))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
 }
 
 std::vector<SegmentWrapper> Minimax::GetLastSegments() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,8 +45,17 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   // when the bridge is not held by a std::shared_ptr.
   Platform::WorkerThread AiMove();
 
-  // Asks a running search to end soon; returns at once, without waiting.
-  void AiMoveStop();
+  // Asks a running search to end soon; returns at once, without waiting. True when the engine
+  // took the request (a search was running); a request sent before the search thread has
+  // entered the engine is not kept, and is worth sending again.
+  bool AiMoveStop();
+
+  // Ends the search of a turn that is given up (its board left or restarted), without
+  // waiting for it: the search is skipped when its thread has not entered the engine yet,
+  // and otherwise asked to stop until the engine takes the request or the thread ends (from
+  // a short helper thread, since a stop that comes before the search has begun is not kept by
+  // the engine). Nothing once `search` no longer runs.
+  void AbandonSearch(const Platform::WorkerThread& search);
 
   // The turn chosen by the last search, in playing order; empty when the
   // engine gives no buffer or a count of 0 or below.
@@ -61,6 +71,8 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   static bool TsGameDelete(void* tsGame);
 
   void* const tsGame;
+  // Set by AbandonSearch: a search thread that has not called the engine yet does not.
+  std::atomic<bool> _abandoned{false};
 };
 
 }  // namespace Corvanta::Tessellon::Minimax

@@ -258,6 +258,33 @@ constexpr TextEntry kTextTable[] = {
      "Win by timeout",
      "Victoria por tiempo",
      "Victoire par temps"},
+
+    // The end of a game and who is who: the notice of who begins, the board seen again from
+    // the game-over panel, the restart question asked in mid-game.
+    {"YouStartText",
+     "You start",
+     "Empiezas tú",
+     "Tu commences"},
+    {"ComputerStartsText",
+     "The computer starts",
+     "Empieza el ordenador",
+     "L'ordinateur commence"},
+    {"ViewBoardButton",
+     "View board",
+     "Ver el tablero",
+     "Voir le plateau"},
+    {"ShowResultButton",
+     "Show result",
+     "Ver el resultado",
+     "Voir le résultat"},
+    {"YouMarkText",
+     "You",
+     "Tú",
+     "Toi"},
+    {"RestartGameText",
+     "Restart? The game in progress will be lost.",
+     "¿Reiniciar? Se perderá la partida en curso.",
+     "Recommencer ? La partie en cours sera perdue."},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/interface_controls.h"
+#include "platform/key_focus.h"
 
 namespace Platform {
 
@@ -16,11 +17,19 @@ std::optional<std::filesystem::path> PreferencesDirectory(const ApplicationOptio
   return Preferences::DefaultDirectory();
 }
 
+// Starts the echo of the log before the preferences are read, so that their warnings are
+// echoed too; then gives their folder.
+std::optional<std::filesystem::path> EchoLogThenPreferencesDirectory(
+    DebugLog& log, const ApplicationOptions& options) {
+  if (options.logEcho) log.SetEcho(options.logEcho);
+  return PreferencesDirectory(options);
+}
+
 }  // namespace
 
 Application::Application(Backend& backend, ApplicationOptions options)
     : _backend(backend),
-      _preferences(PreferencesDirectory(options), &_log),
+      _preferences(EchoLogThenPreferencesDirectory(_log, options), &_log),
       _random(options.randomSeed ? Platform::Random(*options.randomSeed) : Platform::Random()),
       _scene(*this) {
   _backend.AttachResources(_resources);
@@ -72,6 +81,7 @@ void Application::RunFrame() {
     InFrame guard(_inFrame);
     _scene.RunStarts();
     RunInterfaceControls(_scene, _input, ScreenWidth(), ScreenHeight(), _pressedControl, _log);
+    RunKeyFocus(_scene, _input, ScreenWidth(), ScreenHeight(), _keyFocus, _log);
     _scene.RunFrames();
     _scene.RunSequences();
     _scene.DestroyMarked();

@@ -4,7 +4,7 @@
 // One frame:
 //   1. the backend's clock and input (snapshot; multi-touch switch applied);
 //   2. OnStart of the components created since the last frame (creation order);
-//   3. interface controls: presses and typed text;
+//   3. interface controls: presses and typed text, then the keyboard focus (key_focus.h);
 //   4. OnFrame of every component on an active object, in creation order;
 //   5. timed sequences that are due;
 //   6. destruction of the objects marked by Destroy;
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 
 #include "platform/backend.h"
 #include "platform/debug_log.h"
@@ -38,6 +39,9 @@ struct ApplicationOptions {
   // Keep the preferences in memory only (no file is read or written).
   bool inMemoryPreferences = false;
   std::optional<uint64_t> randomSeed;
+  // Echo of the debug log (Log().SetEcho), set before anything is logged: the warnings of the
+  // start-up (a damaged preferences file) reach it too. Must outlive the application.
+  std::ostream* logEcho = nullptr;
 
   // Short forms (designated initialisers that skip fields trip -Wmissing-field-initializers).
   static ApplicationOptions InMemory(std::optional<uint64_t> seed = std::nullopt) {
@@ -88,6 +92,8 @@ class Application {
   float DeltaTime() const { return _clock.deltaTime; }
   double Time() const { return _clock.time; }
   Input& GetInput() { return _input; }
+  // The control the keyboard focus is on, or null.
+  Selectable* KeyFocus() const { return _keyFocus.Get(); }
   const Input& GetInput() const { return _input; }
 
   // --- Camera and picking -------------------------------------------------------------
@@ -121,6 +127,7 @@ class Application {
   Scene _scene;
   std::optional<int> _pendingLoad;
   Ref<Selectable> _pressedControl;
+  Ref<Selectable> _keyFocus;
   bool _quit = false;
   bool _inFrame = false;
 };

@@ -15,6 +15,8 @@ class Button : public Selectable {
   // pointer cannot).
   void Click();
   void Press() override { Click(); }
+  // A button without handlers (a panel's backdrop) is no stop for the keyboard focus.
+  bool AcceptsFocus() const override { return Selectable::AcceptsFocus() && !_onClick.empty(); }
 
  private:
   std::vector<std::function<void()>> _onClick;

@@ -6,6 +6,8 @@ void Input::Apply(const InputFrame& frame) {
   _wentDown = _wentUp = false;
   _back = frame.backKey;
   _menu = frame.menuKey;
+  _keys = 0;
+  for (Key key : frame.keys) _keys |= Bit(key);
   _typedText = frame.typedText;
   _backspaces = frame.backspaces;
   for (const auto& e : frame.pointer) {

@@ -1,18 +1,15 @@
 #include "platform/preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
+#include <type_traits>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "platform/debug_log.h"
+#include "platform/file_io.h"
 
 namespace Platform {
 
@@ -20,33 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A temporary older than this is left by a save killed mid-way; a younger one may belong to a
+// save in progress in another run of the game on the same folder.
+constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
+
 std::string Quoted(const fs::path& p) {
   std::string out(1, '"');
   out.append(p.string());
   out.push_back('"');
   return out;
-}
-
-// Writes all of `data` to `fd`; false on any error.
-bool WriteAll(int fd, const std::string& data) {
-  const char* at = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Makes a rename in `dir` durable; failure here is not worth reporting (the data is written).
-void SyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -61,6 +40,7 @@ std::optional<fs::path> Preferences::DefaultDirectory() {
 
 Preferences::Preferences(std::optional<fs::path> directory, DebugLog* log) : _log(log) {
   if (directory) _file = *directory / FILE_NAME;
+  if (_file) FileIO::RemoveStaleTemporaries(*_file, STALE_TEMPORARY_AGE);
   Load();
 }
 
@@ -70,29 +50,30 @@ void Preferences::Warn(const std::string& text) const {
 
 void Preferences::Load() {
   if (!_file) return;
-  std::error_code ec;
-  if (!fs::exists(*_file, ec)) return;  // a first run: nothing stored yet
+  const FileIO::ReadResult read = FileIO::ReadRegularFile(*_file, MAX_FILE_BYTES);
+  if (read.status == FileIO::ReadStatus::Missing) return;  // a first run: nothing stored yet
+  if (read.status == FileIO::ReadStatus::Unreadable ||
+      read.status == FileIO::ReadStatus::NotRegular) {
+    _fileUnreadable = true;
+    Warn("preferences file " + Quoted(*_file) + " " + read.error +
+         "; starting with the default settings, which will not be saved over it");
+    return;
+  }
   auto damaged = [this](const std::string& why) {
     _values.clear();
     _fileDamaged = true;
     Warn("preferences file " + Quoted(*_file) + " " + why +
-         "; starting with empty preferences (the file is kept until the next save)");
+         "; starting with empty preferences (a copy of the file is kept at the next save)");
   };
-  if (!fs::is_regular_file(*_file, ec)) return damaged("is not a regular file");
-  std::string content;
-  try {
-    std::ifstream in(*_file, std::ios::binary);
-    if (!in) return damaged("cannot be read");
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return damaged("cannot be read");
-  } catch (const std::exception& e) {
-    return damaged(std::string("cannot be read (") + e.what() + ")");
-  }
-  nlohmann::json doc = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false);
+  if (read.status == FileIO::ReadStatus::TooLarge) return damaged(read.error);
+  // The parser recurses: a deep text is refused before it is parsed.
+  if (!FileIO::JsonNestingWithin(read.bytes, MAX_NESTING))
+    return damaged("nests deeper than " + std::to_string(MAX_NESTING) + " levels");
+  nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return damaged("is not valid JSON");
   if (!doc.is_object()) return damaged("does not hold an object of keys");
 
-  std::string skipped;
+  std::string kept;
   for (const auto& [key, value] : doc.items()) {
     if (value.is_number_integer() && value >= std::numeric_limits<int32_t>::min() &&
         value <= std::numeric_limits<int32_t>::max()) {
@@ -100,12 +81,14 @@ void Preferences::Load() {
     } else if (value.is_string()) {
       _values[key] = value.get<std::string>();
     } else {
-      skipped += (skipped.empty() ? "\"" : ", \"") + key + "\"";
+      _values[key] = Kept{value.dump()};
+      kept += (kept.empty() ? "\"" : ", \"") + key + "\"";
     }
   }
-  if (!skipped.empty())
-    Warn("preferences file " + Quoted(*_file) + ": ignored the keys " + skipped +
-         ", whose values are neither 32-bit integers nor texts");
+  if (!kept.empty())
+    Warn("preferences file " + Quoted(*_file) + ": the keys " + kept +
+         " hold neither 32-bit integers nor texts; they are read as their defaults and saved"
+         " as they are");
 }
 
 int32_t Preferences::GetInt(const std::string& key, int32_t fallback) const {
@@ -128,43 +111,35 @@ bool Preferences::Flush() {
     if (_log) _log->Error("preferences not saved to " + Quoted(*_file) + ": " + why);
     return false;
   };
+  if (_fileUnreadable) return fail("the file could not be read at start, so it is kept as it is");
   nlohmann::json doc = nlohmann::json::object();
   // No structured binding here: clang before 16 cannot capture one in a lambda.
   for (const auto& entry : _values) {
     const std::string& key = entry.first;
-    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
+    std::visit(
+        [&doc, &key](const auto& v) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Kept>)
+            doc[key] = nlohmann::json::parse(v.json, nullptr, /*allow_exceptions=*/false);
+          else
+            doc[key] = v;
+        },
+        entry.second);
   }
   // A text that is not UTF-8 cannot go into JSON as it is: its bad bytes are saved as U+FFFD
   // rather than having the whole save throw.
-  std::string data = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string data =
+      doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-  fs::path dir = _file->parent_path();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return fail("cannot create the folder: " + ec.message());
-
-  std::string tmpl = (dir / (std::string(FILE_NAME) + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return fail(std::string("cannot create a temporary file: ") + std::strerror(errno));
-  bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  int writeErrno = errno;
-  if (::close(fd) != 0) written = false;
-  if (!written) {
-    ::unlink(tmpl.c_str());
-    return fail(std::string("cannot write the temporary file: ") + std::strerror(writeErrno));
-  }
   if (_fileDamaged) {
-    // Keep what the damaged file held: someone may want to look at it.
-    fs::copy_file(*_file, fs::path(_file->string() + ".damaged"),
-                  fs::copy_options::overwrite_existing, ec);
+    // What the damaged file held is kept, whole and on disk, before anything replaces it.
+    std::string error;
+    std::error_code ec;
+    if (fs::exists(*_file, ec) && !FileIO::KeepCopy(*_file, ".damaged", &error))
+      return fail("no copy of the damaged file could be kept (" + error + ")");
+    _fileDamaged = false;  // its bytes are safe: one copy is enough
   }
-  if (::rename(tmpl.c_str(), _file->c_str()) != 0) {
-    int renameErrno = errno;
-    ::unlink(tmpl.c_str());
-    return fail(std::string("cannot replace the file: ") + std::strerror(renameErrno));
-  }
-  SyncDirectory(dir);
-  _fileDamaged = false;
+  std::string error;
+  if (!FileIO::WriteAtomically(*_file, data, &error)) return fail(error);
   return true;
 }
 

@@ -1,12 +1,21 @@
 #pragma once
 // The preferences store: integers and texts by key, kept in memory and written to one file
-// by Flush. The file is JSON, an object from key to number or text, written atomically (a
-// temporary file in the same folder, flushed to disk, then renamed over the old one), so a
-// crash leaves either the old file or the new one.
+// by Flush. The file is JSON, an object from key to value, replaced atomically and durably by
+// FileIO::WriteAtomically (through a symbolic link, beside its target), so a crash leaves
+// either the old file or the new one.
 //
-// A damaged or unreadable file gives empty preferences and one warning on the debug log; the
-// file is left as it is until the next Flush, which first keeps a copy of it beside the new
-// one (`<file>.damaged`). Main thread only.
+// Nothing the file held is lost:
+// - values of other types than 32-bit integers and texts (5.5, true, [5], 2^32) are not read
+//   (reads give the fallback) but are saved again as they were, unless a key is written;
+// - a damaged file (not JSON, not an object, over MAX_FILE_BYTES or nested deeper than
+//   MAX_NESTING) gives empty preferences and one warning; the next Flush first keeps a copy
+//   (`<file>.damaged`, or `.damaged.1`... when taken), written whole and synced, and replaces
+//   the file only once the copy is safe;
+// - a file that exists but cannot be read (permissions, a folder, a pipe) gives empty
+//   preferences and one warning, and is never saved over: Flush then fails.
+// A new store with a file removes the stale temporaries of saves killed mid-way. Main thread
+// only.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -21,6 +30,9 @@ class DebugLog;
 class Preferences {
  public:
   static constexpr const char* FILE_NAME = "preferences.json";
+  // Settings fit in a few hundred bytes: a larger or deeper file is not ours.
+  static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
+  static constexpr int MAX_NESTING = 16;
 
   // $XDG_CONFIG_HOME/tessellon, else $HOME/.config/tessellon; none when neither is set.
   static std::optional<std::filesystem::path> DefaultDirectory();
@@ -29,10 +41,11 @@ class Preferences {
   // memory only and Flush writes nothing.
   explicit Preferences(std::optional<std::filesystem::path> directory, DebugLog* log = nullptr);
 
-  // The stored integer, or `fallback` when the key is absent or holds a text.
+  // The stored integer, or `fallback` when the key is absent or holds another type.
   int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
-  // The stored text, or `fallback` when the key is absent or holds an integer.
+  // The stored text, or `fallback` when the key is absent or holds another type.
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  // Whether the key holds a value, of any type.
   bool HasKey(const std::string& key) const { return _values.contains(key); }
   void SetInt(const std::string& key, int32_t value) { _values[key] = value; }
   void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
@@ -40,8 +53,10 @@ class Preferences {
   void DeleteAll() { _values.clear(); }
 
   // Writes every value to the file. False (and an error on the debug log) when it could not
-  // be written; the old file is then left untouched.
+  // be written, or when the file could not be read at start; the old file is then untouched.
   bool Flush();
+  // Whether the file existed but could not be read: the store then never saves over it.
+  bool FileUnreadable() const { return _fileUnreadable; }
 
   // The file, or none for a store in memory.
   const std::optional<std::filesystem::path>& FilePath() const { return _file; }
@@ -50,11 +65,16 @@ class Preferences {
   void Load();
   void Warn(const std::string& text) const;
 
-  using Value = std::variant<int32_t, std::string>;
+  // A value of a type the store does not read, kept as its JSON text for the next save.
+  struct Kept {
+    std::string json;
+  };
+  using Value = std::variant<int32_t, std::string, Kept>;
   std::map<std::string, Value> _values;
   std::optional<std::filesystem::path> _file;
   DebugLog* _log;
   bool _fileDamaged = false;
+  bool _fileUnreadable = false;
 };
 
 }  // namespace Platform

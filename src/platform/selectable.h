@@ -20,9 +20,19 @@ class Selectable : public Component {
   // A completed press (down and up over the control); what a click does.
   virtual void Press() = 0;
 
+  // Keyboard focus (key_focus.h): whether Tab stops at the control, and whether it has the
+  // focus now, which the backend marks on screen. A control that does nothing when pressed
+  // (a backdrop that only catches presses) is no stop.
+  virtual bool AcceptsFocus() const { return _focusable; }
+  void SetFocusable(bool focusable) { _focusable = focusable; }
+  bool KeyFocused() const { return _keyFocused; }
+  void SetKeyFocused(bool focused) { _keyFocused = focused; }
+
  private:
   bool _interactable = true;
   bool _pressed = false;
+  bool _focusable = true;
+  bool _keyFocused = false;
 };
 
 }  // namespace Platform

@@ -6,7 +6,6 @@
 #include "board_scene/board_scene_controller.h"
 #include "common/scenes.h"
 #include "platform/application.h"
-#include "platform/asset_paths.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/collider.h"
@@ -14,6 +13,7 @@
 #include "platform/line_strip.h"
 #include "platform/material.h"
 #include "platform/ref.h"
+#include "platform/smart_banner.h"
 #include "platform/sprite.h"
 #include "platform/world_text.h"
 #include "presentation/camera_behaviour.h"
@@ -139,6 +139,14 @@ void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
                 });
 }
 
+// The game-over panel's control that moves it aside, so that the final board can be seen.
+void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller) {
+  SecondaryButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}},
+                         "", [controller] {
+                           if (controller) controller->ShowFinalBoard();
+                         });
+}
+
 void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
   SceneObject& content = object.Get("Table/Content");
@@ -168,6 +176,26 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
                   if (controller) controller->ReloadButtonEvent();
                 });
   WirePanel(object.Add<GameOverPanelController>());
+  BuildViewBoardButton(content, controller);
+}
+
+// Height in reference pixels of the banner strip at the bottom of the screen.
+float BannerReferenceHeight(const Platform::Application& app) {
+  const Platform::Canvas canvas;
+  const float scale = canvas.ScaleFactor(app.ScreenWidth(), app.ScreenHeight());
+  return Platform::SmartBannerHeight(app.ScreenHeight()) / (scale > 0 ? scale : 1);
+}
+
+// After the end: the control that brings the game-over panel back over the final board, just
+// above the banner; inactive until the panel has been moved aside.
+void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
+  const float bottom = BannerReferenceHeight(canvas.App()) + 16;
+  Platform::Button& button =
+      ButtonElement(canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}},
+                    "", Palette::BUTTON, [controller] {
+                      if (controller) controller->ShowResult();
+                    });
+  button.Object().SetActive(false);
 }
 
 }  // namespace
@@ -198,6 +226,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   BuildScores(canvasObject, ref);
   BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
+  BuildResultButton(canvasObject, ref);
   BuildGameOverPanel(canvasObject, ref);
   // Built last, so that it is drawn over the panels that are still hiding.
   exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvasObject).Object());

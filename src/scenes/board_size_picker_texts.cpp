@@ -8,7 +8,7 @@
 #include "platform/event_bus.h"
 #include "platform/listener.h"
 #include "platform/scene_object.h"
-#include "settings/board_size_combo_box.h"
+#include "settings_ui/board_size_combo_box.h"
 
 namespace Corvanta::Tessellon::SceneData {
 

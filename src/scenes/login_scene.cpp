@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/scenes.h"
-#include "online/login_scene_controller.h"
+#include "online_scenes/login_scene_controller.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/image.h"

@@ -7,6 +7,7 @@
 #include "audio/sound_manager.h"
 #include "common/scenes.h"
 #include "i18n/i18n_manager.h"
+#include "main_menu/main_menu_scene_controller.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/camera.h"
@@ -17,11 +18,10 @@
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "settings/settings_manager.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/how_to_play_panel_controller.h"
 #include "ui/loading_panel_controller.h"
-#include "ui/main_menu/main_menu_scene_controller.h"
 #include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/scenes.h"
-#include "online/match_maker_scene_controller.h"
+#include "online_scenes/match_maker_scene_controller.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
@@ -12,8 +12,8 @@
 #include "scenes/board_size_picker_texts.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
-#include "settings/board_size_combo_box.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/board_size_combo_box.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {

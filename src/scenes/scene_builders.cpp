@@ -1,8 +1,8 @@
 #include "scenes/scene_builders.h"
 
+#include "assets/asset_paths.h"
 #include "platform/animator.h"
 #include "platform/application.h"
-#include "platform/asset_paths.h"
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
@@ -54,6 +54,15 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
   auto& button = object.Add<Platform::Button>();
   if (onClick) button.AddClickListener(std::move(onClick));
   TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, {1, 1, 1, 1});
+  return button;
+}
+
+Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::string name,
+                                         const Layout& layout, std::string caption,
+                                         std::function<void()> onClick) {
+  Platform::Button& button = ButtonElement(parent, std::move(name), layout, std::move(caption),
+                                           Palette::SECONDARY, std::move(onClick));
+  button.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::SECONDARY_INK);
   return button;
 }
 

@@ -31,6 +31,10 @@ inline constexpr Platform::Color CANCEL{0.55f, 0.57f, 0.62f, 1};
 inline constexpr Platform::Color FIELD{0.9f, 0.91f, 0.94f, 1};
 inline constexpr Platform::Color LIST_BORDER{0.72f, 0.75f, 0.8f, 1};
 inline constexpr Platform::Color WHITE{1, 1, 1, 1};
+// Secondary buttons: a pale face with dark blue ink, plainly a live control, and far from the
+// grey of a disabled one.
+inline constexpr Platform::Color SECONDARY{0.86f, 0.9f, 0.98f, 1};
+inline constexpr Platform::Color SECONDARY_INK{0.12f, 0.3f, 0.65f, 1};
 }  // namespace Palette
 
 struct Layout {
@@ -52,6 +56,10 @@ Platform::InterfaceText& TextElement(Platform::SceneObject& parent, std::string 
 Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
                                 const Layout& layout, std::string caption,
                                 Platform::Color background, std::function<void()> onClick);
+// A button of the secondary look (Palette::SECONDARY with Palette::SECONDARY_INK caption).
+Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::string name,
+                                         const Layout& layout, std::string caption,
+                                         std::function<void()> onClick);
 // A full-screen panel: a dimmed backdrop holding a centred "Table" of the given size with
 // "Content" and "Footer" below it. While the panel is open its backdrop takes every press
 // that no control of the panel takes, so nothing of the scene below it is pressed. Returns the

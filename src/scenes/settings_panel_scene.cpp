@@ -8,12 +8,12 @@
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
 #include "platform/toggle.h"
-#include "settings/ai_level_combo_box.h"
-#include "settings/ai_time_combo_box.h"
-#include "settings/board_size_combo_box.h"
-#include "settings/combo_box.h"
-#include "settings/language_combo_box.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/ai_level_combo_box.h"
+#include "settings_ui/ai_time_combo_box.h"
+#include "settings_ui/board_size_combo_box.h"
+#include "settings_ui/combo_box.h"
+#include "settings_ui/language_combo_box.h"
+#include "settings_ui/settings_panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
 

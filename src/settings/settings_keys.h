@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "common/game_mode.h"
@@ -21,5 +22,12 @@ inline constexpr int32_t DEFAULT_BOARD_SIZE = 5;
 inline constexpr int32_t DEFAULT_AI_TIME = 1;
 inline constexpr int32_t DEFAULT_AI_LEVEL = 2;
 inline constexpr GameMode DEFAULT_GAME_MODE = GameMode::SinglePlayer;
+
+// The values the settings panel offers. A stored value outside them (a hand-edited file) is
+// read as the nearest of them, the smaller one on a tie: a board the scene has, a thinking
+// time that ends.
+inline constexpr std::array<int32_t, 3> BOARD_SIZES = {4, 5, 6};
+inline constexpr std::array<int32_t, 3> AI_TIMES = {1, 5, 10};
+inline constexpr std::array<int32_t, 3> AI_LEVELS = {2, 10, 20};
 
 }  // namespace Corvanta::Tessellon::SettingsKeys

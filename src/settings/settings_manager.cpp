@@ -1,5 +1,8 @@
 #include "settings/settings_manager.h"
 
+#include <array>
+#include <cstdlib>
+
 #include "common/game_event.h"
 #include "platform/application.h"
 #include "platform/event_bus.h"
@@ -13,6 +16,17 @@ namespace Corvanta::Tessellon {
 SettingsManager* SettingsManager::_instance = nullptr;
 
 namespace {
+
+// The offered value nearest to `value`, the smaller one on a tie.
+int32_t NearestOffered(int32_t value, const std::array<int32_t, 3>& offered) {
+  int32_t best = offered.front();
+  for (int32_t candidate : offered) {
+    const int64_t distance = std::abs(static_cast<int64_t>(value) - candidate);
+    const int64_t bestDistance = std::abs(static_cast<int64_t>(value) - best);
+    if (distance < bestDistance) best = candidate;
+  }
+  return best;
+}
 
 void Announce(const char* event) {
   Platform::EventBus::Instance().Broadcast(event, Platform::BroadcastMode::DontRequireListener);
@@ -66,29 +80,40 @@ void SettingsManager::SetSoundEffectsEnabled(bool enabled) {
 }
 
 int32_t SettingsManager::SelectedBoardSize() const {
-  return Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE, SettingsKeys::DEFAULT_BOARD_SIZE);
+  return NearestOffered(Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE, SettingsKeys::DEFAULT_BOARD_SIZE),
+                        SettingsKeys::BOARD_SIZES);
 }
 void SettingsManager::SetSelectedBoardSize(int32_t size) {
-  Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE, size);
+  Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE, NearestOffered(size, SettingsKeys::BOARD_SIZES));
 }
 
 int32_t SettingsManager::SelectedAiTime() const {
-  return Prefs().GetInt(SettingsKeys::SELECTED_AI_TIME, SettingsKeys::DEFAULT_AI_TIME);
+  return NearestOffered(Prefs().GetInt(SettingsKeys::SELECTED_AI_TIME, SettingsKeys::DEFAULT_AI_TIME),
+                        SettingsKeys::AI_TIMES);
 }
 void SettingsManager::SetSelectedAiTime(int32_t seconds) {
-  Prefs().SetInt(SettingsKeys::SELECTED_AI_TIME, seconds);
+  Prefs().SetInt(SettingsKeys::SELECTED_AI_TIME, NearestOffered(seconds, SettingsKeys::AI_TIMES));
 }
 
 int32_t SettingsManager::SelectedAiLevel() const {
-  return Prefs().GetInt(SettingsKeys::SELECTED_AI_LEVEL, SettingsKeys::DEFAULT_AI_LEVEL);
+  return NearestOffered(Prefs().GetInt(SettingsKeys::SELECTED_AI_LEVEL, SettingsKeys::DEFAULT_AI_LEVEL),
+                        SettingsKeys::AI_LEVELS);
 }
 void SettingsManager::SetSelectedAiLevel(int32_t level) {
-  Prefs().SetInt(SettingsKeys::SELECTED_AI_LEVEL, level);
+  Prefs().SetInt(SettingsKeys::SELECTED_AI_LEVEL, NearestOffered(level, SettingsKeys::AI_LEVELS));
 }
 
 GameMode SettingsManager::SelectedGameMode() const {
-  return static_cast<GameMode>(Prefs().GetInt(
-      SettingsKeys::SELECTED_GAME_MODE, static_cast<int32_t>(SettingsKeys::DEFAULT_GAME_MODE)));
+  const int32_t mode = Prefs().GetInt(SettingsKeys::SELECTED_GAME_MODE,
+                                      static_cast<int32_t>(SettingsKeys::DEFAULT_GAME_MODE));
+  // A number that names no mode is read as the default.
+  switch (static_cast<GameMode>(mode)) {
+    case GameMode::SinglePlayer:
+    case GameMode::Multiplayer:
+    case GameMode::Online:
+      return static_cast<GameMode>(mode);
+  }
+  return SettingsKeys::DEFAULT_GAME_MODE;
 }
 void SettingsManager::SetSelectedGameMode(GameMode mode) {
   Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int32_t>(mode));

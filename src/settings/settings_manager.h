@@ -27,7 +27,9 @@ class SettingsManager : public Platform::Component {
   void SetMusicEnabled(bool enabled);
   bool SoundEffectsEnabled() const;
   void SetSoundEffectsEnabled(bool enabled);
-  // The integer settings are returned as stored: the store accepts any value.
+  // The integer settings are read and written as the nearest value the settings panel offers
+  // (SettingsKeys::BOARD_SIZES, AI_TIMES, AI_LEVELS; the smaller on a tie); a stored value of
+  // another type reads as the default. A game mode that names no mode reads as the default.
   int32_t SelectedBoardSize() const;
   void SetSelectedBoardSize(int32_t size);
   int32_t SelectedAiTime() const;

@@ -1,9 +1,9 @@
 #include "ui/exit_panel_controller.h"
 
+#include "audio/sound_effect.h"
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"
 #include "ui/loading_panel_controller.h"
-#include "ui/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

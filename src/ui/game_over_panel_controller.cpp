@@ -77,6 +77,14 @@ void GameOverPanelController::ShowPanel(const std::string& winnerText,
                                         const std::string& player1Text,
                                         const std::string& player2Text, int32_t score1,
                                         int32_t score2) {
+  FillLocal(winnerText, player1Text, player2Text, score1, score2);
+  ShowPanel();
+}
+
+void GameOverPanelController::FillLocal(const std::string& winnerText,
+                                        const std::string& player1Text,
+                                        const std::string& player2Text, int32_t score1,
+                                        int32_t score2) {
   EnsureStarted();
   _onlineButtons->SetActive(false);
   _normalButtons->SetActive(true);
@@ -87,7 +95,6 @@ void GameOverPanelController::ShowPanel(const std::string& winnerText,
   SetText(_player2RatingText, player2Text);
   SetText(_player1RatingValue, std::to_string(score1));
   SetText(_player2RatingValue, std::to_string(score2));
-  ShowPanel();
 }
 
 void GameOverPanelController::ShowPanel(const SharedModel::GameOver* info,

@@ -32,6 +32,10 @@ class GameOverPanelController : public PanelController {
   // from the scores, the two labels and scores.
   void ShowPanel(const std::string& winnerText, const std::string& player1Text,
                  const std::string& player2Text, int32_t score1, int32_t score2);
+  // The local form's texts alone, leaving the panel open or closed as it is: how the board
+  // scene rewrites the result in a new language after the end.
+  void FillLocal(const std::string& winnerText, const std::string& player1Text,
+                 const std::string& player2Text, int32_t score1, int32_t score2);
   // The online form: nothing happens without `info`. A missing match, player or player name
   // reads as an empty name.
   void ShowPanel(const SharedModel::GameOver* info, const SharedModel::MatchCreated* match);

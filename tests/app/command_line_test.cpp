@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"Nothing", {}, {}},
         GoodCase{"Help", {"--help"}, With([](CommandLine& l) { l.help = true; })},
         GoodCase{"ShortHelp", {"-h"}, With([](CommandLine& l) { l.help = true; })},
+        GoodCase{"Version", {"--version"}, With([](CommandLine& l) { l.version = true; })},
         GoodCase{"SceneAsNextWord", {"--scene", "2"}, With([](CommandLine& l) { l.scene = 2; })},
         GoodCase{"SceneAfterEquals", {"--scene=3"}, With([](CommandLine& l) { l.scene = 3; })},
         GoodCase{"LastRepeatWins", {"--scene", "1", "--scene", "0"}, With([](CommandLine& l) {
@@ -125,14 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LanguageTooLong", {"--language", "englishh"}, "--language", "not a language"},
         BadCase{"PrefsEmpty", {"--prefs="}, "--prefs", "empty"},
         BadCase{"ScriptMissing", {"--headless", "--script"}, "--script", "value is missing"},
-        BadCase{"FlagWithValue", {"--headless=yes"}, "--headless", "takes no value"}),
+        BadCase{"FlagWithValue", {"--headless=yes"}, "--headless", "takes no value"},
+        BadCase{"VersionWithValue", {"--version=2"}, "--version", "takes no value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HelpText, ListsEveryOption) {
   const std::string help = HelpText();
   for (const char* option :
        {"--scene N", "--prefs DIR", "--language", "--size WxH", "--ads on|off|fail", "--headless",
-        "--frames N", "--script FILE", "--screenshot FILE", "--help"})
+        "--frames N", "--script FILE", "--screenshot FILE", "--version", "--help"})
     EXPECT_THAT(help, HasSubstr(option));
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "picture_file.h"
-#include "platform/asset_paths.h"
 #include "platform/sdl/palette.h"
+#include "platform/smart_banner.h"
 #include "run_support.h"
 
 namespace Corvanta::Tessellon::App::Testing {

@@ -28,6 +28,12 @@ ScriptEvent Event(double time, Kind kind, int line, Platform::Vector2 at = {},
   return {time, kind, at, std::move(text), count, line};
 }
 
+ScriptEvent KeyEvent(double time, Platform::Key key, int line) {
+  ScriptEvent e = Event(time, Kind::Key, line);
+  e.key = key;
+  return e;
+}
+
 struct GoodCase {
   const char* name;
   const char* text;
@@ -53,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"RelativeTimes",
                  "1 key back\n+0.25 key menu\n+0 quit",
                  {Event(1, Kind::Back, 1), Event(1.25, Kind::Menu, 2), Event(1.25, Kind::Quit, 3)}},
+        GoodCase{"NavigationKeys",
+                 "1 key up\n1 key down\n1 key left\n1 key right\n2 key enter\n2 key space\n"
+                 "3 key tab",
+                 {KeyEvent(1, Platform::Key::Up, 1), KeyEvent(1, Platform::Key::Down, 2),
+                  KeyEvent(1, Platform::Key::Left, 3), KeyEvent(1, Platform::Key::Right, 4),
+                  KeyEvent(2, Platform::Key::Enter, 5), KeyEvent(2, Platform::Key::Space, 6),
+                  KeyEvent(3, Platform::Key::Tab, 7)}},
         GoodCase{"TextKeepsInnerSpacesAndAccents",
                  "2 type  Ana  María ×  \n3 erase\n4 erase 3",
                  {Event(2, Kind::Type, 1, {}, "Ana  María ×"), Event(3, Kind::Erase, 2),
@@ -101,8 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"WordCoordinate", "1 tap 10 ten", 1, "y \"ten\" is not a number"},
                       BadCase{"NegativeCoordinate", "1 release -1 5", 1, "not below 0"},
                       BadCase{"ExtraWord", "0 press 1 2 3", 1, "unexpected \"3\""},
-                      BadCase{"UnknownKey", "0 key enter", 1, "back or menu"},
-                      BadCase{"NoKey", "0 key", 1, "back or menu"},
+                      BadCase{"UnknownKey", "0 key jump", 1,
+                              "back, menu, up, down, left, right, enter, space or tab, not "
+                              "\"jump\""},
+                      BadCase{"NoKey", "0 key", 1, "back, menu, up"},
+                      BadCase{"ShiftedKeyName", "0 key Enter", 1, "not \"Enter\""},
+                      BadCase{"KeyWithWord", "0 key up 2", 1, "unexpected \"2\""},
                       BadCase{"EmptyType", "0 type   ", 1, "text to type"},
                       BadCase{"EraseZero", "0 erase 0", 1, "whole number from 1"},
                       BadCase{"EraseFraction", "0 erase 1.5", 1, "whole number"},
@@ -134,7 +151,8 @@ TEST(LoadScript, NamesTheFileInLineErrors) {
 TEST(ScriptPlayer, HandsOutEachEventOnceWhenItsTimeHasCome) {
   ScriptPlayer player(ParseScript(
       "0 press 10 20\n0.5 release 30 40\n0.5 key back\n1 type ab\n1 erase 2\n1 tap 5 6\n"
-      "1 screenshot a.png\n1 screenshot b.png\n2 key menu\n2 quit\n",
+      "1 screenshot a.png\n1 screenshot b.png\n1 key right\n1 key enter\n1 key right\n"
+      "2 key menu\n2 quit\n",
       "s"));
   const int height = 100;
 
@@ -154,11 +172,15 @@ TEST(ScriptPlayer, HandsOutEachEventOnceWhenItsTimeHasCome) {
   EXPECT_THAT(Pointers(third.input),
               ElementsAre(PointerAt{Pointer::Down, 5, 94}, PointerAt{Pointer::Up, 5, 94}));
   EXPECT_THAT(third.screenshots, ElementsAre("a.png", "b.png"));
+  // Navigation keys keep their order, a repeated one included.
+  EXPECT_THAT(third.input.keys,
+              ElementsAre(Platform::Key::Right, Platform::Key::Enter, Platform::Key::Right));
   EXPECT_FALSE(third.quit);
   EXPECT_FALSE(player.Finished());
 
   auto last = player.Take(10, height);
   EXPECT_TRUE(last.input.menuKey);
+  EXPECT_TRUE(last.input.keys.empty());
   EXPECT_TRUE(last.quit);
   EXPECT_TRUE(player.Finished());
   EXPECT_TRUE(player.Take(20, height).input.pointer.empty());

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_support.h"
+#include "tessellon_version.h"
 
 namespace Corvanta::Tessellon::App::Testing {
 namespace {
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "HandleAdLoaded"},
         RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off"}, 0, "", "HandleAd"},
         RunCase{"Help", {"--help"}, 0, "usage: tessellon [options]"},
+        RunCase{"Version", {"--version"}, 0, "tessellon " TESSELLON_VERSION "\n", "usage"},
         RunCase{"BadValue", {"--scene", "two"}, 2, "--scene: \"two\" is not a whole number"},
         RunCase{"UnknownOption", {"--fullscreen"}, 2, "\"--fullscreen\" is not an option"},
         RunCase{"SceneNotInTheBuild",

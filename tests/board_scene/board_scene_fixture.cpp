@@ -81,6 +81,7 @@ void BoardSceneFixture::StartGame(const GameSettings& settings, bool withSetting
   prefs.SetInt(SettingsKeys::SELECTED_AI_TIME, settings.aiTime);
   prefs.SetString(SettingsKeys::SOUND_EFFECTS_ENABLED, settings.soundEffects ? "True" : "False");
   prefs.SetString(SettingsKeys::MUSIC_ENABLED, "False");
+  if (settings.editPreferences) settings.editPreferences(prefs);
 
   Platform::SceneObject& managers = _app->CurrentScene().CreateObject("Managers");
   if (withSettingsStore) managers.Add<SettingsManager>();

@@ -16,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/interface_text.h"
 #include "platform/line_strip.h"
+#include "platform/preferences.h"
 #include "platform/scene_object.h"
 
 namespace Corvanta::Tessellon::Testing {
@@ -28,6 +29,8 @@ struct GameSettings {
   bool soundEffects = true;
   // The computer's player number in the SinglePlayer mode; none leaves the draw to chance.
   std::optional<int> aiPlayer = std::nullopt;
+  // Changes the stored preferences after the fields above are written (a hand-edited file).
+  std::function<void(Platform::Preferences&)> editPreferences = nullptr;
 };
 
 class BoardSceneFixture : public testing::Test {

@@ -60,7 +60,7 @@ TEST_F(MenusTest, BackWithTheSettingsPanelOpenOnlyHidesIt) {
 TEST_F(MenusTest, BackAfterTheEndLeavesForTheMainMenu) {
   StartGame({});
   Board().Squares().clear();
-  RunFrames(1);
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
   ASSERT_TRUE(Open("GameOverPanel"));
   Back();
   RunSeconds(0.5);
@@ -70,7 +70,7 @@ TEST_F(MenusTest, BackAfterTheEndLeavesForTheMainMenu) {
 TEST_F(MenusTest, MenuHidesEveryPanelOpensTheSettingsAndThenHidesThem) {
   StartGame({});
   Board().Squares().clear();
-  RunFrames(1);
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
   Menu();
   EXPECT_FALSE(IsShown("GameOverPanel"));
   EXPECT_TRUE(IsShown("SettingsPanel"));

@@ -183,7 +183,7 @@ TEST_F(MovesTest, TheOnlineBoardTakesNoInput) {
   EXPECT_THAT(Sounds(), ElementsAre());
 }
 
-TEST_F(MovesTest, TheFrameAfterTheLastBoxEndsTheGame) {
+TEST_F(MovesTest, TheLastBoxEndsTheGameOnceTheLastLineHasBeenInView) {
   Start(GameMode::Multiplayer, 4);
   std::vector<std::pair<int, int>> segments;
   for (int dot = 0; dot < 16; ++dot) {
@@ -193,7 +193,7 @@ TEST_F(MovesTest, TheFrameAfterTheLastBoxEndsTheGame) {
   for (auto [a, b] : segments) Drag(a, b);
   EXPECT_TRUE(Board().Squares().empty());
   EXPECT_FALSE(Controller().IsGameOver());
-  RunFrames(1);
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_EQ(Board().Player1Score() + Board().Player2Score(), 9);
 }

@@ -5,6 +5,7 @@
 
 #include "board_scene_fixture.h"
 #include "fake_tsgame.h"
+#include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
 #include "platform/local_ad_network.h"
 
@@ -29,12 +30,14 @@ class ScoresTest : public BoardSceneFixture {
     StartGame({.mode = mode, .soundEffects = soundEffects, .aiPlayer = aiPlayer});
     if (mode == GameMode::SinglePlayer && aiPlayer == 1) FinishComputerTurn();
   }
-  // Leaves no open box with the given scores; the next frame ends the game.
+  // Leaves no open box with the given scores, and lets the last line's pause pass: the game
+  // has ended.
   void EndWith(int score1, int score2) {
     Board().SetPlayer1Score(score1);
     Board().SetPlayer2Score(score2);
     Board().Squares().clear();
-    RunFrames(1);
+    RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+    ASSERT_TRUE(Controller().IsGameOver());
   }
   void ExpectHighlight(Platform::Color player1, Platform::Color player2) {
     for (const char* text : {"PlayerText", "PlayerScoreText"}) {
@@ -169,9 +172,49 @@ TEST_F(ScoresTest, TheComputerOnTurnIsHighlightedAndNamed) {
   EXPECT_EQ(TextAt(SCORES + "Player2ScorePanel/PlayerText"), "Computer");
 }
 
-TEST_F(ScoresTest, ALanguageChangeAfterTheEndRewritesTheTurnLineAndDimsAgain) {
-  Start(GameMode::Multiplayer);
+// After the end a language change writes the result again in the new language, on the turn
+// line and in the game-over panel (opened or moved aside), and both sides stay lit: a turn in
+// a game that is over would be a wrong result.
+class RefreshAfterTheEndTest : public ScoresTest, public testing::WithParamInterface<GameMode> {
+ protected:
+  std::string Formatted(const char* key, int number) {
+    const FormatArgument argument = number;
+    return FormatText(Text(key), std::span<const FormatArgument>(&argument, 1));
+  }
+};
+
+TEST_P(RefreshAfterTheEndTest, ALanguageChangeAfterTheEndRewritesTheResult) {
+  const GameMode mode = GetParam();
+  Start(mode, 2);
   EndWith(5, 4);
+  const std::string englishTurnLine = TextAt(TURN);
+  I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
+
+  const bool computer = mode == GameMode::SinglePlayer;
+  const std::string winner = computer ? Text("YouWon") : Formatted("PlayerWonFormat", 1);
+  EXPECT_EQ(TextAt(TURN), Text("GameOver") + ". " + winner + (computer ? "." : ""));
+  EXPECT_NE(TextAt(TURN), englishTurnLine);
+  ExpectHighlight(PLAYER1, PLAYER2);
+  EXPECT_EQ(TextAt(PANEL + "WinnerText"), winner);
+  EXPECT_EQ(TextAt(PANEL + "WinReasonValue"), Text("WinByScore"));
+  EXPECT_EQ(TextAt(PANEL + "Player1RatingText"),
+            computer ? Text("YourScore") : Formatted("PlayerScoreFormat", 1));
+  EXPECT_EQ(TextAt(PANEL + "Player1RatingValue"), "5");
+  EXPECT_EQ(TextAt("/CanvasFront/GameOverPanel/Table/Footer/NormalButtons/btn_reload/Text"),
+            Text("RestartButton"));
+  EXPECT_EQ(TextAt(PANEL + "ViewBoardButton/Text"), Text("ViewBoardButton"));
+  EXPECT_EQ(TextAt("/CanvasFront/ResultButton/Text"), Text("ShowResultButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RefreshAfterTheEndTest,
+                         testing::Values(GameMode::Multiplayer, GameMode::SinglePlayer),
+                         [](const auto& info) {
+                           return info.param == GameMode::SinglePlayer ? "AgainstTheComputer"
+                                                                        : "OnOneDevice";
+                         });
+
+TEST_F(ScoresTest, BeforeTheEndALanguageChangeRewritesTheTurnLine) {
+  Start(GameMode::Multiplayer);
   I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
   EXPECT_EQ(TextAt(TURN), "Turno del Jugador 1");
   ExpectHighlight(PLAYER1, DISABLED);

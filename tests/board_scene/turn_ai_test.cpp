@@ -229,12 +229,14 @@ TEST_F(TurnAITest, LeavingTheSceneDuringASearchDeletesTheEngineOnceAfterItReturn
   FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
   Start(/*aiPlayer=*/1);
   RunSeconds(0.3);
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));  // the search has begun
   App().LoadScene(static_cast<int>(Scenes::MainMenuScene));
   RunFrames(2);
   ASSERT_EQ(App().CurrentScene().Find("/BoardSceneController"), nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(CallCount("TsGame_Delete"), 0u);
-  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 0u);  // an abandoned turn requests no stop
+  // Leaving asks the engine to stop; this search ignores it and returns when released.
+  EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
 
   FakeTsGame::ReleaseSearches();
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", 1));

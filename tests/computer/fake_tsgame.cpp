@@ -16,6 +16,7 @@ namespace {
 
 struct Engine {
   bool stopRequested = false;
+  int searching = 0;  // TsGame_MyMove calls running on it
 };
 
 struct State {
@@ -131,7 +132,10 @@ FAKE_EXPORT int32_t TsGame_MyMove(void* handle) {
   const size_t index = Record(lock, "TsGame_MyMove", handle, {}, false);
   // A share of the engine: Reset may forget it while this search waits.
   auto engine = s.engines.count(handle) ? s.engines[handle] : nullptr;
-  if (engine) engine->stopRequested = false;
+  if (engine) {
+    engine->stopRequested = false;
+    ++engine->searching;
+  }
   const uint64_t releases = s.releases;
   const uint64_t resets = s.resets;
   auto released = [&] { return s.releases != releases; };
@@ -145,6 +149,7 @@ FAKE_EXPORT int32_t TsGame_MyMove(void* handle) {
       s.changed.wait(lock, [&] { return released() || (engine && engine->stopRequested); });
       break;
   }
+  if (engine) --engine->searching;
   if (s.resets == resets) s.calls[index].returned = true;
   s.changed.notify_all();
   return 1;
@@ -154,9 +159,11 @@ FAKE_EXPORT int32_t TsGame_MyMove(void* handle) {
 FAKE_EXPORT int32_t TsGame_MyMoveStop(void* handle) {
   auto& s = state();
   std::unique_lock lock(s.mutex);
-  if (s.engines.count(handle)) s.engines[handle]->stopRequested = true;
+  // As the engine does: a stop is kept only by a search that runs, and says so.
+  const bool searching = s.engines.count(handle) && s.engines[handle]->searching > 0;
+  if (searching) s.engines[handle]->stopRequested = true;
   Record(lock, "TsGame_MyMoveStop", handle, {});
-  return 1;
+  return searching ? 1 : 0;
 }
 
 FAKE_EXPORT const void* TsGame_GetLastSegments(void* handle) {

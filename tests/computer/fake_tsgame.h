@@ -16,8 +16,10 @@ namespace FakeTsGame {
 enum class Search {
   ReturnsAtOnce,
   ReturnsAfter,        // after the set time, whatever the stop requests
-  ReturnsWhenStopped,  // at the first TsGame_MyMoveStop on its handle
+  ReturnsWhenStopped,  // at the first TsGame_MyMoveStop on its handle while it runs
 };
+// TsGame_MyMoveStop answers 1 only while a search runs on its handle; a stop sent before the
+// search has begun is not kept, as the engine's is not.
 
 struct Call {
   std::string function;       // e.g. "TsGame_AddLine"

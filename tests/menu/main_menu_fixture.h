@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "main_menu/main_menu_scene_controller.h"
 #include "platform/application.h"
 #include "platform/headless/headless_backend.h"
-#include "ui/main_menu/main_menu_scene_controller.h"
 
 namespace Corvanta::Tessellon::Testing {
 

@@ -13,8 +13,8 @@
 #include "main_menu_fixture.h"
 #include "platform/event_bus.h"
 #include "platform/interface_text.h"
-#include "settings/combo_box.h"
 #include "settings/settings_keys.h"
+#include "settings_ui/combo_box.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {

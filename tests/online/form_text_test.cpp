@@ -1,4 +1,4 @@
-#include "online/form_text.h"
+#include "online_scenes/form_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "online/login_forms.h"
+#include "online_scenes/login_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ads/admob_manager.h"
-#include "online/login_forms.h"
-#include "online/login_scene_controller.h"
 #include "online_scene_fixture.h"
+#include "online_scenes/login_forms.h"
+#include "online_scenes/login_scene_controller.h"
 #include "platform/animator.h"
 #include "platform/input_field.h"
 #include "platform/interface_text.h"

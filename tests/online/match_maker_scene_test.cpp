@@ -11,8 +11,8 @@
 
 #include "common/game_event.h"
 #include "common/game_mode.h"
-#include "online/match_maker_scene_controller.h"
 #include "online_scene_fixture.h"
+#include "online_scenes/match_maker_scene_controller.h"
 #include "platform/animator.h"
 #include "platform/event_bus.h"
 #include "platform/interface_text.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/debug_log.h"
 
@@ -134,13 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ELF\x01\x02"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreferencesTest, EntriesOfOtherTypesAreDroppedWithAWarningAndTheRestKept) {
-  WriteFile(R"({"A": 3, "B": "x", "C": 1.5, "D": [1], "E": 99999999999})");
+TEST_F(PreferencesTest, EntriesOfOtherTypesAreNotReadButSavedAsTheyWere) {
+  WriteFile(
+      R"({"A": 3, "B": "x", "C": 1.5, "D": [1, {"k": null}], "E": 99999999999, "F": true,)"
+      R"( "G": 2})");
   Preferences prefs(dir, &log);
   EXPECT_EQ(prefs.GetInt("A"), 3);
   EXPECT_EQ(prefs.GetString("B"), "x");
-  EXPECT_FALSE(prefs.HasKey("C") || prefs.HasKey("D") || prefs.HasKey("E"));
+  for (const char* key : {"C", "D", "E", "F"}) {
+    EXPECT_EQ(prefs.GetInt(key, -7), -7) << key;
+    EXPECT_EQ(prefs.GetString(key, "none"), "none") << key;
+    EXPECT_TRUE(prefs.HasKey(key)) << key;
+  }
   EXPECT_THAT(log.Lines(LogLevel::Warning), SizeIs(1));
+
+  prefs.SetInt("A", 4);
+  prefs.SetInt("G", 5);  // a written key takes the new value, whatever it held
+  prefs.SetString("F", "False");
+  ASSERT_TRUE(prefs.Flush());
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(File())),
+            nlohmann::json::parse(R"({"A": 4, "B": "x", "C": 1.5, "D": [1, {"k": null}],)"
+                                  R"( "E": 99999999999, "F": "False", "G": 5})"));
 }
 
 TEST_F(PreferencesTest, ADirectoryUnreadableAsAFileIsDamagedNotACrash) {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/asset_paths.h"
+#include "assets/asset_paths.h"
 #include "platform/event_bus.h"
 #include "platform/rect_transform.h"
 #include "scenes/board_scene.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sound_synthesis.h"
+#include "assets/sound_synthesis.h"
 
 namespace Platform::Sdl {
 namespace {

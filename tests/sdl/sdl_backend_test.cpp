@@ -9,14 +9,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "assets/game_clips.h"
+#include "assets/sound_synthesis.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/sdl/ad_overlay.h"
-#include "platform/sdl/demo/demo_scene.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/palette.h"
-#include "platform/sdl/sound_synthesis.h"
+#include "sdl_demo/demo_scene.h"
 
 namespace Platform::Sdl {
 namespace {
@@ -215,12 +216,13 @@ TEST(SdlBackend, BackKeyClosesTheInterstitialToo) {
   EXPECT_FALSE(app.GetInput().BackKeyWentDown()) << "the back key also went to the game";
 }
 
-TEST(SdlBackend, GivesTheDeviceLanguageAndTheGameResources) {
+// The game's clips and pictures are the executable's to register: the backend knows none.
+TEST(SdlBackend, GivesTheDeviceLanguageAndNoGameResources) {
   SdlBackend backend(Headless());
   EXPECT_EQ(backend.DeviceLanguage(), SystemLanguages::Spanish);
   Application app(backend, InMemory());
-  EXPECT_NE(app.Resources().LoadPicture("Sprites/lang_fr"), nullptr);
-  EXPECT_NE(app.Resources().LoadClip("Audio/BackgroundMusic"), nullptr);
+  EXPECT_EQ(app.Resources().LoadPicture("Sprites/lang_fr"), nullptr);
+  EXPECT_EQ(app.Resources().LoadClip("Audio/BackgroundMusic"), nullptr);
 }
 
 TEST(SdlBackend, AScreenshotThatCannotBeWrittenNamesItsPath) {
@@ -247,6 +249,7 @@ TEST(SdlBackendSound, MusicLoopsAtHalfVolumeUnderEffectsThatMixTogether) {
   options.Audio = true;  // the dummy driver in tests
   SdlBackend backend(options);
   Application app(backend, InMemory());
+  RegisterGameClips(app.Resources());
   SceneObject& manager = app.CurrentScene().CreateObject("SoundManager");
   auto& effects = manager.Add<AudioSource>();
   effects.SetPlayOnCreate(false);

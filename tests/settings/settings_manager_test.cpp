@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -176,19 +177,66 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EffectsOff", [](SettingsManager& s) { s.SetSoundEffectsEnabled(false); },
                   "SoundEffectsEnabled", "False",
                   [](const SettingsManager& s) { return !s.SoundEffectsEnabled(); }},
+        // A value the panel does not offer is written as the nearest offered one.
         WriteCase{"BoardSizeOutsideOfferedSet",
-                  [](SettingsManager& s) { s.SetSelectedBoardSize(7); }, "SelecteBoardSize", 7,
-                  [](const SettingsManager& s) { return s.SelectedBoardSize() == 7; }},
+                  [](SettingsManager& s) { s.SetSelectedBoardSize(7); }, "SelecteBoardSize", 6,
+                  [](const SettingsManager& s) { return s.SelectedBoardSize() == 6; }},
         WriteCase{"AiTime", [](SettingsManager& s) { s.SetSelectedAiTime(10); }, "SelectedAiTime",
                   10, [](const SettingsManager& s) { return s.SelectedAiTime() == 10; }},
         WriteCase{"AiLevelNegative", [](SettingsManager& s) { s.SetSelectedAiLevel(-3); },
-                  "SelectedAiLevel", -3,
-                  [](const SettingsManager& s) { return s.SelectedAiLevel() == -3; }},
+                  "SelectedAiLevel", 2,
+                  [](const SettingsManager& s) { return s.SelectedAiLevel() == 2; }},
         WriteCase{
             "GameModeOnline", [](SettingsManager& s) { s.SetSelectedGameMode(GameMode::Online); },
             "SelectedGameMode", 2,
             [](const SettingsManager& s) { return s.SelectedGameMode() == GameMode::Online; }}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+// What a hand-edited file holds under an integer key, and what the store reads for it: the
+// nearest value the settings panel offers (the smaller on a tie), the default for another type.
+struct StoredIntegerCase {
+  nlohmann::json stored;
+  int32_t boardSize, aiTime, aiLevel;
+  friend void PrintTo(const StoredIntegerCase& c, std::ostream* os) { *os << c.stored.dump(); }
+};
+
+class StoredIntegerReadTest : public SettingsManagerTest,
+                              public testing::WithParamInterface<StoredIntegerCase> {};
+
+TEST_P(StoredIntegerReadTest, ReadsTheNearestOfferedValueAndLeavesTheFileAlone) {
+  const StoredIntegerCase& c = GetParam();
+  WriteFile({{"SelecteBoardSize", c.stored}, {"SelectedAiTime", c.stored},
+             {"SelectedAiLevel", c.stored}, {"Other", c.stored}});
+  SettingsManager& settings = CreateStore();
+  EXPECT_EQ(settings.SelectedBoardSize(), c.boardSize);
+  EXPECT_EQ(settings.SelectedAiTime(), c.aiTime);
+  EXPECT_EQ(settings.SelectedAiLevel(), c.aiLevel);
+  // A flush of the store keeps what it was not asked to write, as it was.
+  App().Prefs().Flush();
+  EXPECT_EQ(FileContents()["SelecteBoardSize"], c.stored);
+  EXPECT_EQ(FileContents()["Other"], c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredIntegerReadTest,
+    testing::Values(StoredIntegerCase{INT32_MIN, 4, 1, 2}, StoredIntegerCase{-1, 4, 1, 2},
+                    StoredIntegerCase{0, 4, 1, 2}, StoredIntegerCase{2, 4, 1, 2},
+                    StoredIntegerCase{3, 4, 1, 2}, StoredIntegerCase{4, 4, 5, 2},
+                    StoredIntegerCase{6, 6, 5, 2}, StoredIntegerCase{7, 6, 5, 10},
+                    StoredIntegerCase{15, 6, 10, 10}, StoredIntegerCase{100, 6, 10, 20},
+                    StoredIntegerCase{INT32_MAX, 6, 10, 20},
+                    // Other types read as the defaults and are kept in the file as they were.
+                    StoredIntegerCase{"6", 5, 1, 2}, StoredIntegerCase{5.5, 5, 1, 2},
+                    StoredIntegerCase{true, 5, 1, 2}, StoredIntegerCase{nlohmann::json::array({6}), 5, 1, 2},
+                    StoredIntegerCase{4294967296, 5, 1, 2}));
+
+TEST_F(SettingsManagerTest, AStoredGameModeThatNamesNoModeReadsAsTheDefault) {
+  SettingsManager& settings = CreateStore();
+  for (int32_t stored : {-1, 3, INT32_MAX}) {
+    App().Prefs().SetInt("SelectedGameMode", stored);
+    EXPECT_EQ(settings.SelectedGameMode(), GameMode::SinglePlayer) << stored;
+  }
+}
 
 TEST_F(SettingsManagerTest, OnlyTheGameModeWriteFlushesAtOnce) {
   SettingsManager& settings = CreateStore();

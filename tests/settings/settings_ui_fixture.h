@@ -17,7 +17,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/picture.h"
 #include "platform/scene_object.h"
-#include "settings/settings_panel_controller.h"
+#include "settings_ui/settings_panel_controller.h"
 
 namespace Corvanta::Tessellon::Testing {
 

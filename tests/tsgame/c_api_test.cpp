@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -41,11 +42,11 @@ std::vector<int> Lines(const Geometry& geometry, const std::vector<Record>& reco
   return lines;
 }
 
-TEST(CApi, ExportsTheSixFunctionsByName) {
+TEST(CApi, ExportsItsFunctionsByName) {
   void* library = dlopen(TSGAME_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   for (const char* name : {"TsGame_New", "TsGame_AddLine", "TsGame_MyMove", "TsGame_MyMoveStop",
-                           "TsGame_GetLastSegments", "TsGame_Delete"})
+                           "TsGame_GetLastSegments", "TsGame_Delete", "TsGame_LineValues"})
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   dlclose(library);
 }
@@ -131,6 +132,7 @@ TEST(CApi, NullAndUnknownHandlesAreRefused) {
     EXPECT_EQ(TsGame_MyMove(handle), 0);
     EXPECT_EQ(TsGame_MyMoveStop(handle), 0);
     EXPECT_EQ(TsGame_GetLastSegments(handle), nullptr);
+    EXPECT_EQ(TsGame_LineValues(handle, 10), nullptr);
     EXPECT_EQ(TsGame_Delete(handle), 0);
   }
 }
@@ -149,6 +151,111 @@ INSTANTIATE_TEST_SUITE_P(Boards, BadBoardTest,
                          ::testing::Values(BadBoard{1, 1}, BadBoard{0, 5}, BadBoard{5, -5},
                                            BadBoard{7, 7}, BadBoard{INT32_MAX, INT32_MAX},
                                            BadBoard{INT32_MIN, 2}));
+
+struct ValueRecord {
+  int32_t s, t, direction, low, high;
+};
+
+// The line values, read byte by byte as little-endian, the way the bridge reads them.
+std::vector<ValueRecord> ReadValues(const void* buffer) {
+  auto word = [&](size_t offset) {
+    const auto* bytes = static_cast<const unsigned char*>(buffer) + offset;
+    return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
+                                uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
+  };
+  std::vector<ValueRecord> records;
+  const int32_t count = word(0);
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t at = 4 + 20 * static_cast<size_t>(i);
+    records.push_back({word(at), word(at + 4), word(at + 8), word(at + 12), word(at + 16)});
+  }
+  return records;
+}
+
+// Through a game on 4 x 4 dots, each position's open lines are given their reference values, in
+// the engine's line order; asking changes neither the board nor the published turn.
+TEST(CApi, LineValuesAreExactAndChangeNothing) {
+  const Geometry geometry(4, 4);
+  const ReferenceValues values(ReferenceFor(4, 4), geometry);
+  void* game = TsGame_New(4, 4, 20, 5, 1);
+  ASSERT_NE(game, nullptr);
+  std::mt19937_64 random(9);
+  Position board = 0;
+  for (int drawn = 0; drawn < 8; ++drawn) {  // a few lines first: the empty board is slow here
+    std::vector<int> open;
+    for (int l = 0; l < geometry.LineCount(); ++l)
+      if (!(board >> l & 1) && IsSafe(geometry, Sides(geometry, board), l)) open.push_back(l);
+    const int line = open[random() % open.size()];
+    const LineName n = geometry.Name(line);
+    ASSERT_EQ(TsGame_AddLine(game, n.s, n.t, n.direction), 1);
+    board |= Position{1} << line;
+  }
+  bool engineToMove = true;
+  while (true) {
+    const auto lastTurn = ReadTurn(TsGame_GetLastSegments(game));
+    const auto records = ReadValues(TsGame_LineValues(game, 60000));
+    std::vector<int> open;
+    for (int l = 0; l < geometry.LineCount(); ++l)
+      if (!(board >> l & 1)) open.push_back(l);
+    ASSERT_EQ(records.size(), open.size());
+    for (size_t i = 0; i < open.size(); ++i) {
+      const ValueRecord& r = records[i];
+      ASSERT_EQ(geometry.LineIndex(r.s, r.t, r.direction), open[i]) << "engine line order";
+      const Position next = board | Position{1} << open[i];
+      const int won = Completes(geometry, board, open[i]);
+      const int expected = won > 0 ? won + values(next) : -values(next);
+      ASSERT_EQ(r.low, expected) << "line " << open[i] << " of " << board;
+      ASSERT_EQ(r.high, expected) << "line " << open[i] << " of " << board;
+    }
+    EXPECT_EQ(ReadTurn(TsGame_GetLastSegments(game)).size(), lastTurn.size());
+    if (board == geometry.AllLines()) break;
+    if (engineToMove) {
+      ASSERT_EQ(TsGame_MyMove(game), 1);
+      for (int line : Lines(geometry, ReadTurn(TsGame_GetLastSegments(game))))
+        board |= Position{1} << line;
+    } else {
+      // The opponent: the first open line, drawn through the engine like any other.
+      const LineName n = geometry.Name(open[0]);
+      ASSERT_EQ(TsGame_AddLine(game, n.s, n.t, n.direction), 1) << "still open on its board";
+      board |= Position{1} << open[0];
+      if (Completes(geometry, board & ~(Position{1} << open[0]), open[0]) > 0) continue;
+    }
+    engineToMove = !engineToMove;
+  }
+  EXPECT_TRUE(ReadValues(TsGame_LineValues(game, 1)).empty()) << "a full board";
+  TsGame_Delete(game);
+}
+
+// A stop from another thread ends the analysis of an empty 6 x 6 board long before its limit,
+// with bounds of the right parity within the boxes left. The stop is repeated until the call
+// returns: a stop that comes before the analysis has begun is a stop while idle.
+TEST(CApi, StopEndsLineValuesWithTheBoundsFound) {
+  void* game = TsGame_New(6, 6, 20, 60, 1);
+  ASSERT_NE(game, nullptr);
+  std::atomic<bool> done{false};
+  const void* buffer = nullptr;
+  std::thread worker([&] {
+    buffer = TsGame_LineValues(game, 600000);
+    done = true;
+  });
+  while (!done) {
+    TsGame_MyMoveStop(game);
+    std::this_thread::yield();
+  }
+  worker.join();
+  ASSERT_NE(buffer, nullptr);
+  const auto records = ReadValues(buffer);
+  ASSERT_EQ(records.size(), 60u);
+  for (const ValueRecord& r : records) {
+    EXPECT_LE(r.low, r.high);
+    EXPECT_GE(r.low, -25);
+    EXPECT_LE(r.high, 25);
+    EXPECT_EQ((r.low + 25) % 2, 0);
+    EXPECT_EQ((r.high + 25) % 2, 0);
+  }
+  ASSERT_EQ(TsGame_AddLine(game, 1, 0, 0), 1) << "the board is still empty";
+  TsGame_Delete(game);
+}
 
 // A stop from another thread ends a search long before its limit, with a whole legal turn; the
 // same stop while no search runs leaves the next search alone.

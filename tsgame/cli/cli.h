@@ -1,4 +1,4 @@
-// The `tsgame` tool: solve, bench and match over the engine's core.
+// The `tsgame` tool: solve, analyse, review, bench and match over the engine's core.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,8 @@ class Options {
 Position QuietPosition(const Geometry& geometry, int lines, uint64_t seed);
 
 int Solve(const Options& options);
+int Analyse(const Options& options);
+int Review(const Options& options);
 int Bench(const Options& options);
 int Match(const Options& options);
 

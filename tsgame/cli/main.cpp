@@ -1,4 +1,4 @@
-// tsgame solve | bench | match: see README.md.
+// tsgame solve | analyse | review | bench | match: see README.md.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "position_text.h"
 #include "rules.h"
+#include "tessellon_version.h"
 
 namespace TsGame::Cli {
 
@@ -15,7 +16,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
+    "  tsgame --version\n"
     "  tsgame solve --dots N [--lines LIST] [--tt-mb M]\n"
+    "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
+    "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
     "  tsgame bench [--tt-mb M]\n"
     "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
     "               [--seed X] [--threads T] [--tt-mb M]\n"
@@ -65,6 +69,10 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (word == "--version") {
+      std::printf("tsgame %s\n", TESSELLON_VERSION);
+      return 0;
+    }
   }
   const std::string command = argv[1];
   std::string error;
@@ -75,7 +83,9 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> known =
       command == "solve"   ? std::vector<std::string>{"dots", "lines", "tt-mb"}
-      : command == "bench" ? std::vector<std::string>{"tt-mb"}
+      : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
+      : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
+      : command == "bench"   ? std::vector<std::string>{"tt-mb"}
       : command == "match" ? std::vector<std::string>{"dots",    "games", "a",       "b",    "time",
                                                       "opening", "seed",  "threads", "tt-mb"}
                            : std::vector<std::string>{};
@@ -88,7 +98,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    // An empty board of 5x5 dots takes minutes: the size is asked for, never guessed.
+    if (command == "solve" && !options->Has("dots")) {
+      std::fprintf(stderr, "tsgame: solve: --dots N is required\n%s", kUsage);
+      return 2;
+    }
     if (command == "solve") return Solve(*options);
+    if (command == "analyse") return Analyse(*options);
+    if (command == "review") return Review(*options);
     if (command == "bench") return Bench(*options);
     return Match(*options);
   } catch (const std::exception& e) {

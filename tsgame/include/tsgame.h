@@ -49,6 +49,19 @@ TSGAME_API int32_t TsGame_MyMoveStop(void* handle);
  * TsGame_Delete on the handle. Null for a null or unknown handle. */
 TSGAME_API const void* TsGame_GetLastSegments(void* handle);
 
+/* The value of every open line of the current position for the side to move: the net boxes the
+ * mover still wins by drawing that line first (the boxes it completes included) and then playing
+ * perfectly. The result: int32 count n, then n records of int32 s, t, direction, low, high (20
+ * bytes each), little-endian, in the engine's line order. low == high is an exact value;
+ * otherwise the value lies in [low, high], and low = -(open boxes), high = +(open boxes) means
+ * nothing is known of it. A search like TsGame_MyMove (the same threading rule, and
+ * TsGame_MyMoveStop ends it within milliseconds with the bounds it has) for at most
+ * `milliseconds` (values below 1 count as 1); it changes nothing of the position or of the
+ * published turn. Owned by the engine, valid until the next TsGame_LineValues, TsGame_MyMove or
+ * TsGame_Delete on the handle. An empty list (n = 0) on a full board; null for a null or unknown
+ * handle, and for a call while a search runs on the handle. */
+TSGAME_API const void* TsGame_LineValues(void* handle, int32_t milliseconds);
+
 /* Releases the engine. 0 for a null or unknown handle. */
 TSGAME_API int32_t TsGame_Delete(void* handle);
 

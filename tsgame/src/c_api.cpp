@@ -128,6 +128,17 @@ const void* TsGame_GetLastSegments(void* handle) {
   }
 }
 
+const void* TsGame_LineValues(void* handle, int32_t milliseconds) {
+  try {
+    auto instance = Find(handle);
+    if (!instance) return nullptr;
+    Busy busy(*instance);
+    return busy ? instance->engine->LineValues(milliseconds) : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 int32_t TsGame_Delete(void* handle) {
   return Guarded([&] {
     std::shared_ptr<Instance> instance;

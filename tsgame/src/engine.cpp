@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "analysis.h"
 #include "rules.h"
 
 namespace TsGame {
@@ -83,6 +84,22 @@ bool Engine::MyMove() {
   Publish(turn, exact);
   _position = board;
   return true;
+}
+
+const int32_t* Engine::LineValues(int milliseconds) {
+  _searcher.ClearStop();
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(1, milliseconds));
+  const std::vector<LineValue> values = AnalyseLines(_searcher, *_geometry, _position, deadline);
+  std::vector<int32_t> buffer(1 + 5 * values.size(), 0);
+  buffer[0] = LittleEndian(static_cast<int32_t>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    const LineName name = _geometry->Name(values[i].line);
+    const int32_t record[5] = {name.s, name.t, name.direction, values[i].value.low,
+                               values[i].value.high};
+    for (int j = 0; j < 5; ++j) buffer[1 + 5 * i + j] = LittleEndian(record[j]);
+  }
+  _valuesBuffer.swap(buffer);
+  return _valuesBuffer.data();
 }
 
 void Engine::Publish(std::vector<int>& turn, bool exact) {

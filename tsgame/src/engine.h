@@ -38,6 +38,11 @@ class Engine {
   // Chooses, applies and publishes the whole turn; false (with an empty turn) on a full board.
   bool MyMove();
   void Stop() { _searcher.Stop(); }
+  // Values every open line of the board for the side to move, searching for at most
+  // `milliseconds` (at least 1) or until Stop, and publishes them: count, then (s, t, direction,
+  // low, high) per open line in index order, as little-endian 32-bit integers. Changes nothing of
+  // the board or of the published turn.
+  const int32_t* LineValues(int milliseconds);
 
   // count, then (s, t, direction) per line, as little-endian 32-bit integers.
   const int32_t* LastSegments() const { return _buffer.data(); }
@@ -63,6 +68,7 @@ class Engine {
   std::vector<int> _lastTurn;
   bool _lastTurnExact = false;
   std::vector<int32_t> _buffer;
+  std::vector<int32_t> _valuesBuffer;
 };
 
 }  // namespace TsGame

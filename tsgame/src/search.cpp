@@ -139,6 +139,7 @@ class SearchThread {
 
   std::optional<int> Solve(Position position);
   Choice Choose(Position position, int maxDraft, Clock::time_point soft, Clock::time_point hard);
+  std::optional<int> Test(Position position, int beta, Clock::time_point deadline);
   uint64_t Nodes() const { return _nodes; }
 
  private:
@@ -283,6 +284,10 @@ Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
     if (choice.exact > best.exact || (choice.exact == best.exact && choice.draft > best.draft))
       best = choice;
   return best;
+}
+
+std::optional<int> Searcher::Test(Position position, int beta, Clock::time_point deadline) {
+  return _workers[0]->Test(position, beta, deadline);
 }
 
 int Searcher::QuickLine(Position position) const {
@@ -637,6 +642,15 @@ std::optional<int> SearchThread::Solve(Position position) {
   _deadline = Clock::time_point::max();
   int line = -1;
   const int value = Mtd(position, 0, kUnlimited, line);
+  if (_aborted) return std::nullopt;
+  return value;
+}
+
+std::optional<int> SearchThread::Test(Position position, int beta, Clock::time_point deadline) {
+  _aborted = false;
+  _deadline = deadline;
+  const int value = Search(position, beta - 1, beta, kUnlimited);
+  _deadline = Clock::time_point::max();
   if (_aborted) return std::nullopt;
   return value;
 }

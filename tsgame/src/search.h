@@ -50,6 +50,11 @@ class Searcher {
   // iteration answers (or a quick choice if none finished). The position must have a line left.
   Choice Choose(Position position, int maxDraft, Clock::time_point soft, Clock::time_point hard);
 
+  // One zero-window test of the exact value of `position` against `beta`, abandoned at `deadline`
+  // or on Stop (nullopt): a value of beta or more is a lower bound of it, one below beta an upper
+  // bound. The analysis's building block; one thread.
+  std::optional<int> Test(Position position, int beta, Clock::time_point deadline);
+
   // A move chosen without search: a capture, else a safe line, else the first line left.
   int QuickLine(Position position) const;
 

@@ -25,6 +25,9 @@ void HeadlessBackend::PressBack() {
 void HeadlessBackend::PressMenu() {
   _next.menuKey = true;
 }
+void HeadlessBackend::PressKey(Key key) {
+  _next.keys.push_back(key);
+}
 void HeadlessBackend::Type(std::string utf8) {
   _next.typedText += utf8;
 }

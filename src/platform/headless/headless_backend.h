@@ -34,6 +34,7 @@ class HeadlessBackend : public Backend {
   void Tap(Vector2 screen);
   void PressBack();
   void PressMenu();
+  void PressKey(Key key);
   void Type(std::string utf8);
   void Erase(int count = 1);
   void RequestClose();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/asset_paths.h"
 #include "platform/sdl/palette.h"
+#include "platform/smart_banner.h"
 
 namespace Platform::Sdl {
 namespace {

@@ -8,7 +8,7 @@
 
 namespace Platform::Sdl {
 
-// Height of a smart banner: the shared rule of platform/asset_paths.h, which scenes keep clear.
+// Height of a smart banner: the shared rule of platform/smart_banner.h, which scenes keep clear.
 float SmartBannerHeight(ScreenSize screen);
 // A banner's rectangle in screen pixels (origin top-left).
 RectF BannerRect(const Ads::BannerView& banner, ScreenSize screen);

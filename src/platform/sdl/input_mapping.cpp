@@ -37,7 +37,18 @@ void InputMapping::Map(const SDL_Event& e, InputFrame& frame) const {
         ++frame.backspaces;  // held down, it keeps erasing
         return;
       }
+      switch (key) {  // a held arrow keeps moving; the other keys go down once
+        case SDLK_UP: frame.keys.push_back(Key::Up); return;
+        case SDLK_DOWN: frame.keys.push_back(Key::Down); return;
+        case SDLK_LEFT: frame.keys.push_back(Key::Left); return;
+        case SDLK_RIGHT: frame.keys.push_back(Key::Right); return;
+        default: break;
+      }
       if (e.key.repeat) return;  // a held key went down once
+      if (key == SDLK_RETURN || key == SDLK_KP_ENTER) frame.keys.push_back(Key::Enter);
+      if (key == SDLK_SPACE) frame.keys.push_back(Key::Space);
+      if (key == SDLK_TAB)
+        frame.keys.push_back((e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab);
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) frame.backKey = true;
       if (key == SDLK_F1 || key == SDLK_MENU || key == SDLK_APPLICATION) frame.menuKey = true;
       return;

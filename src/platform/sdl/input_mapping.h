@@ -1,7 +1,8 @@
 #pragma once
 // SDL events to the platform's raw input: the left mouse button is the primary pointer,
 // Escape the back key, F1 and the Menu key the menu key, typed text and Backspace feed the
-// focused input field. Positions become screen pixels with the origin at the lower left.
+// focused input field; the arrows, Enter (and the keypad's), Space, Tab and Shift+Tab are the
+// navigation keys. Positions become screen pixels with the origin at the lower left.
 #include "platform/input.h"
 
 union SDL_Event;

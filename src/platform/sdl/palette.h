@@ -18,6 +18,7 @@ inline constexpr Rgba ButtonText{255, 255, 255, 255};
 inline constexpr Rgba Field{241, 245, 249, 255};
 inline constexpr Rgba FieldBorder{203, 213, 225, 255};
 inline constexpr Rgba Accent{20, 184, 166, 255};  // toggles on, caret, spinner
+inline constexpr Rgba Focus{245, 158, 11, 255};   // the frame round the focused control
 inline constexpr Rgba Scrim{15, 23, 42, 120};     // behind a panel
 inline constexpr Rgba AdBanner{226, 232, 240, 255};
 inline constexpr Rgba AdLabel{71, 85, 105, 255};

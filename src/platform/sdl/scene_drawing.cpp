@@ -257,6 +257,18 @@ class InterfacePass {
         DrawField(*field, r, layout, alpha, unit);
       }
     }
+    if (control && control->KeyFocused() && control->Interactable()) DrawFocusFrame(r, alpha, unit);
+  }
+
+  // The keyboard focus: a frame just outside the control, over whatever is around it.
+  void DrawFocusFrame(const RectF& r, float alpha, float unit) {
+    const float gap = std::max(2.0f, 4 * unit), w = std::max(2.0f, 3 * unit);
+    const float x0 = r.X - gap, y0 = r.Y - gap, x1 = r.X + r.W + gap, y1 = r.Y + r.H + gap;
+    const Rgba color = Palette::Focus.WithAlpha(Byte(alpha));
+    _list.Add(StrokeLine{{x0, y0}, {x1, y0}, w, w, color});
+    _list.Add(StrokeLine{{x1, y0}, {x1, y1}, w, w, color});
+    _list.Add(StrokeLine{{x1, y1}, {x0, y1}, w, w, color});
+    _list.Add(StrokeLine{{x0, y1}, {x0, y0}, w, w, color});
   }
 
   void DrawSwitch(bool on, const RectF& r, float alpha) {

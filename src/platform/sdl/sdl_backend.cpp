@@ -7,8 +7,6 @@
 #include <stdexcept>
 
 #include "platform/sdl/ad_overlay.h"
-#include "platform/sdl/game_clips.h"
-#include "platform/sdl/game_pictures.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/scene_drawing.h"
@@ -61,11 +59,12 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_window) Fail("cannot open the window");
     SDL_SetWindowMinimumSize(_window.get(), 240, 320);
-    const PicturePtr icon = DrawWindowIcon();
-    SurfacePtr iconSurface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4,
-        SDL_PIXELFORMAT_RGBA32));
-    if (iconSurface) SDL_SetWindowIcon(_window.get(), iconSurface.get());
+    if (const PicturePtr& icon = _options.Icon) {
+      SurfacePtr iconSurface(SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4,
+          SDL_PIXELFORMAT_RGBA32));
+      if (iconSurface) SDL_SetWindowIcon(_window.get(), iconSurface.get());
+    }
     _windowRenderer.reset(SDL_CreateRenderer(_window.get(), -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!_windowRenderer)
@@ -83,11 +82,6 @@ SdlBackend::~SdlBackend() {
   _window.reset();
   _offscreen.reset();
   SDL_QuitSubSystem(_subsystems);
-}
-
-void SdlBackend::AttachResources(Resources& resources) {
-  RegisterGameClips(resources);
-  RegisterGamePictures(resources);
 }
 
 ScreenSize SdlBackend::Screen() const {
@@ -120,6 +114,7 @@ void SdlBackend::Inject(const InputFrame& input) {
   _injected.pointer.insert(_injected.pointer.end(), input.pointer.begin(), input.pointer.end());
   _injected.backKey |= input.backKey;
   _injected.menuKey |= input.menuKey;
+  _injected.keys.insert(_injected.keys.end(), input.keys.begin(), input.keys.end());
   _injected.typedText += input.typedText;
   _injected.backspaces += input.backspaces;
   _injected.closeRequested |= input.closeRequested;
@@ -155,6 +150,7 @@ double SdlBackend::BeginFrame(InputFrame& input) {
   input.pointer.insert(input.pointer.end(), _injected.pointer.begin(), _injected.pointer.end());
   input.backKey |= _injected.backKey;
   input.menuKey |= _injected.menuKey;
+  input.keys.insert(input.keys.end(), _injected.keys.begin(), _injected.keys.end());
   input.typedText += _injected.typedText;
   input.backspaces += _injected.backspaces;
   input.closeRequested |= _injected.closeRequested;
@@ -181,6 +177,7 @@ void SdlBackend::RouteToInterstitial(InputFrame& frame) {
   frame.pointer.clear();
   frame.backKey = false;
   frame.menuKey = false;
+  frame.keys.clear();
   if (closing) _ads.CloseInterstitial();
 }
 

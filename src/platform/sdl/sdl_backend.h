@@ -1,10 +1,10 @@
 #pragma once
 // The real backend: an SDL2 window (or, headless, an in-memory frame drawn by the software
-// renderer), mouse and keyboard input, sound through SDL2_mixer, the local ad network drawn
-// over the scene, and the game's synthesised clips and drawn pictures as resources.
+// renderer), mouse and keyboard input, sound through SDL2_mixer, and the local ad network
+// drawn over the scene.
 //
 //   Sdl::SdlBackend backend({.Width = 540, .Height = 960});
-//   Application app(backend);   // attaches the resources
+//   Application app(backend);
 //   app.Run();
 #include <functional>
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/local_ad_network.h"
+#include "platform/picture.h"
 #include "platform/sdl/input_mapping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_handles.h"
@@ -33,7 +34,9 @@ struct SdlBackendOptions {
   std::optional<SystemLanguage> Language{};
   // Seconds per frame instead of the wall clock; headless runs use 1/60 when none is given.
   std::optional<double> FixedStep{};
-  std::string Title = "Tessellon";
+  // The window's title and icon (none: SDL's).
+  std::string Title{};
+  PicturePtr Icon{};
   // Hears warnings (no audio device); default: standard error.
   std::function<void(const std::string&)> Warn{};
 };
@@ -53,7 +56,6 @@ class SdlBackend final : public Backend {
   SystemLanguage DeviceLanguage() const override { return _language; }
   AudioDevice& Audio() override { return _audio; }
   Ads::AdNetwork& AdNetwork() override { return _ads; }
-  void AttachResources(Resources& resources) override;
 
   // --- Desktop extras ------------------------------------------------------------------
   bool Headless() const { return _options.Headless; }

@@ -1,0 +1,175 @@
+#include "online_scenes/login_scene_controller.h"
+
+#include <optional>
+
+#include "ads/admob_manager.h"
+#include "common/scenes.h"
+#include "online_scenes/form_text.h"
+#include "online_scenes/login_forms.h"
+#include "platform/application.h"
+#include "settings_ui/settings_panel_controller.h"
+#include "ui/loading_panel_controller.h"
+#include "ui/panel_controller.h"
+
+namespace Corvanta::Tessellon {
+
+namespace {
+
+// The pause that lets the loading panel appear, and the error strip go, before the check.
+constexpr float STEP_SECONDS = 0.3f;
+constexpr float HIDE_SECONDS = 0.1f;
+
+template <class Panel>
+Panel* ClosedPanelAt(Platform::Scene& scene, const char* path) {
+  Platform::SceneObject& object = scene.Get(path);
+  Panel* panel = &object.Get<Panel>();
+  object.SetActive(false);
+  return panel;
+}
+
+template <class Control>
+Control* ControlBelow(const Platform::SceneObject& parent, const char* name) {
+  return &parent.Get(name).Get<Control>();
+}
+
+}  // namespace
+
+void LoginSceneController::OnStart() {
+  Platform::Scene& scene = App().CurrentScene();
+  _settingsPanel = ClosedPanelAt<SettingsPanelController>(scene, "/Canvas/SettingsPanel");
+  _loadingPanel = ClosedPanelAt<LoadingPanelController>(scene, "/Canvas/LoadingPanel");
+  _loginPanel = &scene.Get("/Canvas/LoginPanel");
+  _serverErrorPanel = &scene.Get("/Canvas/ServerErrorPanel");
+  _registerPanel = &scene.Get("/Canvas/RegisterPanel");
+
+  _loginUserNameInput = ControlBelow<Platform::InputField>(*_loginPanel, "UserNameInput");
+  _loginPasswordInput = ControlBelow<Platform::InputField>(*_loginPanel, "PasswordInput");
+  _loginRememberToggle = ControlBelow<Platform::Toggle>(*_loginPanel, "RememberToggle");
+  _loginButton = ControlBelow<Platform::Button>(*_loginPanel, "LoginButton");
+  _loginRegisterButton = ControlBelow<Platform::Button>(*_loginPanel, "RegisterButton");
+  _registerUserNameInput = ControlBelow<Platform::InputField>(*_registerPanel, "UserNameInput");
+  _registerPasswordInput = ControlBelow<Platform::InputField>(*_registerPanel, "PasswordInput");
+  _registerConfirmPasswordInput =
+      ControlBelow<Platform::InputField>(*_registerPanel, "ConfirmPasswordInput");
+  _serverErrorText = ControlBelow<Platform::InterfaceText>(*_serverErrorPanel, "ServerErrorText");
+
+  if (AdmobManager* ads = AdmobManager::Instance()) {
+    if (auto banner = ads->BannerView())
+      banner->Show();
+    else
+      ads->LoadBanner();
+  }
+
+  Platform::Resources& resources = App().Resources();
+  _connectedSprite = resources.LoadPicture(CONNECTED_SPRITE);
+  _disconnectedSprite = resources.LoadPicture(DISCONNECTED_SPRITE);
+  _connectingSprite = resources.LoadPicture(CONNECTING_SPRITE);
+
+  ShowLoginPanel();
+  _serverErrorPanel->SetActive(false);
+}
+
+void LoginSceneController::OnFrame() {
+  _executeOnMainThread.Drain();
+}
+
+void LoginSceneController::ShowLoginPanel() {
+  _loginPasswordInput->SetText({});
+  _loginUserNameInput->SetText({});
+  _registerPanel->SetActive(false);
+  _serverErrorPanel->SetActive(false);
+  _loginPanel->SetActive(true);
+}
+
+void LoginSceneController::ShowRegisterPanel() {
+  _registerPasswordInput->SetText({});
+  _registerUserNameInput->SetText({});
+  _registerConfirmPasswordInput->SetText({});
+  _loginPanel->SetActive(false);
+  _serverErrorPanel->SetActive(false);
+  _registerPanel->SetActive(true);
+}
+
+void LoginSceneController::LoginButtonClick() {
+  StartSequence(LoginButton());
+}
+
+void LoginSceneController::CreateButtonClick() {
+  StartSequence(CreatUserButton());
+}
+
+void LoginSceneController::ShowSettingsPanel(bool show) {
+  if (show) {
+    HideAllPanels();
+    _settingsPanel->ShowPanel();
+  } else {
+    _settingsPanel->HidePanel();
+  }
+}
+
+void LoginSceneController::ExitScene() {
+  StartSequence(LoadLevel(static_cast<int>(Scenes::MainMenuScene)));
+}
+
+void LoginSceneController::HideAllPanels() {
+  if (IsOpen(_settingsPanel.Get())) _settingsPanel->HidePanel();
+  if (IsOpen(_loadingPanel.Get())) _loadingPanel->HidePanel();
+}
+
+void LoginSceneController::ReportError(const std::string& message) {
+  if (IsOpen(_loadingPanel.Get())) _loadingPanel->HidePanel();
+  _serverErrorText->SetText(message);
+  _serverErrorPanel->SetActive(true);
+}
+
+bool LoginSceneController::ValidateRegisterForm(const std::string& username,
+                                                const std::string& password,
+                                                const std::string& confirmPassword) {
+  const std::optional<std::string> error =
+      LoginForms::RegisterFormError(username, password, confirmPassword);
+  if (error) ReportError(*error);
+  return !error;
+}
+
+Platform::Sequence LoginSceneController::LoginButton() {
+  // Taken as typed: spaces are part of a log-in.
+  const std::string username = _loginUserNameInput->Text();
+  const std::string password = _loginPasswordInput->Text();
+  if (!IsOpen(_loadingPanel.Get())) {
+    if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
+    co_await Platform::WaitSeconds(STEP_SECONDS);
+  }
+  if (_serverErrorPanel->ActiveSelf()) {
+    _serverErrorPanel->SetActive(false);
+    co_await Platform::WaitSeconds(STEP_SECONDS);
+  }
+  if (auto error = LoginForms::LoginFormError(username, password)) ReportError(*error);
+  co_await Platform::WaitFrame();
+}
+
+Platform::Sequence LoginSceneController::CreatUserButton() {
+  const std::string username = FormText::Trim(_registerUserNameInput->Text());
+  const std::string password = FormText::Trim(_registerPasswordInput->Text());
+  const std::string confirmPassword = FormText::Trim(_registerConfirmPasswordInput->Text());
+  if (!IsOpen(_loadingPanel.Get())) {
+    if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
+    co_await Platform::WaitSeconds(STEP_SECONDS);
+  }
+  if (_serverErrorPanel->ActiveSelf()) {
+    _serverErrorPanel->SetActive(false);
+    co_await Platform::WaitSeconds(STEP_SECONDS);
+  }
+  ValidateRegisterForm(username, password, confirmPassword);
+  co_await Platform::WaitFrame();
+}
+
+Platform::Sequence LoginSceneController::LoadLevel(int level) {
+  HideAllPanels();
+  co_await Platform::WaitSeconds(HIDE_SECONDS);
+  if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
+  co_await Platform::WaitSeconds(STEP_SECONDS);
+  App().LoadScene(level);
+  co_await Platform::WaitFrame();
+}
+
+}  // namespace Corvanta::Tessellon

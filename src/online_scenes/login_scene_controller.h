@@ -1,0 +1,87 @@
+#pragma once
+// The log-in scene: a log-in form and a registration form, an error strip for messages, and
+// the settings and loading panels. The controller switches the forms, checks what the player
+// typed before anything would be sent, shows the first failed check, and leaves for the main
+// menu. What is sent once the checks pass belongs to the online layer, which this game does
+// not hold: the scene then stays with the loading panel shown.
+//
+// The passwords typed here live only in their input fields: nothing here writes them to the
+// debug log, the preferences or anywhere else.
+//
+// Main thread, except ExecuteOnMainThread(), which any thread may add to.
+#include <string>
+
+#include "assets/asset_paths.h"
+#include "platform/button.h"
+#include "platform/component.h"
+#include "platform/input_field.h"
+#include "platform/interface_text.h"
+#include "platform/main_thread_queue.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+#include "platform/sequence.h"
+#include "platform/toggle.h"
+
+namespace Corvanta::Tessellon {
+
+class SettingsPanelController;
+class LoadingPanelController;
+
+class LoginSceneController : public Platform::Component {
+ public:
+  // Resource paths of the connection indicator's pictures.
+  static constexpr const char* CONNECTED_SPRITE = Platform::PicturePaths::Connected;
+  static constexpr const char* DISCONNECTED_SPRITE = Platform::PicturePaths::Disconnected;
+  static constexpr const char* CONNECTING_SPRITE = Platform::PicturePaths::Connecting;
+
+  // Actions the online layer hands to the main thread; drained every frame, including those
+  // added during the drain. The queue lives as long as the controller.
+  Platform::MainThreadQueue& ExecuteOnMainThread() { return _executeOnMainThread; }
+
+  // --- Handlers bound to the scene's controls -------------------------------------------
+  void ShowLoginPanel();
+  void ShowRegisterPanel();
+  void LoginButtonClick();
+  void CreateButtonClick();
+  void ShowSettingsPanel(bool show);
+  void ExitScene();
+
+  // Hides the loading panel when it is open, then shows `message` in the error strip.
+  void ReportError(const std::string& message);
+
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  void HideAllPanels();
+  // True when the registration texts pass every check; otherwise reports the first failure.
+  bool ValidateRegisterForm(const std::string& username, const std::string& password,
+                            const std::string& confirmPassword);
+
+  Platform::Sequence LoginButton();
+  Platform::Sequence CreatUserButton();
+  Platform::Sequence LoadLevel(int level);
+
+  Platform::MainThreadQueue _executeOnMainThread;
+  Platform::Ref<Platform::SceneObject> _loginPanel;
+  Platform::Ref<Platform::InputField> _loginUserNameInput;
+  Platform::Ref<Platform::InputField> _loginPasswordInput;
+  Platform::Ref<Platform::Toggle> _loginRememberToggle;
+  Platform::Ref<Platform::Button> _loginButton;
+  Platform::Ref<Platform::Button> _loginRegisterButton;
+  Platform::Ref<Platform::SceneObject> _serverErrorPanel;
+  Platform::Ref<Platform::InterfaceText> _serverErrorText;
+  Platform::Ref<Platform::SceneObject> _registerPanel;
+  Platform::Ref<Platform::InputField> _registerUserNameInput;
+  Platform::Ref<Platform::InputField> _registerPasswordInput;
+  Platform::Ref<Platform::InputField> _registerConfirmPasswordInput;
+  Platform::PicturePtr _connectedSprite;
+  Platform::PicturePtr _disconnectedSprite;
+  Platform::PicturePtr _connectingSprite;
+  // Opened and closed through the panel protocol only.
+  Platform::Ref<SettingsPanelController> _settingsPanel;
+  Platform::Ref<LoadingPanelController> _loadingPanel;
+};
+
+}  // namespace Corvanta::Tessellon

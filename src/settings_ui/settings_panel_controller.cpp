@@ -1,0 +1,181 @@
+#include "settings_ui/settings_panel_controller.h"
+
+#include <exception>
+#include <vector>
+
+#include "audio/sound_effect.h"
+#include "i18n/i18n_manager.h"
+#include "platform/scene_object.h"
+#include "settings/settings_manager.h"
+
+namespace Corvanta::Tessellon {
+
+namespace {
+
+template <class T>
+T* ControlAt(Platform::SceneObject& panel, const char* path) {
+  return &panel.Get(path).Get<T>();
+}
+
+// Label and button texts below the panel, with their text keys.
+struct LabelText {
+  const char* path;
+  const char* key;
+};
+constexpr LabelText LABEL_TEXTS[] = {
+    {"Table/Content/txt_language_text", "SettingsLanguage"},
+    {"Table/Content/txt_music_text", "SettingsMusic"},
+    {"Table/Content/txt_sound_text", "SettingsSoundEffects"},
+    {"Table/Content/txt_ai_level_text", "SettingsAiLevel"},
+    {"Table/Content/txt_ai_time_text", "SettingsAiTime"},
+    {"Table/Content/txt_board_size_text", "SettingsBoardSize"},
+    {"Table/Footer/btn_save/Text", "SaveButton"},
+    {"Table/Footer/btn_cancel/Text", "CancelButton"},
+};
+
+// The item texts of a picker whose items each have their own key.
+void WriteItemTexts(I18NManager& i18n, ComboBox* picker, const char* const (&keys)[3]) {
+  if (picker == nullptr) return;
+  for (int i = 0; i < 3; ++i)
+    i18n.TranslateTextElement(ComboBox::ITEM_TEXT_PATHS[i], keys[i], &picker->Object());
+}
+
+// One formatted item text of a picker (raises when the item's text is missing).
+void WriteFormattedItem(I18NManager& i18n, ComboBox& picker, int item, const char* key,
+                        int32_t value) {
+  i18n.TranslateTextElement(ComboBox::ITEM_TEXT_PATHS[item], key, &picker.Object(),
+                            std::vector<FormatArgument>{value});
+}
+
+// Loading a stored value into a toggle is not a change by the player: it does not click.
+void Load(Platform::Toggle* toggle, bool on) {
+  if (toggle) toggle->SetIsOnWithoutNotify(on);
+}
+void Load(ComboBox* picker, int32_t value) {
+  if (picker) picker->SetSelected(value);
+}
+
+}  // namespace
+
+void SettingsPanelController::OnStart() {
+  if (_initialized) return;
+  InitializeGui();
+  InitializeLanguageStrings();
+}
+
+void SettingsPanelController::InitializeGui() {
+  Platform::SceneObject& panel = Object();
+  _tglMusic = ControlAt<Platform::Toggle>(panel, MUSIC_TOGGLE_PATH);
+  _tglEffects = ControlAt<Platform::Toggle>(panel, EFFECTS_TOGGLE_PATH);
+  _cbLanguage = ControlAt<LanguageComboBox>(panel, LANGUAGE_PICKER_PATH);
+  _cbBoardSize = ControlAt<BoardSizeComboBox>(panel, BOARD_SIZE_PICKER_PATH);
+  _cbAiTime = ControlAt<AiTimeComboBox>(panel, AI_TIME_PICKER_PATH);
+  _cbAiLevel = ControlAt<AiLevelComboBox>(panel, AI_LEVEL_PICKER_PATH);
+
+  if (SettingsManager* settings = SettingsManager::Instance()) {
+    Load(_cbBoardSize.Get(), settings->SelectedBoardSize());
+    Load(_cbAiTime.Get(), settings->SelectedAiTime());
+    Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
+    Load(_tglMusic.Get(), settings->MusicEnabled());
+    Load(_tglEffects.Get(), settings->SoundEffectsEnabled());
+  }
+
+  // Attached once for the panel's life, so that each change of a toggle clicks once however
+  // often the panel has been opened.
+  if (!_toggleListenersAttached) {
+    const Platform::Ref<SettingsPanelController> self(this);
+    auto changed = [self](bool) {
+      if (self) self->ToggleValueChangedEffect();
+    };
+    _tglMusic->AddValueChangedListener(changed);
+    _tglEffects->AddValueChangedListener(changed);
+    _toggleListenersAttached = true;
+  }
+
+  if (I18NManager* i18n = I18NManager::Instance()) Load(_cbLanguage.Get(), i18n->CurrentLanguage());
+}
+
+void SettingsPanelController::InitializeLanguageStrings() {
+  InitializeGui();
+  _initialized = true;
+  I18NManager* i18n = I18NManager::Instance();
+  if (i18n == nullptr) return;
+
+  for (const LabelText& label : LABEL_TEXTS)
+    i18n->TranslateTextElement(label.path, label.key, &Object());
+
+  Load(_cbLanguage.Get(), i18n->CurrentLanguage());
+  WriteItemTexts(*i18n, _cbLanguage.Get(),
+                 {"SettingsLanguageEnglish", "SettingsLanguageSpanish", "SettingsLanguageFrench"});
+
+  // The catalogue can exist without the settings store (a scene opened on its own): the item
+  // texts are still written, the pickers keep their choice.
+  SettingsManager* settings = SettingsManager::Instance();
+  if (_cbBoardSize) {
+    if (settings) Load(_cbBoardSize.Get(), settings->SelectedBoardSize());
+    const int32_t sizes[3] = {4, 5, 6};
+    for (int i = 0; i < 3; ++i)
+      WriteFormattedItem(*i18n, *_cbBoardSize, i, "SettingsBoardSizeItemFormat", sizes[i]);
+  }
+  if (_cbAiTime) {
+    if (settings) Load(_cbAiTime.Get(), settings->SelectedAiTime());
+    i18n->TranslateTextElement(ComboBox::ITEM_TEXT_PATHS[0], "SettingsAiTimeItem1",
+                               &_cbAiTime->Object());
+    WriteFormattedItem(*i18n, *_cbAiTime, 1, "SettingsAiTimeItemFormat", 5);
+    WriteFormattedItem(*i18n, *_cbAiTime, 2, "SettingsAiTimeItemFormat", 10);
+  }
+  if (_cbAiLevel) {
+    if (settings) Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
+    WriteItemTexts(
+        *i18n, _cbAiLevel.Get(),
+        {"SettingsAiLevelItemEasy", "SettingsAiLevelItemNormal", "SettingsAiLevelItemHard"});
+  }
+}
+
+void SettingsPanelController::ShowPanel() {
+  // A quick reload first; a failure here must not keep the panel from opening (the full
+  // reload below runs anyway).
+  try {
+    if (SettingsManager* settings = SettingsManager::Instance()) {
+      Load(_tglMusic.Get(), settings->MusicEnabled());
+      Load(_tglEffects.Get(), settings->SoundEffectsEnabled());
+      if (I18NManager* i18n = I18NManager::Instance())
+        Load(_cbLanguage.Get(), i18n->CurrentLanguage());
+      Load(_cbAiTime.Get(), settings->SelectedAiTime());
+      Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
+    }
+  } catch (const std::exception&) {
+  }
+  InitializeLanguageStrings();
+  PanelController::ShowPanel();
+}
+
+void SettingsPanelController::SaveSettings() {
+  // The click follows the effects setting stored before this save.
+  PlaySoundEffect(SoundEffects::BUTTON_CLICK);
+  SettingsManager* settings = SettingsManager::Instance();
+  if (settings) {
+    if (_tglMusic) settings->SetMusicEnabled(_tglMusic->IsOn());
+    if (_tglEffects) settings->SetSoundEffectsEnabled(_tglEffects->IsOn());
+    if (_cbBoardSize) settings->SetSelectedBoardSize(_cbBoardSize->Selected());
+    if (_cbAiTime) settings->SetSelectedAiTime(_cbAiTime->Selected());
+    if (_cbAiLevel) settings->SetSelectedAiLevel(_cbAiLevel->Selected());
+  }
+  // Announced at once when it changes, so listeners rewrite their texts before they hear of
+  // the other settings; the flush of Save below stores it too.
+  if (I18NManager* i18n = I18NManager::Instance(); i18n != nullptr && _cbLanguage)
+    i18n->SetCurrentLanguage(_cbLanguage->Selected());
+  if (settings) settings->Save();
+  HidePanel();
+}
+
+void SettingsPanelController::CancelButton() {
+  PlaySoundEffect(SoundEffects::BUTTON_CLICK);
+  HidePanel();
+}
+
+void SettingsPanelController::ToggleValueChangedEffect() {
+  PlaySoundEffect(SoundEffects::BUTTON_CLICK);
+}
+
+}  // namespace Corvanta::Tessellon

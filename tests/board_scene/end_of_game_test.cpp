@@ -1,0 +1,112 @@
+// The end of a game as the player sees it: the last line and its boxes in view before the
+// result, and the final board seen again from the game-over panel.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "board_scene_fixture.h"
+#include "platform/button.h"
+#include "platform/local_ad_network.h"
+#include "platform/sprite.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+const std::string GAME_OVER_PANEL = "/CanvasFront/GameOverPanel";
+const std::string VIEW_BOARD = GAME_OVER_PANEL + "/Table/Content/ViewBoardButton";
+const std::string RESULT = "/CanvasFront/ResultButton";
+
+class EndOfGameViewTest : public BoardSceneFixture {
+ protected:
+  // Every line of the 4x4 board but (14, 15), the last one, which completes box 9.
+  void PlayAllButTheLastLine() {
+    StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+    for (int dot = 0; dot < 16; ++dot) {
+      if (dot % 4 != 3 && dot != 14) Drag(dot, dot + 1);
+      if (dot < 12) Drag(dot, dot + 4);
+    }
+    ASSERT_EQ(Board().Squares().size(), 1u);
+  }
+  bool Active(const std::string& path) { return App().CurrentScene().Get(path).ActiveSelf(); }
+  int AdCount(const std::string& what) {
+    int count = 0;
+    for (const auto& record : Backend().LocalAds().Records()) count += record.what == what;
+    return count;
+  }
+  void Click(const std::string& path) {
+    App().CurrentScene().Get(path).Get<Platform::Button>().Click();
+    RunFrames(1);
+  }
+};
+
+TEST_F(EndOfGameViewTest, TheLastLineAndItsBoxStayInViewForASecondBeforeTheResult) {
+  PlayAllButTheLastLine();
+  const int player = Controller().CurrentPlayer();
+  const int shown = AdCount("show interstitial");
+  Drag(14, 15);
+  ASSERT_TRUE(Board().Squares().empty());
+
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS - 0.1);
+  EXPECT_FALSE(Controller().IsGameOver());
+  EXPECT_TRUE(Controller().IsEndPending());
+  EXPECT_FALSE(Active(GAME_OVER_PANEL));
+  EXPECT_EQ(AdCount("show interstitial"), shown);
+  EXPECT_EQ(Lines().back()->GetMaterial()->name, player == 1 ? "Player1Line" : "Player2Line");
+  EXPECT_TRUE(Square(9).ActiveSelf());
+  EXPECT_FALSE(Square(9).Get("Text").ActiveSelf());
+
+  RunSeconds(0.2);
+  EXPECT_TRUE(Controller().IsGameOver());
+  EXPECT_TRUE(Active(GAME_OVER_PANEL));
+  EXPECT_EQ(Lines().back()->GetMaterial()->name, "NeutralLine");
+}
+
+TEST_F(EndOfGameViewTest, APanelOpenedDuringThePauseHoldsTheEndUntilItCloses) {
+  PlayAllButTheLastLine();
+  Drag(14, 15);
+  Controller().ShowSettingsPanel(true);
+  RunSeconds(3);
+  EXPECT_FALSE(Controller().IsGameOver());
+  Controller().ShowSettingsPanel(false);
+  RunSeconds(0.5);  // the settings panel's hiding, then part of the pause
+  EXPECT_FALSE(Controller().IsGameOver());
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS);
+  EXPECT_TRUE(Controller().IsGameOver());
+}
+
+TEST_F(EndOfGameViewTest, ThePanelMovesAsideForTheFinalBoardAndComesBack) {
+  PlayAllButTheLastLine();
+  EXPECT_FALSE(Active(RESULT));
+  Drag(14, 15);
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  ASSERT_TRUE(Active(GAME_OVER_PANEL));
+  EXPECT_FALSE(Active(RESULT));  // nothing to bring back while the result is in view
+
+  Click(VIEW_BOARD);
+  RunSeconds(0.5);
+  EXPECT_FALSE(Active(GAME_OVER_PANEL));
+  EXPECT_TRUE(Active(RESULT));
+  const std::string winner = TextAt(GAME_OVER_PANEL + "/Table/Content/WinnerText");
+
+  Click(RESULT);
+  EXPECT_TRUE(Active(GAME_OVER_PANEL));
+  EXPECT_FALSE(Active(RESULT));
+  EXPECT_EQ(TextAt(GAME_OVER_PANEL + "/Table/Content/WinnerText"), winner);
+  EXPECT_TRUE(Controller().IsGameOver());
+  EXPECT_THAT(Sounds(), testing::Contains("button"));
+}
+
+TEST_F(EndOfGameViewTest, TheResultControlStaysHiddenBehindAnotherPanel) {
+  PlayAllButTheLastLine();
+  Drag(14, 15);
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  Controller().ShowSettingsPanel(true);  // hides the game-over panel first
+  RunSeconds(0.5);
+  EXPECT_FALSE(Active(GAME_OVER_PANEL));
+  EXPECT_FALSE(Active(RESULT));
+  Controller().ShowSettingsPanel(false);
+  RunSeconds(0.5);
+  EXPECT_TRUE(Active(RESULT));
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
