@@ -8,6 +8,13 @@
  * on the same handle; every other call on a handle comes while no search runs on it. Instances
  * are independent of each other. No call ever lets an error escape: a null or unknown handle and
  * bad input give 0 (or null, or an empty turn) and change nothing.
+ *
+ * Search threads: at the level without a depth limit (maxDepth 20 and above) TsGame_MyMove
+ * searches on several threads of its own over one table: up to 4, never more than the hardware
+ * has. The environment variable TSGAME_THREADS (a whole number from 1 to 64, read by TsGame_New)
+ * sets that number for the engines made after it (TSGAME_THREADS=1: the calling thread alone).
+ * The depth-limited levels always search on one thread.
+ * TsGame_MyMoveStop ends every one of those threads.
  */
 #ifndef TSGAME_H
 #define TSGAME_H

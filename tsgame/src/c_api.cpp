@@ -3,6 +3,7 @@
 // to the engine, so a call never sees it destroyed under it. A line or a second search sent while
 // a search runs is refused rather than raced. Nothing thrown gets past here.
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,20 @@ std::shared_ptr<Instance> Find(void* handle) {
   return found == registry.instances.end() ? nullptr : found->second;
 }
 
+// TSGAME_THREADS, a whole number from 1 to 64: the threads of the level without a depth limit.
+// Anything else (or nothing) leaves the engine's own choice (0).
+int ThreadsFromEnvironment() {
+  const char* text = std::getenv("TSGAME_THREADS");
+  if (!text || !*text) return 0;
+  int value = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    value = value * 10 + (*c - '0');
+    if (value > 64) return 0;
+  }
+  return value;
+}
+
 template <typename F>
 int32_t Guarded(F&& body) noexcept {
   try {
@@ -78,6 +93,7 @@ void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit, int3
     options.maxDepth = maxDepth;
     options.timeLimitSeconds = timeLimit < 1 ? 1 : timeLimit;
     options.doubleCross = doubleCross != 0;
+    options.threads = ThreadsFromEnvironment();
     auto instance = std::make_shared<Instance>();
     instance->engine = Engine::Create(options);
     if (!instance->engine) return nullptr;

@@ -18,9 +18,11 @@ constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
 constexpr int kEtcMinBoxes = 8;
 // Helper threads try the safe lines of the positions this close to where the search starts in an
-// order of their own, so that they work ahead of one another there and share what they find
-// through the table.
-constexpr int kDiversePlies = 2;
+// order of their own (the n-th helper starting n lines further on), so that they work on different
+// lines there and share what they find through the table. (Measured on 5x5 dots with 8 lines
+// drawn, 4 threads: 0 plies, every thread in the same order, cost 3.6 million nodes in all; 1 ply
+// 3.0, 2 plies 2.9, 4 plies 2.9-3.2, 8 plies 3.1 and every ply 3.3; one thread needs 1.8.)
+constexpr int kDiversePlies = 4;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {

@@ -42,38 +42,43 @@ bool TranspositionTable::Allocate(size_t count) {
 }
 
 bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
+  // The bucket's sequence number is odd while a writer holds it and grows with every write: a
+  // read that saw the same even number before and after saw no write.
   const Bucket& bucket = _buckets[Index(key)];
-  Acquire(bucket);
-  bool found = false;
-  for (const TableEntry& e : bucket.entries) {
-    if (e.key == (key | kUsedBit)) {
-      // Field by field: the padding holds the lock.
-      entry.key = e.key;
-      entry.lower = e.lower;
-      entry.upper = e.upper;
-      entry.draft = e.draft;
-      entry.move = e.move;
-      entry.work = e.work;
+  const auto sequence = Sequence(bucket);
+  for (;;) {
+    const uint16_t before = sequence.load(std::memory_order_acquire);
+    if (before & 1) continue;
+    bool found = false;
+    for (const TableEntry& e : bucket.entries) {
+      if (Get(e.key) != (key | kUsedBit)) continue;
+      entry.key = key | kUsedBit;
+      entry.lower = Get(e.lower);
+      entry.upper = Get(e.upper);
+      entry.draft = Get(e.draft);
+      entry.move = Get(e.move);
+      entry.work = Get(e.work);
       found = true;
       break;
     }
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (sequence.load(std::memory_order_relaxed) == before) return found;
   }
-  Release(bucket);
-  return found;
 }
 
 void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, int upper,
                                      int draft, int move, uint64_t nodes) {
-  Acquire(bucket);
+  const auto sequence = Sequence(bucket);
+  uint16_t even = sequence.load(std::memory_order_relaxed);
+  for (;;) {
+    if (!(even & 1) && sequence.compare_exchange_weak(even, static_cast<uint16_t>(even + 1),
+                                                      std::memory_order_acquire))
+      break;
+    even = sequence.load(std::memory_order_relaxed);
+  }
+  std::atomic_thread_fence(std::memory_order_release);
   StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
-  Release(bucket);
-}
-
-void TranspositionTable::Acquire(const Bucket& bucket) {
-  const auto lock = Lock(bucket);
-  while (lock.exchange(1, std::memory_order_acquire) != 0)
-    while (lock.load(std::memory_order_relaxed) != 0) {
-    }
+  sequence.store(static_cast<uint16_t>(even + 2), std::memory_order_release);
 }
 
 void TranspositionTable::Share() {
@@ -117,12 +122,13 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
       if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
     }
   }
-  slot->key = key | kUsedBit;
-  slot->lower = static_cast<int8_t>(lower);
-  slot->upper = static_cast<int8_t>(upper);
-  slot->draft = static_cast<uint8_t>(draft);
-  slot->move = static_cast<uint8_t>(move);
-  slot->work = work;
+  // Each field written whole, as readers of a shared table read them.
+  Put(slot->key, key | kUsedBit);
+  Put(slot->lower, static_cast<int8_t>(lower));
+  Put(slot->upper, static_cast<int8_t>(upper));
+  Put(slot->draft, static_cast<uint8_t>(draft));
+  Put(slot->move, static_cast<uint8_t>(move));
+  Put(slot->work, work);
 }
 
 

@@ -3,8 +3,9 @@
 // line; a new entry replaces the one that cost the least to compute.
 //
 // Threads: by default one thread uses the table. Once shared (Share), any number of threads may
-// Read, Store and Prefetch at once: each bucket is then read and written under a lock of its own,
-// and the table no longer grows.
+// Read, Store and Prefetch at once: one writer at a time per bucket, readers never wait for each
+// other and read again when a write came between (a sequence number per bucket), and the table no
+// longer grows.
 #pragma once
 
 #include <algorithm>
@@ -27,7 +28,8 @@ struct TableEntry {
   uint8_t draft = 0;
   uint8_t move = kNoMove;  // best line in the canonical orientation
   uint8_t work = 0;        // log2 of the nodes the entry cost
-  uint8_t padding[3] = {};
+  uint8_t padding = 0;
+  uint16_t sequence = 0;  // the first entry's: its bucket's writes while the table is shared
 };
 static_assert(sizeof(TableEntry) == 16);
 
@@ -79,12 +81,18 @@ class TranspositionTable {
                    uint64_t nodes);
   void StoreInBucket(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
                      uint64_t nodes);
-  // The bucket's lock while the table is shared: a byte no entry uses.
-  static std::atomic_ref<uint8_t> Lock(const Bucket& bucket) {
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(bucket.entries[0].padding[0]));
+  static std::atomic_ref<uint16_t> Sequence(const Bucket& bucket) {
+    return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(bucket.entries[0].sequence));
   }
-  static void Acquire(const Bucket& bucket);
-  static void Release(const Bucket& bucket) { Lock(bucket).store(0, std::memory_order_release); }
+  // A field read or written whole (threads may meet on it while the table is shared).
+  template <typename T>
+  static T Get(const T& field) {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+  }
+  template <typename T>
+  static void Put(T& field, T value) {
+    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+  }
   bool _shared = false;
   Bucket* _buckets = nullptr;
   size_t _bucketCount = 0;
