@@ -43,7 +43,8 @@ bool TranspositionTable::Allocate(size_t count) {
 
 bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
   // The bucket's sequence number is odd while a writer holds it and grows with every write: a
-  // read that saw the same even number before and after saw no write.
+  // read that saw the same even number before and after saw no write. (The fields are read with
+  // acquire and written with release, so a read that saw a field of a write sees its number.)
   const Bucket& bucket = _buckets[Index(key)];
   const auto sequence = Sequence(bucket);
   for (;;) {
@@ -61,7 +62,6 @@ bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
       found = true;
       break;
     }
-    std::atomic_thread_fence(std::memory_order_acquire);
     if (sequence.load(std::memory_order_relaxed) == before) return found;
   }
 }
@@ -76,7 +76,6 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
       break;
     even = sequence.load(std::memory_order_relaxed);
   }
-  std::atomic_thread_fence(std::memory_order_release);
   StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
   sequence.store(static_cast<uint16_t>(even + 2), std::memory_order_release);
 }
@@ -116,7 +115,7 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
     for (TableEntry& e : bucket.entries) {
       if (e.key == 0) {
         slot = &e;
-        ++_filled;  // (not read once the table is at its full size, as a shared one is)
+        if (!_shared) ++_filled;  // a shared table is at its full size: no need to count
         break;
       }
       if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;

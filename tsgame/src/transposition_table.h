@@ -87,11 +87,11 @@ class TranspositionTable {
   // A field read or written whole (threads may meet on it while the table is shared).
   template <typename T>
   static T Get(const T& field) {
-    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_acquire);
   }
   template <typename T>
   static void Put(T& field, T value) {
-    std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+    std::atomic_ref<T>(field).store(value, std::memory_order_release);
   }
   bool _shared = false;
   Bucket* _buckets = nullptr;
