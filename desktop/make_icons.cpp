@@ -12,6 +12,7 @@
 
 #include "assets/game_pictures.h"
 #include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/picture_drawing.h"
 #include "platform/sdl/sdl_handles.h"
 
 int main(int argc, char** argv) {
@@ -29,10 +30,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ts_make_icons: \"%s\" is not a size from 8 to 1024\n", argv[i]);
         return 2;
       }
-      const Platform::PicturePtr icon = Platform::Sdl::DrawWindowIcon(size);
+      const Platform::PicturePtr icon = Platform::Sdl::DrawPicture(
+          "window_icon", Corvanta::Tessellon::Assets::WindowIconDrawing(size));
       Platform::Sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-          const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32,
-          icon->width * 4, SDL_PIXELFORMAT_RGBA32));
+          const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4,
+          SDL_PIXELFORMAT_RGBA32));
       if (!surface) throw std::runtime_error(SDL_GetError());
       const std::string name = std::to_string(size) + "x" + std::to_string(size);
       std::filesystem::create_directories(folder / name);

@@ -116,7 +116,8 @@ void RefusedEverywhere(void* handle) {
 }
 
 // A search on a worker thread, stopped after `micros`; meanwhile a line may be sent, which is
-// refused while the search runs and taken (if open) once it has returned.
+// refused while the search runs and taken (if open) when it comes before the search began (the
+// search waits for it) or once the search has returned. A search is refused only on a full board.
 void Search(Game& game, Input& in) {
   const int micros = in.Byte() * 8;
   const bool lineDuring = in.Byte() & 1;
@@ -129,10 +130,13 @@ void Search(Game& game, Input& in) {
                                                    std::get<1>(during), std::get<2>(during))
                                   : 0;
   // A stop that comes before the search has begun is a stop while idle and is forgotten: stop
-  // again until the search has returned.
+  // again until one is taken or the search has returned. A stop taken is not repeated: it must
+  // end the search by itself (one taken and lost runs to the engine's limit, up to years, and
+  // the run's timeout reports it).
   while (result == -1) {
     const int32_t stopped = TsGame_MyMoveStop(game.handle);  // 0 until the search has begun
     Check(stopped == 0 || stopped == 1);
+    if (stopped == 1) break;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   worker.join();

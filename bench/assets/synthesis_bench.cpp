@@ -9,7 +9,7 @@ using Corvanta::Tessellon::SoundEffects;
 
 void BM_SynthesizeMusic(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(Platform::Sdl::SynthesizeMusic(int(state.range(0))));
+    benchmark::DoNotOptimize(Corvanta::Tessellon::Assets::SynthesizeMusic(int(state.range(0))));
 }
 // The backend makes the music at 22050 Hz: it has nothing above a few kHz.
 BENCHMARK(BM_SynthesizeMusic)->Arg(22050)->Arg(44100)->Unit(benchmark::kMillisecond);
@@ -17,7 +17,7 @@ BENCHMARK(BM_SynthesizeMusic)->Arg(22050)->Arg(44100)->Unit(benchmark::kMillisec
 void BM_SynthesizeAllEffects(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 5; ++i)
-      benchmark::DoNotOptimize(Platform::Sdl::SynthesizeEffect(SoundEffects(i)));
+      benchmark::DoNotOptimize(Corvanta::Tessellon::Assets::SynthesizeEffect(SoundEffects(i)));
   }
 }
 BENCHMARK(BM_SynthesizeAllEffects)->Unit(benchmark::kMillisecond);

@@ -136,6 +136,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.language = Language(name, value());
     } else if (name == "--size") {
       line.size = Size(name, value());
+      line.sizeGiven = true;
     } else if (name == "--ads") {
       line.ads = Ads(name, value());
     } else if (name == "--frames") {
@@ -167,13 +168,13 @@ std::string VersionText() {
 std::string HelpText() {
   return R"(usage: tessellon [options]
 
-Dots and boxes: join two neighbouring dots; close a box to score it and move again.
+Tessellon: players take turns joining two adjacent dots; close a box to score it and move again.
 
 options:
   --scene N          open scene N first: 0 main menu, 1 log-in, 2 board, 3 match-maker
   --prefs DIR        keep the settings in DIR (default: the user's config folder)
   --language CODE    the device language: en, es, fr, de, ... (default: the system's)
-  --size WxH         window size in pixels (default 540x960)
+  --size WxH         window size in pixels (default: the last one, else 540x960)
   --ads on|off|fail  the local test ads; off shows none; fail makes every ad fail to load
   --headless         no window: frames are drawn in memory on a fixed 1/60 s step
   --frames N         quit after N frames
@@ -182,7 +183,9 @@ options:
   --version          print the version
   -h, --help         show this text
 
-Keys: left mouse button to draw, Escape to go back, F1 or Menu for the menu.
+Keys: left mouse button to draw, or the arrows to move the cursor and Enter or
+Space then an arrow; Tab to move between buttons and Enter to press; Escape to
+go back, F1 or Menu for the menu, F11 for full screen.
 Bad arguments and bad script lines end the game with exit code 2.
 )";
 }

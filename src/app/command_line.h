@@ -31,6 +31,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> prefsDirectory;
   std::optional<Platform::SystemLanguage> language;
   WindowSize size;
+  bool sizeGiven = false;  // --size was given: it wins over the size the window last had
   AdsMode ads = AdsMode::On;
   bool headless = false;
   std::optional<int> frames;

@@ -5,12 +5,12 @@
 namespace Corvanta::Tessellon::App {
 
 GameAssets LoadGameAssets(Platform::Resources& resources, AdUnitSettings adUnits) {
-  Platform::Sdl::RegisterGameClips(resources);
-  Platform::Sdl::RegisterGamePictures(resources);
+  Assets::RegisterGameClips(resources);
+  Assets::RegisterGamePictures(resources);
   GameAssets assets;
   assets.adUnits = std::move(adUnits);
-  assets.backgroundMusic = resources.LoadClip(Platform::Sdl::ClipPaths::BackgroundMusic);
-  for (const std::string& path : Platform::Sdl::EffectClipPaths())
+  assets.backgroundMusic = resources.LoadClip(ClipPaths::BackgroundMusic);
+  for (const std::string& path : Assets::EffectClipPaths())
     assets.soundEffects.push_back(resources.LoadClip(path));
   return assets;
 }

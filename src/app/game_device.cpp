@@ -8,6 +8,7 @@
 
 #ifdef TESSELLON_HAVE_SDL
 #include "assets/game_pictures.h"
+#include "platform/sdl/picture_drawing.h"
 #include "platform/sdl/sdl_backend.h"
 #endif
 
@@ -54,8 +55,8 @@ class HeadlessDevice : public GameDevice {
 #else
 class SdlDevice : public GameDevice {
  public:
-  SdlDevice(const CommandLine& line, bool headless)
-      : _backend(Options(line, headless)), _headless(headless) {}
+  SdlDevice(const CommandLine& line, bool headless, const WindowState& window = {})
+      : _backend(Options(line, headless, window)), _headless(headless) {}
   Platform::Backend& GetBackend() override { return _backend; }
   Platform::Ads::LocalAdNetwork& LocalAds() override { return _backend.LocalAds(); }
   void Inject(const InputFrame& input) override { _backend.Inject(input); }
@@ -71,16 +72,29 @@ class SdlDevice : public GameDevice {
     }
   }
 
+  std::optional<WindowState> Placement() const override {
+    const auto placement = _backend.Placement();
+    if (!placement) return std::nullopt;
+    return WindowState{placement->Width, placement->Height, placement->X, placement->Y,
+                       placement->Fullscreen};
+  }
+
  private:
-  static Platform::Sdl::SdlBackendOptions Options(const CommandLine& line, bool headless) {
+  static Platform::Sdl::SdlBackendOptions Options(const CommandLine& line, bool headless,
+                                                  const WindowState& window) {
     Platform::Sdl::SdlBackendOptions o;
-    o.Width = line.size.width;
-    o.Height = line.size.height;
+    o.Width = headless ? line.size.width : window.width;
+    o.Height = headless ? line.size.height : window.height;
+    if (!headless) {
+      o.X = window.x;
+      o.Y = window.y;
+      o.Fullscreen = window.fullscreen;
+    }
     o.Headless = headless;
     o.Audio = !headless;
     o.Language = line.language;
     o.Title = "Tessellon";
-    if (!headless) o.Icon = Platform::Sdl::DrawWindowIcon();
+    if (!headless) o.Icon = Platform::Sdl::DrawPicture("window_icon", Assets::WindowIconDrawing());
     o.Warn = [](const std::string& warning) { std::cerr << "tessellon: " << warning << "\n"; };
     return o;
   }
@@ -105,9 +119,10 @@ std::unique_ptr<GameDevice> OpenHeadlessDevice(const CommandLine& line) {
 #endif
 }
 
-std::unique_ptr<GameDevice> OpenWindowDevice([[maybe_unused]] const CommandLine& line) {
+std::unique_ptr<GameDevice> OpenWindowDevice([[maybe_unused]] const CommandLine& line,
+                                             [[maybe_unused]] const WindowState& window) {
 #ifdef TESSELLON_HAVE_SDL
-  return std::make_unique<SdlDevice>(line, false);
+  return std::make_unique<SdlDevice>(line, false, window);
 #else
   throw std::runtime_error("this build has no window (it was built without SDL2)");
 #endif

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/window_state.h"
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/local_ad_network.h"
@@ -27,6 +28,8 @@ class GameDevice {
   virtual void ScreenshotNextFrame(const std::string& path) = 0;
   // Writes the frame last drawn as PNG (raises std::runtime_error naming the path).
   virtual void SaveLastFrame(const std::string& path, const Platform::Scene& scene) = 0;
+  // The window's size, place and full-screen state now; none without a window.
+  virtual std::optional<WindowState> Placement() const { return std::nullopt; }
 };
 
 // Whether a window can be shown: a display is named ($DISPLAY, $WAYLAND_DISPLAY), or SDL is
@@ -36,8 +39,8 @@ bool DisplayAvailable();
 
 // No window, a fixed step of 1/60 s, no sound.
 std::unique_ptr<GameDevice> OpenHeadlessDevice(const CommandLine& line);
-// A window of the asked size on the wall clock, with sound; raises std::runtime_error when
-// no window can be opened (no display, or a build without SDL).
-std::unique_ptr<GameDevice> OpenWindowDevice(const CommandLine& line);
+// A window of the size, place and full-screen state of `window` on the wall clock, with sound;
+// raises std::runtime_error when no window can be opened (no display, or a build without SDL).
+std::unique_ptr<GameDevice> OpenWindowDevice(const CommandLine& line, const WindowState& window);
 
 }  // namespace Corvanta::Tessellon::App

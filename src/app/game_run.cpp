@@ -11,6 +11,7 @@
 #include "app/game_device.h"
 #include "app/scene_registration.h"
 #include "app/script.h"
+#include "app/window_state.h"
 #include "common/scenes.h"
 #include "platform/application.h"
 #include "platform/preferences.h"
@@ -20,6 +21,9 @@ namespace Corvanta::Tessellon::App {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The game's folder under the user's configuration folder.
+constexpr const char* kApplicationFolder = "tessellon";
 
 // A PNG can only be written into a folder that exists: said before the run, not after it.
 void CheckFolderOf(const fs::path& file, const std::string& what) {
@@ -39,16 +43,25 @@ std::string SceneList() {
 // The ad units: the network's test units unless the preferences folder holds ad_units.json.
 AdUnitSettings AdUnits(const CommandLine& line, std::ostream& err) {
   std::optional<fs::path> folder = line.prefsDirectory;
-  if (!folder) folder = Platform::Preferences::DefaultDirectory();
+  if (!folder) folder = Platform::Preferences::DefaultDirectory(kApplicationFolder);
   if (!folder) return {};
   return LoadAdUnitSettings(*folder / "ad_units.json", [&err](std::string_view warning) {
     err << "tessellon: " << warning << "\n";
   });
 }
 
+// The window's size and place across runs: window.json in the settings folder.
+std::optional<fs::path> WindowFile(const CommandLine& line) {
+  std::optional<fs::path> folder = line.prefsDirectory;
+  if (!folder) folder = Platform::Preferences::DefaultDirectory(kApplicationFolder);
+  if (!folder) return std::nullopt;
+  return *folder / WINDOW_STATE_FILE;
+}
+
 Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& err) {
   Platform::ApplicationOptions options;
   options.preferencesDirectory = line.prefsDirectory;
+  options.applicationFolder = kApplicationFolder;
   options.logEcho = &err;
   return options;
 }
@@ -84,6 +97,8 @@ int RunGame(const CommandLine& line, std::ostream& err) {
   // A run without a window has no player to close it: it needs an end of its own.
   const bool hasEnd = line.frames || scriptQuits;
   std::unique_ptr<GameDevice> device;
+  const std::optional<fs::path> windowFile = WindowFile(line);
+  const auto warn = [&err](const std::string& warning) { err << "tessellon: " << warning << "\n"; };
   try {
     if (line.headless) {
       if (!hasEnd) {
@@ -101,7 +116,16 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       err << "tessellon: no display: running without a window\n";
       device = OpenHeadlessDevice(line);
     } else {
-      device = OpenWindowDevice(line);
+      // The size the window had when the game last closed, unless --size says otherwise.
+      WindowState window;
+      window.width = line.size.width;
+      window.height = line.size.height;
+      if (windowFile) window = LoadWindowState(*windowFile, window, warn);
+      if (line.sizeGiven) {
+        window.width = line.size.width;
+        window.height = line.size.height;
+      }
+      device = OpenWindowDevice(line, window);
     }
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
@@ -142,6 +166,8 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       if (quit) app.Quit();
     }
     app.Prefs().Flush();
+    if (const auto placement = device->Placement(); placement && windowFile)
+      SaveWindowState(*windowFile, *placement, warn);
     if (line.screenshot) device->SaveLastFrame(line.screenshot->string(), app.CurrentScene());
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";

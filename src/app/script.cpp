@@ -149,9 +149,8 @@ Script ParseScript(std::string_view text, const std::string& source) {
           event.kind = Kind::Key;
           event.key = navigation->second;
         } else if (key != "back") {
-          parse.Fail(
-              "key must be back, menu, up, down, left, right, enter, space or tab, not \"" +
-              std::string(key) + "\"");
+          parse.Fail("key must be back, menu, up, down, left, right, enter, space or tab, not \"" +
+                     std::string(key) + "\"");
         }
         parse.End(words);
         break;

@@ -41,10 +41,10 @@ struct ScriptEvent {
   enum class Kind { Press, Release, Tap, Move, Back, Menu, Key, Type, Erase, Screenshot, Quit };
   double time = 0;  // seconds from the start of the run
   Kind kind = Kind::Quit;
-  Platform::Vector2 position{};  // pixels from the top-left corner, y downwards
-  std::string text;              // Type: the text; Screenshot: the file
-  int count = 1;                 // Erase
-  int line = 0;                  // line in the script, for messages
+  Platform::Vector2 position{};              // pixels from the top-left corner, y downwards
+  std::string text;                          // Type: the text; Screenshot: the file
+  int count = 1;                             // Erase
+  int line = 0;                              // line in the script, for messages
   Platform::Key key = Platform::Key::Enter;  // Key
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };

@@ -3,7 +3,7 @@
 // them at start (game_clips.h), the scenes and managers load them.
 #include <array>
 
-namespace Platform {
+namespace Corvanta::Tessellon {
 
 namespace ClipPaths {
 inline constexpr const char* BackgroundMusic = "Audio/BackgroundMusic";
@@ -28,4 +28,4 @@ inline constexpr const char* Connecting = "Sprites/icon_connecting";
 inline constexpr const char* LoadingCircle = "Sprites/loading_circle";
 }  // namespace PicturePaths
 
-}  // namespace Platform
+}  // namespace Corvanta::Tessellon

@@ -5,29 +5,29 @@
 #include "assets/game_pictures.h"
 #include "assets/sound_synthesis.h"
 
-namespace Platform::Sdl {
+namespace Corvanta::Tessellon::Assets {
 
 std::vector<std::string> EffectClipPaths() {
   return {ClipPaths::Effects.begin(), ClipPaths::Effects.end()};
 }
 
-void RegisterGameClips(Resources& resources) {
+void RegisterGameClips(Platform::Resources& resources) {
   // The music holds nothing above a few kHz: half the usual rate halves its making.
-  AudioClip music = SynthesizeMusic(22050);
+  Platform::AudioClip music = SynthesizeMusic(22050);
   music.name = ClipPaths::BackgroundMusic;
   resources.RegisterClip(ClipPaths::BackgroundMusic,
-                         std::make_shared<const AudioClip>(std::move(music)));
+                         std::make_shared<const Platform::AudioClip>(std::move(music)));
   const std::vector<std::string> paths = EffectClipPaths();
   for (size_t i = 0; i < paths.size(); ++i) {
-    AudioClip clip = SynthesizeEffect(Corvanta::Tessellon::SoundEffects(i));
+    Platform::AudioClip clip = SynthesizeEffect(SoundEffects(i));
     clip.name = paths[i];
-    resources.RegisterClip(paths[i], std::make_shared<const AudioClip>(std::move(clip)));
+    resources.RegisterClip(paths[i], std::make_shared<const Platform::AudioClip>(std::move(clip)));
   }
 }
 
-void RegisterGamePictures(Resources& resources) {
+void RegisterGamePictures(Platform::Resources& resources) {
   for (const std::string& path : GamePicturePaths())
-    resources.RegisterPicture(path, DrawGamePicture(path));
+    resources.RegisterDrawing(path, *GamePictureDrawing(path));
 }
 
-}  // namespace Platform::Sdl
+}  // namespace Corvanta::Tessellon::Assets

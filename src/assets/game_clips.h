@@ -1,5 +1,6 @@
 #pragma once
-// The sound clips the game loads by resource path, synthesised at start-up (sound_synthesis.h).
+// The game's clips and pictures made at start-up (sound_synthesis.h, game_pictures.h) and
+// registered by the executable, each under its resource path (asset_paths.h).
 #include <string>
 #include <vector>
 
@@ -7,17 +8,14 @@
 #include "common/sound_effects.h"
 #include "platform/resources.h"
 
-namespace Platform::Sdl {
-
-// The paths are shared with the scenes (platform/asset_paths.h).
-namespace ClipPaths = ::Platform::ClipPaths;
+namespace Corvanta::Tessellon::Assets {
 
 // The effect clips' paths in the order of SoundEffects: the sound manager's list.
 std::vector<std::string> EffectClipPaths();
 
 // Makes the music and the five effects and registers them, each named by its path.
-void RegisterGameClips(Resources& resources);
-// Draws the game's pictures (game_pictures.h) and registers them.
-void RegisterGamePictures(Resources& resources);
+void RegisterGameClips(Platform::Resources& resources);
+// Registers the game's pictures (game_pictures.h) as drawings.
+void RegisterGamePictures(Platform::Resources& resources);
 
-}  // namespace Platform::Sdl
+}  // namespace Corvanta::Tessellon::Assets

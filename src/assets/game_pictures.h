@@ -1,27 +1,25 @@
 #pragma once
-// The pictures the game loads by resource path, drawn by our code at start-up instead of
-// shipped as files: the language picker's flags, the log-in scene's connection icons and
-// the loading spinner's ring.
+// The pictures the game loads by resource path, drawn by our code instead of shipped as files:
+// the language picker's flags, the log-in scene's connection icons and the loading spinner's
+// ring; and the window's icon. They are drawings (platform/drawing.h): the backend that shows
+// them makes them into pixels.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "assets/asset_paths.h"
-#include "platform/picture.h"
+#include "platform/drawing.h"
 
-namespace Platform::Sdl {
-
-// The paths are shared with the scenes (platform/asset_paths.h).
-namespace PicturePaths = ::Platform::PicturePaths;
+namespace Corvanta::Tessellon::Assets {
 
 // Every path above.
 std::vector<std::string> GamePicturePaths();
 
-// The picture of one of those paths (named by it), or null for any other path. Needs SDL's
-// software renderer only, no display.
-PicturePtr DrawGamePicture(const std::string& path);
+// The drawing of one of those paths, or none for any other path.
+std::optional<Platform::Drawing> GamePictureDrawing(const std::string& path);
 
 // The window's icon, `size` pixels square: a little board with a scored box. The installed
 // icons of the desktop entry are the same drawing at several sizes.
-PicturePtr DrawWindowIcon(int size = 64);
+Platform::Drawing WindowIconDrawing(int size = 64);
 
-}  // namespace Platform::Sdl
+}  // namespace Corvanta::Tessellon::Assets

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace Platform::Sdl {
+namespace Corvanta::Tessellon::Assets {
 namespace {
+
+using Platform::AudioClip;
 
 constexpr double kTau = 6.283185307179586476925;
 
@@ -267,8 +269,7 @@ AudioClip ComputerMoveClick(int rate) {
 
 }  // namespace
 
-AudioClip SynthesizeEffect(Corvanta::Tessellon::SoundEffects effect, int sampleRate) {
-  using Corvanta::Tessellon::SoundEffects;
+AudioClip SynthesizeEffect(SoundEffects effect, int sampleRate) {
   if (sampleRate < 8000) throw std::out_of_range("sampleRate");
   AudioClip clip;
   switch (effect) {
@@ -366,4 +367,4 @@ AudioClip SynthesizeMusic(int sampleRate) {
   return clip;
 }
 
-}  // namespace Platform::Sdl
+}  // namespace Corvanta::Tessellon::Assets

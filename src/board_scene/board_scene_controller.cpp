@@ -117,8 +117,17 @@ void BoardSceneController::OnStart() {
   _reloadButton->SetActive(mode != GameMode::Online);
   _resultButton = scene.Find("/CanvasFront/ResultButton");
   if (_resultButton) _resultButton->SetActive(false);
+  if (Platform::SceneObject* restart = scene.Find("/CanvasFront/RestartPanel")) {
+    _restartPanel = restart->Find<ExitPanelController>();
+    restart->SetActive(false);
+  }
+  _startNotice = scene.Find("/CanvasFront/StartNotice");
+  if (_startNotice) _startNotice->SetActive(false);
+  _refusedMark = scene.Find("/RefusedMark");
+  if (_refusedMark) _refusedMark->SetActive(false);
 
   InitializeLanguageStrings();
+  if (mode == GameMode::SinglePlayer) StartSequence(ShowStartNotice());
 }
 
 void BoardSceneController::OnDestroy() {
@@ -158,6 +167,8 @@ void BoardSceneController::InitializeLanguageStrings() {
     UpdateScoresPanel(false);
   UpdatePlayerNames();
   TranslateEndOfGameControls();
+  TranslateTurnNotices();
+  UpdateCards();
 }
 
 }  // namespace Corvanta::Tessellon

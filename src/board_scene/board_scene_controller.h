@@ -104,6 +104,14 @@ class BoardSceneController : public Platform::Component {
   // The board is full and the game ends once the last line has been in view long enough.
   bool IsEndPending() const { return _endPauseLeft >= 0 && !_isGameOver; }
 
+  // --- Who is who and whose turn ------------------------------------------------------------
+  // Seconds the notice of who begins stays on screen at the start of a game against the
+  // computer, and seconds a refused line stays marked.
+  static constexpr float START_NOTICE_SECONDS = 1.8f;
+  static constexpr float REFUSAL_SECONDS = 0.45f;
+  // A game is in progress from its first line until it is over: a restart then asks first.
+  bool IsGameInProgress() const;
+
   // --- Online match events (any thread) ------------------------------------------------------
   void OnMatchUpdated();
   void OnGameOver();
@@ -171,6 +179,18 @@ class BoardSceneController : public Platform::Component {
   void TranslateEndOfGameControls();
   void UpdateResultButton();
 
+  // The score cards, the notices and the restart question (board_scene_cards.cpp).
+  // Each card's background follows its text colour, so that the text reads on it.
+  void UpdateCards();
+  // Per frame: the computer's thinking mark, the refused line's mark running out.
+  void UpdateTurnLooks();
+  Platform::Sequence ShowStartNotice();
+  void TranslateTurnNotices();
+  // Marks a refused line from `from` to `at` (or a refused dot when they are the same place).
+  void ShowRefusal(Platform::Vector3 from, Platform::Vector3 at);
+  // Asks before restarting a game in progress; true when the question was asked.
+  bool AskBeforeRestart();
+
   // Scene data.
   int32_t _aiDepth = 0;
   Platform::MaterialPtr _neutralLineMaterial;
@@ -216,6 +236,11 @@ class BoardSceneController : public Platform::Component {
   // and the control that brings the game-over panel back.
   float _endPauseLeft = -1;
   Platform::Ref<Platform::SceneObject> _resultButton;
+  // The restart question, the notice of who begins and the mark of a refused line.
+  Platform::Ref<ExitPanelController> _restartPanel;
+  Platform::Ref<Platform::SceneObject> _startNotice;
+  Platform::Ref<Platform::SceneObject> _refusedMark;
+  float _refusalLeft = 0;
 
   // Which listeners this controller added, so that it removes exactly those.
   bool _listening = false;

@@ -4,6 +4,7 @@
 // in the language in force instead of a turn in a game that is over.
 #include <string>
 
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/game_mode.h"
 #include "i18n/composite_format.h"
@@ -12,7 +13,6 @@
 #include "settings/settings_manager.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/panel_controller.h"
-#include "audio/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "platform/application.h"
 #include "platform/line_strip.h"
-#include "audio/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 
@@ -27,7 +27,8 @@ struct Step {
   Key key;
   int dx, dy;  // columns to the right, rows downwards
 };
-constexpr Step STEPS[] = {{Key::Up, 0, -1}, {Key::Down, 0, 1}, {Key::Left, -1, 0}, {Key::Right, 1, 0}};
+constexpr Step STEPS[] = {
+    {Key::Up, 0, -1}, {Key::Down, 0, 1}, {Key::Left, -1, 0}, {Key::Right, 1, 0}};
 
 }  // namespace
 
@@ -120,7 +121,7 @@ void BoardSceneController::ShowCursor() {
   const float width = _cursorHeld ? HELD_CURSOR_WIDTH : CURSOR_WIDTH;
   strip.SetStartWidth(width);
   strip.SetEndWidth(width);
-  strip.SetMaterial(!_cursorHeld            ? CURSOR_MATERIAL
+  strip.SetMaterial(!_cursorHeld          ? CURSOR_MATERIAL
                     : _currentPlayer == 1 ? _player1LineMaterial
                                           : _player2LineMaterial);
 }

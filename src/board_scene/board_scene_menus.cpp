@@ -28,7 +28,9 @@ void HideIfOpen(PanelController* panel) {
 bool BoardSceneController::HandleMenuButtonsEvents() {
   const Platform::Input& input = App().GetInput();
   if (input.BackKeyWentDown()) {
-    if (IsOpen(_exitPanel.Get()))
+    if (IsOpen(_restartPanel.Get()))
+      _restartPanel->CancelButton();
+    else if (IsOpen(_exitPanel.Get()))
       StartSequence(LoadLevel(Scenes::MainMenuScene));
     else if (IsOpen(_settingsPanel.Get()))
       ShowSettingsPanel(false);
@@ -52,7 +54,7 @@ bool BoardSceneController::HandleMenuButtonsEvents() {
 
 bool BoardSceneController::IsPanelShown() const {
   return IsOpen(_exitPanel.Get()) || IsOpen(_settingsPanel.Get()) || IsOpen(_loadingPanel.Get()) ||
-         IsOpen(_gameOverPanel.Get());
+         IsOpen(_gameOverPanel.Get()) || IsOpen(_restartPanel.Get());
 }
 
 void BoardSceneController::HideAllPanels() {
@@ -60,6 +62,7 @@ void BoardSceneController::HideAllPanels() {
   HideIfOpen(_settingsPanel.Get());
   HideIfOpen(_loadingPanel.Get());
   HideIfOpen(_gameOverPanel.Get());
+  HideIfOpen(_restartPanel.Get());
 }
 
 void BoardSceneController::ShowSettingsPanel(bool show) {
@@ -93,13 +96,14 @@ void BoardSceneController::ShowExitPanel(bool show) {
 void BoardSceneController::ReloadButtonEvent() {
   _isDragging = false;
   PlaySoundEffect(SoundEffects::BUTTON_CLICK);
+  if (AskBeforeRestart()) return;
   StartSequence(LoadLevel(Scenes::BoardScene));
 }
 
 void BoardSceneController::BoardSizeChanged() {
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr || !_board) return;
-  if (settings->SelectedBoardSize() != _boardSize && !IsOnline())
+  if (settings->SelectedBoardSize() != _boardSize && !IsOnline() && !AskBeforeRestart())
     StartSequence(LoadLevel(Scenes::BoardScene));
 }
 

@@ -53,6 +53,7 @@ void BoardSceneController::OnFrame() {
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr || !_board) return;
   UpdateResultButton();
+  UpdateTurnLooks();
   if (HandleMenuButtonsEvents()) return;
   if (_isGameOver) return;
   if (IsPanelShown()) return;
@@ -111,6 +112,7 @@ void BoardSceneController::HandlePress() {
 
   if (!_board->TruthTable().HasTrue(dot)) {
     PlaySoundEffect(SoundEffects::WRONG_MOVE_CLICK);
+    ShowRefusal(hit->Position(), hit->Position());
     return;
   }
   PlaySoundEffect(SoundEffects::MOVE_CLICK);
@@ -135,6 +137,14 @@ void BoardSceneController::HandleRelease() {
     ApplyMove(_startPoint, end);
   } else {
     PlaySoundEffect(SoundEffects::WRONG_MOVE_CLICK);
+    Platform::Vector3 at = _startPointPosition;
+    if (hit != nullptr) {
+      at = hit->Position();
+    } else if (Platform::Camera* camera = App().MainCamera()) {
+      const Platform::Vector2 pointer = App().GetInput().PointerPosition();
+      at = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
+    }
+    ShowRefusal(_startPointPosition, at);
   }
 
   if (_lineRenderer) {

@@ -66,6 +66,7 @@ void BoardSceneController::SetHighlight(Platform::Color player1, Platform::Color
   SetColor(_player1ScoreText, player1);
   SetColor(_player2Text, player2);
   SetColor(_player2ScoreText, player2);
+  UpdateCards();
 }
 
 void BoardSceneController::UpdatePlayerNames() {

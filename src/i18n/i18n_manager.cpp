@@ -81,7 +81,10 @@ const I18NManager::Dictionary& I18NManager::DictionaryInForce() const {
 std::string I18NManager::GetText(std::string_view key) const {
   const Dictionary& dictionary = DictionaryInForce();
   const auto found = dictionary.find(key);
-  return found == dictionary.end() ? std::string() : found->second;
+  if (found != dictionary.end()) return found->second;
+  if (!dictionary.empty() && _missingKeys.insert(std::string(key)).second)
+    App().Log().Warning("No text for the key \"" + std::string(key) + "\".");
+  return {};
 }
 
 Platform::SceneObject& I18NManager::LookupRoot(Platform::SceneObject* parent) const {

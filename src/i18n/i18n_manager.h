@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ class I18NManager : public Platform::Component {
   Dictionary _englishDictionary;
   Dictionary _spanishDictionary;
   Dictionary _frenchDictionary;
+  // Keys asked for that the table lacks, each reported once as a warning in the debug log:
+  // a screen that shows an empty text names the key it looked up.
+  mutable std::set<std::string, std::less<>> _missingKeys;
 };
 
 }  // namespace Corvanta::Tessellon

@@ -1,6 +1,6 @@
 #pragma once
 // The checks run on the log-in and registration forms before anything would be sent, with
-// their fixed English messages (they are not catalogue texts).
+// their English messages; the scene shows them in the language in force.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,6 +22,8 @@ inline constexpr const char* PASSWORD_TOO_SHORT = "Password must have minimum 4 
 inline constexpr const char* PASSWORD_TOO_LONG = "Password must have maximum 32 characters.";
 inline constexpr const char* PASSWORD_MISMATCH = "The password and the confirmation doesn't match.";
 inline constexpr const char* LOGIN_MISSING = "You must enter the user name and password.";
+// Shown when a request that passed its checks gets no answer in time.
+inline constexpr const char* NO_ANSWER = "The server did not answer. Please try again later.";
 
 // The message of the first registration check that fails, in the order: user name empty,
 // short, long; password empty, short, long; confirmation not the same text (case-sensitive).

@@ -4,6 +4,7 @@
 
 #include "ads/admob_manager.h"
 #include "common/scenes.h"
+#include "i18n/i18n_manager.h"
 #include "online_scenes/form_text.h"
 #include "online_scenes/login_forms.h"
 #include "platform/application.h"
@@ -74,6 +75,7 @@ void LoginSceneController::OnFrame() {
 }
 
 void LoginSceneController::ShowLoginPanel() {
+  ++_request;
   _loginPasswordInput->SetText({});
   _loginUserNameInput->SetText({});
   _registerPanel->SetActive(false);
@@ -82,6 +84,7 @@ void LoginSceneController::ShowLoginPanel() {
 }
 
 void LoginSceneController::ShowRegisterPanel() {
+  ++_request;
   _registerPasswordInput->SetText({});
   _registerUserNameInput->SetText({});
   _registerConfirmPasswordInput->SetText({});
@@ -117,6 +120,7 @@ void LoginSceneController::HideAllPanels() {
 }
 
 void LoginSceneController::ReportError(const std::string& message) {
+  ++_request;
   if (IsOpen(_loadingPanel.Get())) _loadingPanel->HidePanel();
   _serverErrorText->SetText(message);
   _serverErrorPanel->SetActive(true);
@@ -127,8 +131,32 @@ bool LoginSceneController::ValidateRegisterForm(const std::string& username,
                                                 const std::string& confirmPassword) {
   const std::optional<std::string> error =
       LoginForms::RegisterFormError(username, password, confirmPassword);
-  if (error) ReportError(*error);
+  if (error) ReportError(Translated(*error));
   return !error;
+}
+
+std::string LoginSceneController::Translated(const std::string& english) const {
+  static const std::pair<const char*, const char*> keys[] = {
+      {LoginForms::USERNAME_EMPTY, "RegisterUserNameEmpty"},
+      {LoginForms::USERNAME_TOO_SHORT, "RegisterUserNameShort"},
+      {LoginForms::USERNAME_TOO_LONG, "RegisterUserNameLong"},
+      {LoginForms::PASSWORD_EMPTY, "RegisterPasswordEmpty"},
+      {LoginForms::PASSWORD_TOO_SHORT, "RegisterPasswordShort"},
+      {LoginForms::PASSWORD_TOO_LONG, "RegisterPasswordLong"},
+      {LoginForms::PASSWORD_MISMATCH, "RegisterPasswordsDiffer"},
+      {LoginForms::LOGIN_MISSING, "LoginMissingFields"},
+      {LoginForms::NO_ANSWER, "LoginNoAnswer"},
+  };
+  const I18NManager* i18n = I18NManager::Instance();
+  if (i18n == nullptr) return english;
+  for (const auto& [message, key] : keys)
+    if (english == message) return i18n->GetText(key);
+  return english;
+}
+
+Platform::Sequence LoginSceneController::AwaitAnswer(int request) {
+  co_await Platform::WaitSeconds(kNoAnswerSeconds);
+  if (request == _request) ReportError(Translated(LoginForms::NO_ANSWER));
 }
 
 Platform::Sequence LoginSceneController::LoginButton() {
@@ -143,7 +171,10 @@ Platform::Sequence LoginSceneController::LoginButton() {
     _serverErrorPanel->SetActive(false);
     co_await Platform::WaitSeconds(STEP_SECONDS);
   }
-  if (auto error = LoginForms::LoginFormError(username, password)) ReportError(*error);
+  if (auto error = LoginForms::LoginFormError(username, password))
+    ReportError(Translated(*error));
+  else
+    StartSequence(AwaitAnswer(++_request));
   co_await Platform::WaitFrame();
 }
 
@@ -159,7 +190,8 @@ Platform::Sequence LoginSceneController::CreatUserButton() {
     _serverErrorPanel->SetActive(false);
     co_await Platform::WaitSeconds(STEP_SECONDS);
   }
-  ValidateRegisterForm(username, password, confirmPassword);
+  if (ValidateRegisterForm(username, password, confirmPassword))
+    StartSequence(AwaitAnswer(++_request));
   co_await Platform::WaitFrame();
 }
 

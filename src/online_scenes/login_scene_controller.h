@@ -3,7 +3,9 @@
 // the settings and loading panels. The controller switches the forms, checks what the player
 // typed before anything would be sent, shows the first failed check, and leaves for the main
 // menu. What is sent once the checks pass belongs to the online layer, which this game does
-// not hold: the scene then stays with the loading panel shown.
+// not hold: the scene then shows the loading panel until an answer comes, or for
+// kNoAnswerSeconds, after which it says that the server did not answer and the form is usable
+// again. Messages are shown in the language in force (the English ones word for word).
 //
 // The passwords typed here live only in their input fields: nothing here writes them to the
 // debug log, the preferences or anywhere else.
@@ -31,13 +33,16 @@ class LoadingPanelController;
 class LoginSceneController : public Platform::Component {
  public:
   // Resource paths of the connection indicator's pictures.
-  static constexpr const char* CONNECTED_SPRITE = Platform::PicturePaths::Connected;
-  static constexpr const char* DISCONNECTED_SPRITE = Platform::PicturePaths::Disconnected;
-  static constexpr const char* CONNECTING_SPRITE = Platform::PicturePaths::Connecting;
+  static constexpr const char* CONNECTED_SPRITE = PicturePaths::Connected;
+  static constexpr const char* DISCONNECTED_SPRITE = PicturePaths::Disconnected;
+  static constexpr const char* CONNECTING_SPRITE = PicturePaths::Connecting;
 
   // Actions the online layer hands to the main thread; drained every frame, including those
   // added during the drain. The queue lives as long as the controller.
   Platform::MainThreadQueue& ExecuteOnMainThread() { return _executeOnMainThread; }
+
+  // How long a request that passed its checks waits for an answer.
+  static constexpr double kNoAnswerSeconds = 10;
 
   // --- Handlers bound to the scene's controls -------------------------------------------
   void ShowLoginPanel();
@@ -62,6 +67,10 @@ class LoginSceneController : public Platform::Component {
   Platform::Sequence LoginButton();
   Platform::Sequence CreatUserButton();
   Platform::Sequence LoadLevel(int level);
+  // Reports that the server did not answer, unless request `request` has ended by then.
+  Platform::Sequence AwaitAnswer(int request);
+  // `english` in the language in force: the form checks' messages are named by their text.
+  std::string Translated(const std::string& english) const;
 
   Platform::MainThreadQueue _executeOnMainThread;
   Platform::Ref<Platform::SceneObject> _loginPanel;
@@ -82,6 +91,9 @@ class LoginSceneController : public Platform::Component {
   // Opened and closed through the panel protocol only.
   Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;
+  // Counts the requests started; a report, a new request or a change of form ends the one
+  // awaited, so that its time-out then does nothing.
+  int _request = 0;
 };
 
 }  // namespace Corvanta::Tessellon

@@ -6,6 +6,7 @@
 #include "common/game_event.h"
 #include "common/game_mode.h"
 #include "common/scenes.h"
+#include "i18n/i18n_manager.h"
 #include "platform/application.h"
 #include "platform/event_bus.h"
 #include "platform/listener.h"
@@ -32,6 +33,7 @@ void MatchMakerSceneController::Bind(const References& r) {
   _userRatingValue = r.userRatingValue;
   _searchGameButton = r.searchGameButton;
   _cancelSearchButton = r.cancelSearchButton;
+  _searchMessage = r.searchMessage;
   _cbBoardSize = r.boardSizePicker;
   _settingsPanel = r.settingsPanel;
   _loadingPanel = r.loadingPanel;
@@ -68,6 +70,7 @@ void MatchMakerSceneController::OnStart() {
       {_userRatingValue != nullptr, "user rating text"},
       {_searchGameButton != nullptr, "search button"},
       {_cancelSearchButton != nullptr, "cancel button"},
+      {_searchMessage != nullptr, "search message text"},
       {_cbBoardSize != nullptr, "board-size picker"},
       {_settingsPanel != nullptr, "settings panel"},
       {_loadingPanel != nullptr, "loading panel"},
@@ -84,11 +87,22 @@ void MatchMakerSceneController::OnFrame() {
 void MatchMakerSceneController::SearchGameButtonClick() {
   _searchGameButton->SetActive(false);
   _cancelSearchButton->SetActive(true);
+  _searchMessage->SetText({});
+  StartSequence(EndSearchWithoutAnswer(++_search));
 }
 
 void MatchMakerSceneController::CancelSearchButtonClick() {
+  ++_search;
   _searchGameButton->SetActive(true);
   _cancelSearchButton->SetActive(false);
+}
+
+Platform::Sequence MatchMakerSceneController::EndSearchWithoutAnswer(int search) {
+  co_await Platform::WaitSeconds(kNoAnswerSeconds);
+  if (search != _search) co_return;
+  CancelSearchButtonClick();
+  const I18NManager* i18n = I18NManager::Instance();
+  _searchMessage->SetText(i18n ? i18n->GetText("MatchSearchNoAnswer") : kNoAnswerMessage);
 }
 
 void MatchMakerSceneController::ExitButtonClick() {
@@ -111,6 +125,7 @@ void MatchMakerSceneController::OnOnlineUsers() {
 
 void MatchMakerSceneController::OnMatchCreated() {
   _executeOnMainThread.Enqueue([this] {
+    ++_search;  // answered
     // Stored and flushed before the scene change begins, so the board scene starts online.
     if (SettingsManager* settings = SettingsManager::Instance())
       settings->SetSelectedGameMode(GameMode::Online);

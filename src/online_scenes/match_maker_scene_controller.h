@@ -31,6 +31,7 @@ class MatchMakerSceneController : public Platform::Component {
     Platform::InterfaceText* userRatingValue = nullptr;
     Platform::SceneObject* searchGameButton = nullptr;
     Platform::SceneObject* cancelSearchButton = nullptr;
+    Platform::InterfaceText* searchMessage = nullptr;
     BoardSizeComboBox* boardSizePicker = nullptr;
     SettingsPanelController* settingsPanel = nullptr;
     LoadingPanelController* loadingPanel = nullptr;
@@ -41,7 +42,14 @@ class MatchMakerSceneController : public Platform::Component {
   // lives as long as the controller.
   Platform::MainThreadQueue& ExecuteOnMainThread() { return _executeOnMainThread; }
 
+  // A search that no match answers within this time ends, with a message under the buttons.
+  static constexpr double kNoAnswerSeconds = 10;
+  // That message when there is no text catalogue.
+  static constexpr const char* kNoAnswerMessage =
+      "No answer from the server. Please try again later.";
+
   // --- Handlers bound to the scene's controls -------------------------------------------
+  // Swaps the buttons and starts the search; see kNoAnswerSeconds.
   void SearchGameButtonClick();
   void CancelSearchButtonClick();
   void ExitButtonClick();
@@ -60,6 +68,7 @@ class MatchMakerSceneController : public Platform::Component {
  private:
   void HideAllPanels();
   Platform::Sequence LoadLevel(int level);
+  Platform::Sequence EndSearchWithoutAnswer(int search);
 
   Platform::MainThreadQueue _executeOnMainThread;
   Platform::Ref<Platform::InterfaceText> _connectedUserValue;
@@ -67,6 +76,9 @@ class MatchMakerSceneController : public Platform::Component {
   Platform::Ref<Platform::InterfaceText> _userRatingValue;
   Platform::Ref<Platform::SceneObject> _searchGameButton;
   Platform::Ref<Platform::SceneObject> _cancelSearchButton;
+  Platform::Ref<Platform::InterfaceText> _searchMessage;
+  // Counts the searches started, so that the time-out of an ended one does nothing.
+  int _search = 0;
   Platform::Ref<BoardSizeComboBox> _cbBoardSize;
   Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;

@@ -14,7 +14,8 @@ namespace {
 std::optional<std::filesystem::path> PreferencesDirectory(const ApplicationOptions& options) {
   if (options.inMemoryPreferences) return std::nullopt;
   if (options.preferencesDirectory) return options.preferencesDirectory;
-  return Preferences::DefaultDirectory();
+  if (options.applicationFolder.empty()) return std::nullopt;
+  return Preferences::DefaultDirectory(options.applicationFolder);
 }
 
 // Starts the echo of the log before the preferences are read, so that their warnings are

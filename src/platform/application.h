@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/debug_log.h"
@@ -34,8 +35,11 @@ namespace Platform {
 class Camera;
 
 struct ApplicationOptions {
-  // Folder of the preferences file; none: Preferences::DefaultDirectory().
+  // Folder of the preferences file; none: Preferences::DefaultDirectory(applicationFolder),
+  // or in memory only when that is empty too.
   std::optional<std::filesystem::path> preferencesDirectory;
+  // The application's folder name under the user's configuration folder.
+  std::string applicationFolder;
   // Keep the preferences in memory only (no file is read or written).
   bool inMemoryPreferences = false;
   std::optional<uint64_t> randomSeed;

@@ -84,8 +84,7 @@ bool IsTemporaryName(const std::string& name, const std::string& target) {
   if (name.compare(0, target.size(), target) != 0 || name[target.size()] != '.') return false;
   for (std::size_t i = target.size() + 1; i < name.size(); ++i) {
     const char c = name[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-      return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   }
   return true;
 }

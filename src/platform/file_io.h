@@ -39,8 +39,7 @@ std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& fi
 // target (mode 0600) is written whole and synced, renamed over the target, and the folder is
 // synced; a symbolic link stays a link. Missing folders are made. False and `error` on any
 // failure, the old file then untouched and the temporary removed.
-bool WriteAtomically(const std::filesystem::path& file, std::string_view data,
-                     std::string* error);
+bool WriteAtomically(const std::filesystem::path& file, std::string_view data, std::string* error);
 
 // Copies the bytes of `source` into a new file "<source><suffix>", or "<source><suffix>.1",
 // ".2", ... up to ".99" when the name is taken: an existing name (a symbolic link included) is

@@ -22,11 +22,16 @@ class InterfaceText : public Component {
   void SetFontSize(float s) { _fontSize = s; }
   TextAlignment Alignment() const { return _alignment; }
   void SetAlignment(TextAlignment a) { _alignment = a; }
+  // The smallest line height the text may shrink to so that it fits its box (a box made for
+  // one line keeps it on one line). 0, or FontSize() and above: the text keeps its size.
+  float MinFontSize() const { return _minFontSize; }
+  void SetMinFontSize(float s) { _minFontSize = s; }
 
  private:
   std::string _text;
   Color _color{0, 0, 0, 1};
   float _fontSize = 28;
+  float _minFontSize = 0;
   TextAlignment _alignment = TextAlignment::Center;
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 struct Stop {
   Selectable* control;
-  long row;     // top edge, downwards, in steps of a few pixels: one row of a layout
+  long row;  // top edge, downwards, in steps of a few pixels: one row of a layout
   float left;
   size_t tree;  // tree order breaks the remaining ties
 };

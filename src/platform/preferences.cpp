@@ -1,12 +1,12 @@
 #include "platform/preferences.h"
 
 #include <chrono>
-#include <type_traits>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <system_error>
+#include <type_traits>
 
 #include "platform/debug_log.h"
 #include "platform/file_io.h"
@@ -30,11 +30,11 @@ std::string Quoted(const fs::path& p) {
 
 }  // namespace
 
-std::optional<fs::path> Preferences::DefaultDirectory() {
+std::optional<fs::path> Preferences::DefaultDirectory(const std::string& application) {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return fs::path(xdg) / "tessellon";
+    return fs::path(xdg) / application;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".config" / "tessellon";
+    return fs::path(home) / ".config" / application;
   return std::nullopt;
 }
 
@@ -127,8 +127,7 @@ bool Preferences::Flush() {
   }
   // A text that is not UTF-8 cannot go into JSON as it is: its bad bytes are saved as U+FFFD
   // rather than having the whole save throw.
-  const std::string data =
-      doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string data = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
   if (_fileDamaged) {
     // What the damaged file held is kept, whole and on disk, before anything replaces it.

@@ -34,8 +34,9 @@ class Preferences {
   static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
   static constexpr int MAX_NESTING = 16;
 
-  // $XDG_CONFIG_HOME/tessellon, else $HOME/.config/tessellon; none when neither is set.
-  static std::optional<std::filesystem::path> DefaultDirectory();
+  // $XDG_CONFIG_HOME/`application`, else $HOME/.config/`application`; none when neither is
+  // set.
+  static std::optional<std::filesystem::path> DefaultDirectory(const std::string& application);
 
   // Reads `directory`/preferences.json if it exists. Without a directory the store lives in
   // memory only and Flush writes nothing.

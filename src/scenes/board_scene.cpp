@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board_scene/board_scene_cards.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/scenes.h"
 #include "platform/application.h"
@@ -13,16 +14,19 @@
 #include "platform/line_strip.h"
 #include "platform/material.h"
 #include "platform/ref.h"
+#include "assets/asset_paths.h"
 #include "platform/smart_banner.h"
 #include "platform/sprite.h"
 #include "platform/world_text.h"
 #include "presentation/camera_behaviour.h"
+#include "presentation/loading_circle_behaviour.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
+#include "ui/restart_panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
 
@@ -45,7 +49,8 @@ constexpr float BOX_SHARE = 0.92f;      // of the dot spacing
 
 constexpr Color DOT_COLOR{0.15f, 0.17f, 0.22f, 1};
 constexpr Color OPEN_BOX_COLOR{1, 1, 1, 1};
-constexpr Color SCORE_PANEL_COLOR{1, 1, 1, 0.9f};
+constexpr Color YOU_BADGE_COLOR = Color::FromBytes(15, 118, 110);
+constexpr Color REFUSED_COLOR{0.86f, 0.2f, 0.2f, 0.45f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 
@@ -118,14 +123,87 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
                 });
 }
 
+// The marks a score card carries: a bar in the player's colour under the card on turn, the
+// badge of the human's card against the computer, and the computer's thinking ring.
+void BuildCardMarks(SceneObject& card, Color color) {
+  SceneObject& mark = Element(card, "TurnMark", {{0.2f, 0}, {0.8f, 0}, {0, 4}, {0, 6}, {0.5f, 0}});
+  auto& bar = mark.Add<Platform::Image>();
+  bar.SetColor(color);
+  bar.SetCornerRadius(3);
+  mark.SetActive(false);
+
+  SceneObject& badge = Element(card, "YouBadge", {{0, 1}, {0, 1}, {8, -8}, {58, 26}, {0, 1}});
+  auto& pill = badge.Add<Platform::Image>();
+  pill.SetColor(YOU_BADGE_COLOR);
+  pill.SetCornerRadius(13);
+  TextElement(badge, "Text", FILL, "", 18, Palette::WHITE);
+  badge.SetActive(false);
+
+  SceneObject& thinking = Element(card, "Thinking", {{1, 1}, {1, 1}, {-8, -8}, {26, 26}, {1, 1}});
+  auto& ring = thinking.Add<Platform::Image>();
+  ring.SetColor(Palette::WHITE);
+  ring.SetPicture(card.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
+  thinking.Add<LoadingCircleBehaviour>();
+  thinking.SetActive(false);
+}
+
+// The notice of who begins a game against the computer, over the middle of the board.
+void BuildStartNotice(SceneObject& canvas) {
+  SceneObject& notice = Element(canvas, "StartNotice", At({0, -60}, {420, 76}));
+  auto& body = notice.Add<Platform::Image>();
+  body.SetColor(Palette::HEADER);
+  body.SetCornerRadius(38);
+  TextElement(notice, "Text", FILL, "", 32, Palette::WHITE);
+  notice.SetActive(false);
+}
+
+// The mark of a refused line: the stroke the player tried and a ring where it ended.
+void BuildRefusedMark(Platform::Scene& scene) {
+  SceneObject& mark = scene.CreateObject("RefusedMark");
+  auto& ring = mark.Add<Platform::Sprite>();
+  ring.SetShape(Platform::Sprite::Shape::Circle);
+  ring.SetColor(REFUSED_COLOR);
+  ring.SetSize({DOT_SIZE * 2.4f, DOT_SIZE * 2.4f});
+  ring.SetSortingOrder(2);
+  auto& stroke = mark.Add<Platform::LineStrip>();
+  stroke.SetMaterial(Platform::MakeMaterial("RefusedLine", REFUSED_COLOR));
+  stroke.SetPositionCount(2);
+  stroke.SetStartWidth(0.06f);
+  stroke.SetEndWidth(0.06f);
+  stroke.SetSortingOrder(2);
+  mark.SetActive(false);
+}
+
+// The question before a game in progress is thrown away: the exit panel's look.
+RestartPanelController& BuildRestartPanel(SceneObject& canvas) {
+  SceneObject& object = PanelElement(canvas, "RestartPanel", {460, 300});
+  SceneObject& table = object.Get("Table");
+  TextElement(table.Get("Content"), "Text", FILL, "", 30, Palette::INK);
+  auto& panel = object.Add<RestartPanelController>();
+  panel.SetBackScene(Scenes::BoardScene);
+  Platform::Ref<RestartPanelController> ref(&panel);
+  SceneObject& footer = table.Get("Footer");
+  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
+                Palette::BUTTON, [ref] {
+                  if (ref) ref->AcceptExit();
+                });
+  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
+                Palette::CANCEL, [ref] {
+                  if (ref) ref->CancelButton();
+                });
+  WirePanel(panel);
+  return panel;
+}
+
 void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Color color) {
   SceneObject& panel =
       Element(scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}});
   auto& body = panel.Add<Platform::Image>();
-  body.SetColor(SCORE_PANEL_COLOR);
+  body.SetColor(ScoreCards::BackgroundFor(color));  // the controller keeps it so
   body.SetCornerRadius(14);
   TextElement(panel, "PlayerText", {{0, 0.6f}, {1, 1}, {}, {-10, 0}}, "", 26, color);
   TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
+  BuildCardMarks(panel, color);
 }
 
 void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
@@ -141,10 +219,10 @@ void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
 
 // The game-over panel's control that moves it aside, so that the final board can be seen.
 void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller) {
-  SecondaryButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}},
-                         "", [controller] {
-                           if (controller) controller->ShowFinalBoard();
-                         });
+  ButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}}, "",
+                Palette::SECONDARY, [controller] {
+                  if (controller) controller->ShowFinalBoard();
+                });
 }
 
 void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
@@ -190,11 +268,11 @@ float BannerReferenceHeight(const Platform::Application& app) {
 // above the banner; inactive until the panel has been moved aside.
 void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
   const float bottom = BannerReferenceHeight(canvas.App()) + 16;
-  Platform::Button& button =
-      ButtonElement(canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}},
-                    "", Palette::BUTTON, [controller] {
-                      if (controller) controller->ShowResult();
-                    });
+  Platform::Button& button = ButtonElement(
+      canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "",
+      Palette::BUTTON, [controller] {
+        if (controller) controller->ShowResult();
+      });
   button.Object().SetActive(false);
 }
 
@@ -227,9 +305,14 @@ void BuildBoardScene(Platform::Scene& scene) {
   BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   BuildResultButton(canvasObject, ref);
+  BuildStartNotice(canvasObject);
   BuildGameOverPanel(canvasObject, ref);
+  RestartPanelController& restartPanel = BuildRestartPanel(canvasObject);
   // Built last, so that it is drawn over the panels that are still hiding.
-  exitPanel.SetLoadingPanel(&BuildLoadingPanel(canvasObject).Object());
+  SceneObject& loading = BuildLoadingPanel(canvasObject).Object();
+  exitPanel.SetLoadingPanel(&loading);
+  restartPanel.SetLoadingPanel(&loading);
+  BuildRefusedMark(scene);
 }
 
 void RegisterBoardScene(Platform::SceneRegistry& registry) {

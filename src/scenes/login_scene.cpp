@@ -11,6 +11,7 @@
 #include "platform/ref.h"
 #include "platform/toggle.h"
 #include "scenes/scene_builders.h"
+#include "scenes/scene_texts.h"
 #include "scenes/settings_panel_scene.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -24,52 +25,70 @@ using ControllerRef = Platform::Ref<LoginSceneController>;
 
 constexpr Color ERROR_COLOR{0.85f, 0.2f, 0.2f, 1};
 
+// The English texts below are replaced by the catalogue's in the language in force.
 void InputAt(SceneObject& parent, std::string name, float y, std::string placeholder,
-             bool password) {
+             const char* key, bool password, SceneTexts& texts) {
   auto& field = Element(parent, std::move(name), At({0, y}, {380, 60})).Add<Platform::InputField>();
   field.SetPlaceholder(std::move(placeholder));
   if (password) field.SetContentType(Platform::InputField::ContentType::Password);
+  texts.AddPlaceholder(field, key);
 }
 
-SceneObject& Form(SceneObject& canvas, std::string name, std::string title) {
+SceneObject& Form(SceneObject& canvas, std::string name, std::string title, const char* key,
+                  SceneTexts& texts) {
   SceneObject& form = Element(canvas, std::move(name), At({0, -40}, {460, 560}));
   auto& card = form.Add<Platform::Image>();
   card.SetColor(Palette::CARD);
   card.SetCornerRadius(18);
-  TextElement(form, "Title", At({0, 235}, {400, 50}), std::move(title), 34, Palette::INK);
+  texts.Add(TextElement(form, "Title", At({0, 235}, {400, 50}), std::move(title), 34, Palette::INK),
+            key);
   return form;
 }
 
-void BuildLoginForm(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& form = Form(canvas, "LoginPanel", "Log in");
-  InputAt(form, "UserNameInput", 140, "User name", false);
-  InputAt(form, "PasswordInput", 60, "Password", true);
-  Element(form, "RememberToggle", At({-150, -20}, {70, 40})).Add<Platform::Toggle>();
-  TextElement(form, "RememberText", At({35, -20}, {260, 40}), "Remember me", 24, Palette::INK)
-      .SetAlignment(Platform::TextAlignment::Left);
-  ButtonElement(form, "LoginButton", At({0, -110}, {300, 64}), "Log in", Palette::BUTTON,
-                [controller] {
-                  if (controller) controller->LoginButtonClick();
-                });
-  ButtonElement(form, "RegisterButton", At({0, -200}, {300, 64}), "Create an account",
-                Palette::CANCEL, [controller] {
-                  if (controller) controller->ShowRegisterPanel();
-                });
+void Caption(Platform::Button& button, const char* key, SceneTexts& texts) {
+  texts.Add(button.Object().Get("Text").Get<Platform::InterfaceText>(), key);
 }
 
-void BuildRegisterForm(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& form = Form(canvas, "RegisterPanel", "Create an account");
-  InputAt(form, "UserNameInput", 140, "User name", false);
-  InputAt(form, "PasswordInput", 60, "Password", true);
-  InputAt(form, "ConfirmPasswordInput", -20, "Confirm password", true);
-  ButtonElement(form, "CreateButton", At({0, -110}, {300, 64}), "Create", Palette::BUTTON,
-                [controller] {
-                  if (controller) controller->CreateButtonClick();
-                });
-  ButtonElement(form, "BackButton", At({0, -200}, {300, 64}), "Back to log-in", Palette::CANCEL,
-                [controller] {
-                  if (controller) controller->ShowLoginPanel();
-                });
+void BuildLoginForm(SceneObject& canvas, const ControllerRef& controller, SceneTexts& texts) {
+  SceneObject& form = Form(canvas, "LoginPanel", "Log in", "LoginTitle", texts);
+  InputAt(form, "UserNameInput", 140, "User name", "LoginUserName", false, texts);
+  InputAt(form, "PasswordInput", 60, "Password", "LoginPassword", true, texts);
+  Element(form, "RememberToggle", At({-150, -20}, {70, 40})).Add<Platform::Toggle>();
+  auto& remember =
+      TextElement(form, "RememberText", At({35, -20}, {260, 40}), "Remember me", 24, Palette::INK);
+  remember.SetAlignment(Platform::TextAlignment::Left);
+  texts.Add(remember, "LoginRememberMe");
+  Caption(ButtonElement(form, "LoginButton", At({0, -110}, {300, 64}), "Log in", Palette::BUTTON,
+                        [controller] {
+                          if (controller) controller->LoginButtonClick();
+                        }),
+          "LoginButtonText", texts);
+  Caption(ButtonElement(form, "RegisterButton", At({0, -200}, {300, 64}), "Create an account",
+                        Palette::CANCEL,
+                        [controller] {
+                          if (controller) controller->ShowRegisterPanel();
+                        }),
+          "LoginCreateAccount", texts);
+}
+
+void BuildRegisterForm(SceneObject& canvas, const ControllerRef& controller, SceneTexts& texts) {
+  SceneObject& form =
+      Form(canvas, "RegisterPanel", "Create an account", "LoginCreateAccount", texts);
+  InputAt(form, "UserNameInput", 140, "User name", "LoginUserName", false, texts);
+  InputAt(form, "PasswordInput", 60, "Password", "LoginPassword", true, texts);
+  InputAt(form, "ConfirmPasswordInput", -20, "Confirm password", "LoginConfirmPassword", true,
+          texts);
+  Caption(ButtonElement(form, "CreateButton", At({0, -110}, {300, 64}), "Create", Palette::BUTTON,
+                        [controller] {
+                          if (controller) controller->CreateButtonClick();
+                        }),
+          "LoginCreateButton", texts);
+  Caption(ButtonElement(form, "BackButton", At({0, -200}, {300, 64}), "Back to log-in",
+                        Palette::CANCEL,
+                        [controller] {
+                          if (controller) controller->ShowLoginPanel();
+                        }),
+          "LoginBackButton", texts);
 }
 
 // A strip above the forms, so that a message never hides what it is about.
@@ -109,8 +128,9 @@ void BuildLoginScene(Platform::Scene& scene) {
 
   SceneObject& canvas = scene.CreateObject("Canvas");
   canvas.Add<Platform::Canvas>();
-  BuildLoginForm(canvas, ref);
-  BuildRegisterForm(canvas, ref);
+  auto& texts = canvas.Add<SceneTexts>();
+  BuildLoginForm(canvas, ref, texts);
+  BuildRegisterForm(canvas, ref, texts);
   BuildErrorStrip(canvas);
   BuildSettingsPanel(canvas);
   BuildLoadingPanel(canvas);

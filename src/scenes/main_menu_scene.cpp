@@ -33,7 +33,7 @@ using Platform::SceneObject;
 using ControllerRef = Platform::Ref<MainMenuSceneController>;
 
 // The online button is greyed out: it leads nowhere yet.
-constexpr Color MUTED_COLOR{0.62f, 0.64f, 0.68f, 1};
+constexpr Color MUTED_COLOR = Palette::DISABLED;
 constexpr const char* CLOSE_CAPTION = "\u00d7";
 
 // The managers, each on its own root object: a copy made when the scene is entered again
@@ -77,18 +77,24 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
       });
   // The caption moves up to make room for the "coming soon" line below it.
   online.Object().Get("Text").Get<Platform::RectTransform>().SetAnchors({0, 0.38f}, {1, 1});
+  online.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::DISABLED_INK);
   TextElement(online.Object(), "ComingSoonText", {{0, 0}, {1, 0.45f}, {}, {0, 0}}, "", 18,
-              {1, 1, 1, 0.85f});
+              Palette::DISABLED_INK);
   ButtonElement(canvas, "HowToPlayButton", at(-190), "", Palette::CANCEL, [controller] {
     if (controller) controller->ShowHowToPlayPanel(true);
   });
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 680});
+  // Tall, with a slim footer: the rules take three paragraphs in every language.
+  SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760}, 0.14f);
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
-  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, -40}, {0, -80}}, "", 22,
+  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, 0}, {0, -160}}, "", 22,
+              Palette::INK)
+      .SetAlignment(Platform::TextAlignment::Left);
+  // The keys, in the last 80 reference pixels of the content.
+  TextElement(content, "HowToPlayKeys", {{0, 0}, {1, 0}, {0, 0}, {0, 80}, {0.5f, 0}}, "", 18,
               Palette::INK)
       .SetAlignment(Platform::TextAlignment::Left);
   ButtonElement(object.Get("Table/Footer"), "btn_close",

@@ -11,6 +11,7 @@
 #include "platform/ref.h"
 #include "scenes/board_size_picker_texts.h"
 #include "scenes/scene_builders.h"
+#include "scenes/scene_texts.h"
 #include "scenes/settings_panel_scene.h"
 #include "settings_ui/board_size_combo_box.h"
 #include "settings_ui/settings_panel_controller.h"
@@ -25,15 +26,16 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<MatchMakerSceneController>;
 
-constexpr Color STOP_COLOR{0.85f, 0.35f, 0.25f, 1};
+constexpr Color STOP_COLOR{0.72f, 0.22f, 0.15f, 1};
 
 // A caption and its value text, one row of the player's card.
 Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y,
-                                  std::string caption) {
+                                  std::string caption, const char* key, SceneTexts& texts) {
   SceneObject& row = Element(card, std::move(name), At({0, y}, {400, 50}));
-  TextElement(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption), 26,
-              Palette::MUTED_INK)
-      .SetAlignment(Platform::TextAlignment::Left);
+  auto& label = TextElement(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption),
+                            26, Palette::MUTED_INK);
+  label.SetAlignment(Platform::TextAlignment::Left);
+  texts.Add(label, key);
   // The online layer fills the value; until then a dash.
   auto& value =
       TextElement(row, "Value", {{0.6f, 0}, {1, 1}, {}, {0, 0}}, "\u2013", 28, Palette::INK);
@@ -69,35 +71,48 @@ void BuildMatchMakerScene(Platform::Scene& scene) {
 
   SceneObject& canvas = scene.CreateObject("Canvas");
   canvas.Add<Platform::Canvas>();
+  // The English texts below are replaced by the catalogue's in the language in force.
+  auto& texts = canvas.Add<SceneTexts>();
   BuildHeader(canvas, ref);
 
   SceneObject& card = Element(canvas, "PlayerPanel", At({0, 150}, {460, 260}));
   auto& cardImage = card.Add<Platform::Image>();
   cardImage.SetColor(Palette::CARD);
   cardImage.SetCornerRadius(18);
-  refs.connectedUserValue = &ValueRow(card, "ConnectedUsers", 80, "Players online");
-  refs.userNameValue = &ValueRow(card, "UserName", 0, "Player");
-  refs.userRatingValue = &ValueRow(card, "UserRating", -80, "Rating");
+  refs.connectedUserValue =
+      &ValueRow(card, "ConnectedUsers", 80, "Players online", "MatchPlayersOnline", texts);
+  refs.userNameValue = &ValueRow(card, "UserName", 0, "Player", "BoardPlayer", texts);
+  refs.userRatingValue = &ValueRow(card, "UserRating", -80, "Rating", "MatchRating", texts);
 
-  refs.searchGameButton = &ButtonElement(canvas, "SearchGameButton", At({0, -220}, {320, 72}),
-                                         "Find a match", Palette::BUTTON,
-                                         [ref] {
-                                           if (ref) ref->SearchGameButtonClick();
-                                         })
-                               .Object();
-  refs.cancelSearchButton = &ButtonElement(canvas, "CancelSearchButton", At({0, -220}, {320, 72}),
-                                           "Cancel the search", STOP_COLOR,
-                                           [ref] {
-                                             if (ref) ref->CancelSearchButtonClick();
-                                           })
-                                 .Object();
+  auto caption = [&texts](Platform::Button& button, const char* key) -> SceneObject& {
+    texts.Add(button.Object().Get("Text").Get<Platform::InterfaceText>(), key);
+    return button.Object();
+  };
+  refs.searchGameButton = &caption(ButtonElement(canvas, "SearchGameButton",
+                                                 At({0, -220}, {320, 72}), "Find a match",
+                                                 Palette::BUTTON,
+                                                 [ref] {
+                                                   if (ref) ref->SearchGameButtonClick();
+                                                 }),
+                                   "MatchFindButton");
+  refs.cancelSearchButton = &caption(ButtonElement(canvas, "CancelSearchButton",
+                                                   At({0, -220}, {320, 72}), "Cancel the search",
+                                                   STOP_COLOR,
+                                                   [ref] {
+                                                     if (ref) ref->CancelSearchButtonClick();
+                                                   }),
+                                     "MatchCancelButton");
   refs.cancelSearchButton->SetActive(false);
+  // Why a search ended without a match; empty until one does.
+  refs.searchMessage =
+      &TextElement(canvas, "SearchMessage", At({0, -305}, {460, 70}), "", 22, Palette::INK);
 
   // The board size wanted for the match. Built after the buttons: its list opens over them.
   SceneObject& sizeRow = Element(canvas, "BoardSizePicker", At({0, -60}, {460, 66}));
-  TextElement(sizeRow, "Caption", {{0, 0}, {0.45f, 1}, {}, {0, 0}}, "Board size", 26,
-              Palette::MUTED_INK)
-      .SetAlignment(Platform::TextAlignment::Left);
+  auto& sizeCaption = TextElement(sizeRow, "Caption", {{0, 0}, {0.45f, 1}, {}, {0, 0}},
+                                  "Board size", 26, Palette::MUTED_INK);
+  sizeCaption.SetAlignment(Platform::TextAlignment::Left);
+  texts.Add(sizeCaption, "MatchBoardSize");
   refs.boardSizePicker = &PickerElement<BoardSizeComboBox>(sizeRow, "combo_box_board_size",
                                                            {{0.45f, 0}, {1, 1}, {}, {0, 0}},
                                                            BoardSizePickerTexts::SIZES);

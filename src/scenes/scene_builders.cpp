@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/application.h"
 #include "platform/button.h"
+#include "platform/contrast.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr float SHOW_SECONDS = 0.25f;
 constexpr float HIDE_SECONDS = 0.2f;
+// How far a text may shrink below its size to fit its box.
+constexpr float kMinFontShare = 0.75f;
 constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
 constexpr Platform::Color TABLE{0.98f, 0.98f, 0.98f, 1};
 
@@ -40,6 +43,8 @@ Platform::InterfaceText& TextElement(Platform::SceneObject& parent, std::string 
   auto& label = Element(parent, std::move(name), layout).Add<Platform::InterfaceText>();
   label.SetText(std::move(text));
   label.SetFontSize(fontSize);
+  // Texts differ in length between the languages: a long one shrinks a little to fit its box.
+  label.SetMinFontSize(fontSize * kMinFontShare);
   label.SetColor(color);
   return label;
 }
@@ -53,21 +58,17 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
   image.SetCornerRadius(12);
   auto& button = object.Add<Platform::Button>();
   if (onClick) button.AddClickListener(std::move(onClick));
-  TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, {1, 1, 1, 1});
-  return button;
-}
-
-Platform::Button& SecondaryButtonElement(Platform::SceneObject& parent, std::string name,
-                                         const Layout& layout, std::string caption,
-                                         std::function<void()> onClick) {
-  Platform::Button& button = ButtonElement(parent, std::move(name), layout, std::move(caption),
-                                           Palette::SECONDARY, std::move(onClick));
-  button.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::SECONDARY_INK);
+  const Platform::Color ink =
+      Platform::ContrastRatio(Palette::WHITE, background) >=
+              Platform::ContrastRatio(Palette::SECONDARY_INK, background)
+          ? Palette::WHITE
+          : Palette::SECONDARY_INK;
+  TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, ink);
   return button;
 }
 
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
-                                    Platform::Vector2 tableSize) {
+                                    Platform::Vector2 tableSize, float footerShare) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
   panel.Add<Platform::Image>().SetColor(BACKDROP);
   // A plain button over the whole backdrop catches the presses; it is the panel's first
@@ -78,8 +79,8 @@ Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string n
   auto& body = table.Add<Platform::Image>();
   body.SetColor(TABLE);
   body.SetCornerRadius(18);
-  Element(table, "Content", {{0, 0.3f}, {1, 1}, {}, {-40, -30}});
-  Element(table, "Footer", {{0, 0}, {1, 0.3f}, {}, {-40, -20}});
+  Element(table, "Content", {{0, footerShare}, {1, 1}, {}, {-40, -30}});
+  Element(table, "Footer", {{0, 0}, {1, footerShare}, {}, {-40, -20}});
   return panel;
 }
 
@@ -101,7 +102,7 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
   auto& ring = spinner.Add<Platform::Image>();
   ring.SetColor(Palette::BUTTON);
   // Without the picture the tinted square turns, which still reads as "busy".
-  ring.SetPicture(canvas.App().Resources().LoadPicture(Platform::PicturePaths::LoadingCircle));
+  ring.SetPicture(canvas.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   spinner.Add<LoadingCircleBehaviour>();
   auto& panel = object.Add<LoadingPanelController>();
   WirePanel(panel);

@@ -8,6 +8,7 @@
 
 #include "assets/game_pictures.h"
 #include "platform/application.h"
+#include "platform/sdl/picture_drawing.h"
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_demo/demo_scene.h"
 
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
   app.RunFrame();
   backend.SaveLastFrame(dir + "/interstitial.png");
   std::printf("wrote %s/interstitial.png\n", dir.c_str());
-  const PicturePtr icon = Sdl::DrawWindowIcon();
+  const PicturePtr icon =
+      Sdl::DrawPicture("window_icon", Corvanta::Tessellon::Assets::WindowIconDrawing());
   SDL_Surface* iconSurface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->width,
                                          icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);

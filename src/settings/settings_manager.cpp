@@ -80,24 +80,28 @@ void SettingsManager::SetSoundEffectsEnabled(bool enabled) {
 }
 
 int32_t SettingsManager::SelectedBoardSize() const {
-  return NearestOffered(Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE, SettingsKeys::DEFAULT_BOARD_SIZE),
-                        SettingsKeys::BOARD_SIZES);
+  return NearestOffered(
+      Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE, SettingsKeys::DEFAULT_BOARD_SIZE),
+      SettingsKeys::BOARD_SIZES);
 }
 void SettingsManager::SetSelectedBoardSize(int32_t size) {
-  Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE, NearestOffered(size, SettingsKeys::BOARD_SIZES));
+  Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE,
+                 NearestOffered(size, SettingsKeys::BOARD_SIZES));
 }
 
 int32_t SettingsManager::SelectedAiTime() const {
-  return NearestOffered(Prefs().GetInt(SettingsKeys::SELECTED_AI_TIME, SettingsKeys::DEFAULT_AI_TIME),
-                        SettingsKeys::AI_TIMES);
+  return NearestOffered(
+      Prefs().GetInt(SettingsKeys::SELECTED_AI_TIME, SettingsKeys::DEFAULT_AI_TIME),
+      SettingsKeys::AI_TIMES);
 }
 void SettingsManager::SetSelectedAiTime(int32_t seconds) {
   Prefs().SetInt(SettingsKeys::SELECTED_AI_TIME, NearestOffered(seconds, SettingsKeys::AI_TIMES));
 }
 
 int32_t SettingsManager::SelectedAiLevel() const {
-  return NearestOffered(Prefs().GetInt(SettingsKeys::SELECTED_AI_LEVEL, SettingsKeys::DEFAULT_AI_LEVEL),
-                        SettingsKeys::AI_LEVELS);
+  return NearestOffered(
+      Prefs().GetInt(SettingsKeys::SELECTED_AI_LEVEL, SettingsKeys::DEFAULT_AI_LEVEL),
+      SettingsKeys::AI_LEVELS);
 }
 void SettingsManager::SetSelectedAiLevel(int32_t level) {
   Prefs().SetInt(SettingsKeys::SELECTED_AI_LEVEL, NearestOffered(level, SettingsKeys::AI_LEVELS));

@@ -23,6 +23,7 @@ void HowToPlayPanelController::InitializeLanguageStrings() {
   if (i18n == nullptr) return;
   i18n->TranslateTextElement("Table/Content/HowToPlayTitle", "HowToPlayTitle", &Object());
   i18n->TranslateTextElement("Table/Content/HowToPlayContent", "HowToPlayContent", &Object());
+  i18n->TranslateTextElement("Table/Content/HowToPlayKeys", "HowToPlayKeysText", &Object());
 }
 
 }  // namespace Corvanta::Tessellon

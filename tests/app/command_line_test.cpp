@@ -62,9 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                  })},
         GoodCase{"Size", {"--size", "720x1280"}, With([](CommandLine& l) {
                    l.size = {720, 1280};
+                   l.sizeGiven = true;
                  })},
         GoodCase{"SizeCapitalX", {"--size=1X2"}, With([](CommandLine& l) {
                    l.size = {1, 2};
+                   l.sizeGiven = true;
                  })},
         GoodCase{"AdsOff", {"--ads", "off"}, With([](CommandLine& l) { l.ads = AdsMode::Off; })},
         GoodCase{"AdsFail", {"--ads=fail"}, With([](CommandLine& l) { l.ads = AdsMode::Fail; })},

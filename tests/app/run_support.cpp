@@ -1,6 +1,7 @@
 #include "run_support.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -53,7 +54,10 @@ RunResult RunTessellon(const std::vector<std::string>& args,
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / "tessellon_app" / name;
+  // One tree per test process: runs of the suite from other build trees on the same machine
+  // (or ctest's other processes) must not wipe each other's files mid-test.
+  const auto folder = std::filesystem::path(::testing::TempDir()) /
+                      ("tessellon_app-" + std::to_string(getpid())) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -15,7 +15,7 @@ struct RunResult {
 RunResult RunTessellon(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {});
 
-// A fresh empty folder for one test.
+// A fresh empty folder for one test, in a tree of this test process's own.
 std::filesystem::path FreshFolder(const std::string& name);
 
 void WriteFile(const std::filesystem::path& file, const std::string& text);

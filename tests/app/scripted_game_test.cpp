@@ -118,9 +118,8 @@ TEST(ScriptedGame, TwoPlayersPlayAWholeGameWithKeysOnly) {
   WriteFile(folder / "preferences.json", R"({"SelecteBoardSize": 4})");
   WriteFile(folder / "game.txt", WholeGameWithKeys(before, after));
 
-  const RunResult run = RunTessellon(
-      {"--headless", "--ads", "off", "--prefs", folder.string(), "--script",
-       (folder / "game.txt").string()});
+  const RunResult run = RunTessellon({"--headless", "--ads", "off", "--prefs", folder.string(),
+                                      "--script", (folder / "game.txt").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/game_clips.h"
-#include "platform/resources.h"
+#include "platform/sdl/picture_drawing.h"
 
-namespace Platform::Sdl {
+namespace Corvanta::Tessellon::Assets {
 namespace {
+
+using Platform::Picture;
+using Platform::PicturePtr;
 
 struct Sample {
   float x, y;    // fraction of the picture
@@ -29,7 +31,9 @@ class GamePicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(GamePicture, HasItsSizeAndColoursWhereExpected) {
   const PictureCase& c = GetParam();
-  const PicturePtr p = DrawGamePicture(c.path);
+  const std::optional<Platform::Drawing> drawing = GamePictureDrawing(c.path);
+  ASSERT_TRUE(drawing.has_value());
+  const PicturePtr p = Platform::Sdl::DrawPicture(c.path, *drawing);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->name, c.path);
   EXPECT_EQ(p->width, c.width);
@@ -76,32 +80,5 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(name.find('/') + 1);
     });
 
-TEST(GamePictures, UnknownPathsGiveNothing) {
-  EXPECT_EQ(DrawGamePicture("Sprites/lang_de"), nullptr);
-  EXPECT_EQ(DrawGamePicture(""), nullptr);
-}
-
-TEST(GameResources, EveryPictureAndClipIsRegisteredUnderItsPath) {
-  Resources resources;
-  RegisterGamePictures(resources);
-  RegisterGameClips(resources);
-  for (const std::string& path : GamePicturePaths()) {
-    const PicturePtr p = resources.LoadPicture(path);
-    ASSERT_NE(p, nullptr) << path;
-    EXPECT_EQ(p->name, path);
-  }
-  const std::vector<std::string> effects = EffectClipPaths();
-  ASSERT_EQ(effects.size(), 5u);
-  EXPECT_EQ(effects[3], ClipPaths::ButtonClick);  // the order of the sound manager's list
-  for (const std::string& path : effects) {
-    const AudioClipPtr clip = resources.LoadClip(path);
-    ASSERT_NE(clip, nullptr) << path;
-    EXPECT_EQ(clip->name, path);
-  }
-  const AudioClipPtr music = resources.LoadClip(ClipPaths::BackgroundMusic);
-  ASSERT_NE(music, nullptr);
-  EXPECT_GT(music->LengthSeconds(), 15);
-}
-
 }  // namespace
-}  // namespace Platform::Sdl
+}  // namespace Corvanta::Tessellon::Assets

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace Platform::Sdl {
+namespace Corvanta::Tessellon::Assets {
 namespace {
 
-using Corvanta::Tessellon::SoundEffects;
+using Platform::AudioClip;
 
 constexpr SoundEffects kEffects[] = {SoundEffects::MOVE_CLICK, SoundEffects::WRONG_MOVE_CLICK,
                                      SoundEffects::END_GAME, SoundEffects::BUTTON_CLICK,
@@ -103,4 +103,4 @@ TEST(MusicClip, IsLongAudibleAndLoopsWithoutASeam) {
 }
 
 }  // namespace
-}  // namespace Platform::Sdl
+}  // namespace Corvanta::Tessellon::Assets

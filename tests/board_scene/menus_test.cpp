@@ -93,17 +93,85 @@ TEST_F(MenusTest, AHandledKeySkipsTheRestOfTheFrame) {
   EXPECT_FALSE(Controller().IsDragging());
 }
 
-TEST_F(MenusTest, TheRestartButtonsStartANewGame) {
-  for (const char* button : {"/CanvasFront/Scores/ReloadButton",
-                             "/CanvasFront/GameOverPanel/Table/Footer/NormalButtons/btn_reload"}) {
-    SCOPED_TRACE(button);
+// A game in progress (a line drawn, not over) is not thrown away at one tap: the restart asks
+// first, with the exit panel's look; before the first line or after the end it restarts at once.
+struct RestartCase {
+  const char* name;
+  const char* button;
+  bool lineDrawn;
+  bool gameOver;
+};
+
+class RestartTest : public MenusTest, public testing::WithParamInterface<RestartCase> {
+ protected:
+  void Arrange(const RestartCase& c) {
     StartGame({});
-    Drag(0, 1);
-    App().CurrentScene().Get(button).Get<Platform::Button>().Click();
-    RunSeconds(0.5);
-    ASSERT_NE(ControllerNow(), nullptr);
+    if (c.lineDrawn) Drag(0, 1);
+    if (c.gameOver) {
+      Board().Squares().clear();
+      RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+      ASSERT_TRUE(Controller().IsGameOver());
+    }
+    App().CurrentScene().CreateObject("SceneOfTheFirstGame");
+    App().CurrentScene().Get(c.button).Get<Platform::Button>().Click();
+  }
+  // Whether the scene is still the one of the game begun in Arrange.
+  bool SameGame() { return App().CurrentScene().Find("/SceneOfTheFirstGame") != nullptr; }
+};
+
+TEST_P(RestartTest, AGameInProgressAsksFirstAndOtherwiseRestartsAtOnce) {
+  const RestartCase& c = GetParam();
+  Arrange(c);
+  const bool asks = c.lineDrawn && !c.gameOver;
+  RunSeconds(0.5);
+  ASSERT_NE(ControllerNow(), nullptr);
+  EXPECT_EQ(SameGame(), asks);
+  EXPECT_EQ(Open("RestartPanel"), asks);
+  if (!asks) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_TRUE(Board().TruthTable().IsTrue(0, 1));
+    return;
+  }
+  EXPECT_EQ(TextAt("/CanvasFront/RestartPanel/Table/Content/Text"), Text("RestartGameText"));
+  App().CurrentScene().Get("/CanvasFront/RestartPanel/Table/Footer/btn_yes")
+      .Get<Platform::Button>()
+      .Click();
+  RunSeconds(0.5);
+  ASSERT_NE(ControllerNow(), nullptr);
+  EXPECT_FALSE(SameGame());
+  EXPECT_TRUE(Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restarts, RestartTest,
+    testing::Values(RestartCase{"BeforeTheFirstLine", "/CanvasFront/Scores/ReloadButton", false,
+                                false},
+                    RestartCase{"InMidGame", "/CanvasFront/Scores/ReloadButton", true, false},
+                    RestartCase{"AfterTheEnd", "/CanvasFront/Scores/ReloadButton", true, true},
+                    RestartCase{"FromTheGameOverPanel",
+                                "/CanvasFront/GameOverPanel/Table/Footer/NormalButtons/btn_reload",
+                                true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenusTest, NoAndBackToTheRestartQuestionKeepTheGame) {
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back ? "back" : "no");
+    StartGame({});
+    Drag(0, 1);
+    Controller().ReloadButtonEvent();
+    ASSERT_TRUE(IsShown("RestartPanel"));
+    if (back)
+      Back();
+    else
+      App().CurrentScene().Get("/CanvasFront/RestartPanel/Table/Footer/btn_no")
+          .Get<Platform::Button>()
+          .Click();
+    RunSeconds(0.5);
+    EXPECT_FALSE(Open("RestartPanel"));
+    EXPECT_FALSE(Open("ExitPanel"));
+    EXPECT_EQ(Lines().size(), 1u);
+    Drag(5, 6);  // play goes on
+    EXPECT_EQ(Lines().size(), 2u);
     TearDown();
     SetUp();
   }
@@ -125,8 +193,25 @@ TEST_P(SavedSizeTest, ASavedBoardSizeRestartsOnlyWhenItChangedOutsideOnline) {
   SettingsManager::Instance()->SetSelectedBoardSize(c.savedSize);
   SettingsManager::Instance()->Save();
   RunSeconds(0.5);
+  // A line is drawn: a new size asks before the game is thrown away.
+  EXPECT_EQ(Open("RestartPanel"), c.reloads);
+  if (c.reloads) {
+    App().CurrentScene().Get("/CanvasFront/RestartPanel/Table/Footer/btn_yes")
+        .Get<Platform::Button>()
+        .Click();
+    RunSeconds(0.5);
+  }
   EXPECT_EQ(Lines().empty(), c.reloads);
   EXPECT_EQ(Controller().BoardSize(), c.reloads ? c.savedSize : 5);
+}
+
+TEST_F(MenusTest, ASavedBoardSizeBeforeTheFirstLineRestartsAtOnce) {
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 5});
+  SettingsManager::Instance()->SetSelectedBoardSize(4);
+  SettingsManager::Instance()->Save();
+  RunSeconds(0.5);
+  EXPECT_FALSE(Open("RestartPanel"));
+  EXPECT_EQ(Controller().BoardSize(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SavedSizeTest,

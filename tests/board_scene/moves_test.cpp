@@ -63,6 +63,14 @@ TEST_P(RefusedDragTest, PlaysWrongMoveDrawsNothingAndClearsTheDragLine) {
   EXPECT_EQ(Board().Player1Score() + Board().Player2Score(), 0);
   EXPECT_FALSE(Controller().IsDragging());
   EXPECT_THAT(DragLineOf(c.from).Positions(), ElementsAre(ORIGIN, ORIGIN));
+
+  // Besides the sound, the refused stroke is marked for a moment, from the start dot.
+  Platform::SceneObject& mark = App().CurrentScene().Get("/RefusedMark");
+  EXPECT_TRUE(mark.ActiveSelf());
+  const Platform::Vector3 start = Dot(c.from).Position();
+  EXPECT_EQ(mark.Get<Platform::LineStrip>().GetPosition(0), (Platform::Vector3{start.x, start.y, 0}));
+  RunSeconds(BoardSceneController::REFUSAL_SECONDS + 0.05);
+  EXPECT_FALSE(mark.ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, RefusedDragTest,
@@ -80,6 +88,12 @@ TEST_F(MovesTest, PressOnAFullDotRefusesAndPressBesideTheBoardDoesNothing) {
   PressDot(0);
   EXPECT_THAT(Sounds(), ElementsAre("wrong"));
   EXPECT_FALSE(Controller().IsDragging());
+  Platform::SceneObject& mark = App().CurrentScene().Get("/RefusedMark");
+  EXPECT_TRUE(mark.ActiveSelf());  // the full dot is marked
+  EXPECT_EQ(mark.Position().x, Dot(0).Position().x);
+  EXPECT_EQ(mark.Position().y, Dot(0).Position().y);
+  RunSeconds(BoardSceneController::REFUSAL_SECONDS + 0.05);
+  EXPECT_FALSE(mark.ActiveSelf());
 
   Backend().RecordedAudio().ClearRecord();
   PressAt({5, 5});
@@ -130,7 +144,7 @@ TEST_F(MovesTest, CompletingABoxScoresItAndKeepsTheTurn) {
   EXPECT_FALSE(TextShown(1));
   EXPECT_TRUE(TextShown(2));
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText"), "1");
-  EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), "Player 2's plays again");
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), "Player 2 plays again");
   EXPECT_EQ(Board().Squares().size(), 15u);
 }
 

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefreshAfterTheEndTest,
                          testing::Values(GameMode::Multiplayer, GameMode::SinglePlayer),
                          [](const auto& info) {
                            return info.param == GameMode::SinglePlayer ? "AgainstTheComputer"
-                                                                        : "OnOneDevice";
+                                                                       : "OnOneDevice";
                          });
 
 TEST_F(ScoresTest, BeforeTheEndALanguageChangeRewritesTheTurnLine) {

@@ -13,11 +13,12 @@
 
 #include "board_scene_fixture.h"
 #include "fake_tsgame.h"
+#include "platform/button.h"
 #include "platform/worker_thread.h"
+#include "settings/settings_manager.h"
 #include "settings_ui/ai_level_combo_box.h"
 #include "settings_ui/ai_time_combo_box.h"
 #include "settings_ui/board_size_combo_box.h"
-#include "settings/settings_manager.h"
 #include "settings_ui/settings_panel_controller.h"
 
 namespace Corvanta::Tessellon::Testing {
@@ -47,9 +48,11 @@ struct StoredValue {
 };
 
 const StoredValue STORED_VALUES[] = {
-    {"IntMin", INT32_MIN, 4, 1, 2}, {"MinusOne", -1, 4, 1, 2},     {"Zero", 0, 4, 1, 2},
-    {"Two", 2, 4, 1, 2},            {"Three", 3, 4, 1, 2},         {"Seven", 7, 6, 5, 10},
-    {"Hundred", 100, 6, 10, 20},    {"IntMax", INT32_MAX, 6, 10, 20}, {"Text", "big", 5, 1, 2},
+    {"IntMin", INT32_MIN, 4, 1, 2}, {"MinusOne", -1, 4, 1, 2},
+    {"Zero", 0, 4, 1, 2},           {"Two", 2, 4, 1, 2},
+    {"Three", 3, 4, 1, 2},          {"Seven", 7, 6, 5, 10},
+    {"Hundred", 100, 6, 10, 20},    {"IntMax", INT32_MAX, 6, 10, 20},
+    {"Text", "big", 5, 1, 2},
 };
 
 enum class Key { BoardSize, AiTime, AiLevel };
@@ -68,8 +71,7 @@ const char* KeyName(Key key) {
 
 using StoredCase = std::tuple<Key, StoredValue, int /*aiPlayer*/>;
 
-class StoredSettingTest : public BoardSceneFixture,
-                          public testing::WithParamInterface<StoredCase> {
+class StoredSettingTest : public BoardSceneFixture, public testing::WithParamInterface<StoredCase> {
  protected:
   template <class Picker>
   int32_t PickerValue(const char* path) {
@@ -88,8 +90,7 @@ TEST_P(StoredSettingTest, IsUsedShownAndSavedAsTheNearestOfferedValue) {
   const int32_t size = key == Key::BoardSize ? value.boardSize : 5;
   const int32_t time = key == Key::AiTime ? value.aiTime : 1;
   const int32_t level = key == Key::AiLevel ? value.aiLevel : 2;
-  const int32_t expected =
-      key == Key::BoardSize ? size : key == Key::AiTime ? time : level;
+  const int32_t expected = key == Key::BoardSize ? size : key == Key::AiTime ? time : level;
 
   FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
   FakeTsGame::SetBuffer(ANSWER_0_1);
@@ -128,17 +129,19 @@ TEST_P(StoredSettingTest, IsUsedShownAndSavedAsTheNearestOfferedValue) {
   // Shown: the settings panel opens on the value used.
   Controller().ShowSettingsPanel(true);
   RunFrames(1);
-  EXPECT_EQ(PickerValue<BoardSizeComboBox>(SettingsPanelController::BOARD_SIZE_PICKER_PATH),
-            size);
+  EXPECT_EQ(PickerValue<BoardSizeComboBox>(SettingsPanelController::BOARD_SIZE_PICKER_PATH), size);
   EXPECT_EQ(PickerValue<AiTimeComboBox>(SettingsPanelController::AI_TIME_PICKER_PATH), time);
   EXPECT_EQ(PickerValue<AiLevelComboBox>(SettingsPanelController::AI_LEVEL_PICKER_PATH), level);
-  EXPECT_EQ(TextAt("/CanvasFront/SettingsPanel/" +
-                   std::string(SettingsPanelController::BOARD_SIZE_PICKER_PATH) +
-                   "/InputField/Text"),
-            std::to_string(size) + "x" + std::to_string(size) + " Board");
+  EXPECT_EQ(
+      TextAt("/CanvasFront/SettingsPanel/" +
+             std::string(SettingsPanelController::BOARD_SIZE_PICKER_PATH) + "/InputField/Text"),
+      std::to_string(size) + "x" + std::to_string(size) + " Board");
 
   // Saved: as shown, and the board is not reloaded for it.
-  App().CurrentScene().Get("/CanvasFront/SettingsPanel").Get<SettingsPanelController>()
+  App()
+      .CurrentScene()
+      .Get("/CanvasFront/SettingsPanel")
+      .Get<SettingsPanelController>()
       .SaveSettings();
   EXPECT_EQ(App().Prefs().GetInt(KeyName(key), -12345), expected);
   RunSeconds(1);
@@ -184,6 +187,11 @@ TEST_P(LeavingDuringASearchTest, StopsTheSearchAndItsThreadEnds) {
       SettingsManager::Instance()->Save();
       break;
   }
+  // A game in progress (the player's line drawn) asks before it is restarted: yes.
+  if (Platform::SceneObject* yes =
+          App().CurrentScene().Find("/CanvasFront/RestartPanel/Table/Footer/btn_yes");
+      yes != nullptr && yes->ActiveInHierarchy())
+    yes->Get<Platform::Button>().Click();
   SeedForAiPlayer(App(), 2);  // a new game opens on the player's turn: no search of its own
   RunSeconds(1);              // the loading panel's waits, then the scene is gone
   ASSERT_EQ(App().CurrentScene().Find("/BoardSceneController") != nullptr,
@@ -201,19 +209,21 @@ TEST_P(LeavingDuringASearchTest, StopsTheSearchAndItsThreadEnds) {
   EXPECT_TRUE(searches[0].returned);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, LeavingDuringASearchTest,
-    testing::Combine(testing::Values(Leave::ToTheMenu, Leave::ByTheRestartButton,
-                                     Leave::ByANewBoardSize),
-                     testing::Values(1, 2)),
-    [](const testing::TestParamInfo<LeaveCase>& info) {
-      const Leave leave = std::get<0>(info.param);
-      const int aiPlayer = std::get<1>(info.param);
-      const char* way = leave == Leave::ToTheMenu            ? "ToTheMenu"
-                        : leave == Leave::ByTheRestartButton ? "ByTheRestartButton"
-                                                             : "ByANewBoardSize";
-      return std::string(way) + (aiPlayer == 1 ? "_ComputerFirst" : "_ComputerSecond");
-    });
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingDuringASearchTest,
+                         testing::Combine(testing::Values(Leave::ToTheMenu,
+                                                          Leave::ByTheRestartButton,
+                                                          Leave::ByANewBoardSize),
+                                          testing::Values(1, 2)),
+                         [](const testing::TestParamInfo<LeaveCase>& info) {
+                           const Leave leave = std::get<0>(info.param);
+                           const int aiPlayer = std::get<1>(info.param);
+                           const char* way = leave == Leave::ToTheMenu ? "ToTheMenu"
+                                             : leave == Leave::ByTheRestartButton
+                                                 ? "ByTheRestartButton"
+                                                 : "ByANewBoardSize";
+                           return std::string(way) +
+                                  (aiPlayer == 1 ? "_ComputerFirst" : "_ComputerSecond");
+                         });
 
 class LeavingTheBoardTest : public BoardSceneFixture {};
 

@@ -59,6 +59,12 @@ class TurnAITest : public BoardSceneFixture {
   double TimeOfLine(size_t count) {
     return TimeWhen([&] { return Lines().size() >= count; });
   }
+  // Lets the computer's search return once it has begun in the fake engine: a release or a stop
+  // that comes before (the worker thread may start late on a loaded machine) would be lost.
+  void ReleaseTheSearch() {
+    ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
+    FakeTsGame::ReleaseSearches();
+  }
   Platform::Color BoxColor(int square) {
     return Square(square).Get("Background").Get<Platform::Sprite>().GetColor();
   }
@@ -72,6 +78,9 @@ TEST_P(ThinkingTimeTest, TheStopComesAfterTenWaitsPerSecondOfAiTime) {
   Start(/*aiPlayer=*/1, aiTime);
   const double start = App().Time();
   ASSERT_TRUE(Controller().IsAIPlaying());
+  // The stop must find the search begun, or the fake forgets it as the engine does; the virtual
+  // clock stands still meanwhile.
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
 
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
   EXPECT_GE(stop - start, aiTime - EPS);
@@ -89,7 +98,7 @@ TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater)
   FakeTsGame::SetBuffer(Answer({SEG_0_1}));
   Start(/*aiPlayer=*/1, /*aiTime=*/5);
   RunSeconds(0.25);
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   WaitForSearchesToEnd();
   const double ended = App().Time();
 
@@ -110,7 +119,7 @@ TEST_F(TurnAITest, AStoredAiTimeBeyondThirtyTwoBitsOfWaitsKeepsThinking) {
   RunSeconds(2);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 0u);
   EXPECT_TRUE(Controller().IsAIPlaying());
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   FinishComputerTurn();
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
   EXPECT_EQ(Lines().size(), 1u);
@@ -219,7 +228,7 @@ TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
   EXPECT_TRUE(Controller().IsAIPlaying());
   EXPECT_TRUE(Lines().empty());
 
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   FinishComputerTurn();
   EXPECT_EQ(Lines().size(), 1u);
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
@@ -238,7 +247,7 @@ TEST_F(TurnAITest, LeavingTheSceneDuringASearchDeletesTheEngineOnceAfterItReturn
   // Leaving asks the engine to stop; this search ignores it and returns when released.
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
 
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", 1));
   WaitForSearchesToEnd();
   const auto search = FakeTsGame::CallsOf("TsGame_MyMove");
@@ -260,7 +269,7 @@ TEST_F(TurnAITest, ARestartDuringASearchStartsANewGameWhileTheOldSearchRunsOn) {
   EXPECT_TRUE(Lines().empty());
   EXPECT_EQ(CallCount("TsGame_Delete"), 0u);
 
-  FakeTsGame::ReleaseSearches();
+  ReleaseTheSearch();
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", 1));
   const auto created = FakeTsGame::CallsOf("TsGame_New");
   const auto deleted = FakeTsGame::CallsOf("TsGame_Delete");

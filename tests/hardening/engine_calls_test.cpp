@@ -3,6 +3,7 @@
 // deleted on several threads at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -55,7 +56,17 @@ TEST(EngineHandlesTest, ADeleteWhileASearchRunsEndsTheSearchAndRefusesTheHandle)
   ASSERT_NE(game, nullptr);
   int32_t result = -1;
   std::thread worker([&] { result = TsGame_MyMove(game); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Until the search runs: a line is refused only then (one taken before is on its board). The
+  // pause between tries grows, so only a few lines are drawn however late the search begins.
+  auto pause = std::chrono::microseconds(50);
+  for (int32_t line = 0; TsGame_AddLine(game, 1 + line % 5, line / 5, 0) == 1; ++line) {
+    if (line == 29) {
+      ADD_FAILURE() << "no search began";
+      break;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(100'000));
+  }
   EXPECT_EQ(TsGame_Delete(game), 1);
   ExpectRefused(game);
   worker.join();  // a search of 60 s would hang here if the delete did not stop it

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/game_event.h"
-#include "expected_texts.h"
+#include "i18n/text_table.h"
 #include "platform/application.h"
 #include "platform/event_bus.h"
 #include "platform/headless/headless_backend.h"
@@ -134,11 +134,11 @@ TEST_P(CatalogueStartTest, ChoosesStoresAndAnnouncesTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CatalogueStartTest,
     testing::Values(StartCase{"SpanishDevice", std::nullopt, Spanish, 34, 34, "Guardar"},
-                    StartCase{"FrenchDevice", std::nullopt, French, 14, 14, "Sauver"},
+                    StartCase{"FrenchDevice", std::nullopt, French, 14, 14, "Enregistrer"},
                     StartCase{"EnglishDevice", std::nullopt, English, 10, std::nullopt, "Save"},
                     StartCase{"GermanDevice", std::nullopt, German, 10, std::nullopt, "Save"},
                     StartCase{"UnknownDeviceNumber", std::nullopt, 12345, 10, std::nullopt, "Save"},
-                    StartCase{"StoredFrenchWinsOverSpanishDevice", 14, Spanish, 14, 14, "Sauver"},
+                    StartCase{"StoredFrenchWinsOverSpanishDevice", 14, Spanish, 14, 14, "Enregistrer"},
                     StartCase{"StoredSpanishOnEnglishDevice", 34, English, 34, 34, "Guardar"},
                     StartCase{"StoredEnglishOnSpanishDevice", 10, Spanish, 10, 10, "Save"},
                     StartCase{"StoredOtherValueKeptShowsEnglish", 7, Spanish, 7, 7, "Save"},
@@ -245,6 +245,17 @@ TEST_F(CatalogueTest, InstanceIsNoneOnceTheCatalogueIsDestroyed) {
   EXPECT_EQ(I18NManager::Instance(), nullptr);
 }
 
+// A screen that shows an empty text because its key is missing names the key, once.
+TEST_F(CatalogueTest, AMissingKeyIsReportedOnceAsAWarning) {
+  Platform::Application& app = Start(English);
+  I18NManager& catalogue = CreateCatalogue();
+  EXPECT_EQ(catalogue.GetText("NoSuchKey"), "");
+  EXPECT_EQ(catalogue.GetText("NoSuchKey"), "");
+  EXPECT_EQ(catalogue.GetText("SaveButton"), "Save");
+  EXPECT_THAT(app.Log().Lines(Platform::LogLevel::Warning),
+              testing::ElementsAre("No text for the key \"NoSuchKey\"."));
+}
+
 // --- Texts by language -----------------------------------------------------------------------
 
 struct TextCase {
@@ -273,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TextCase{"English", 10, "SaveButton", "Save"},
         TextCase{"Spanish", 34, "SaveButton", "Guardar"},
-        TextCase{"French", 14, "SaveButton", "Sauver"},
+        TextCase{"French", 14, "SaveButton", "Enregistrer"},
         TextCase{"OtherValueIsEnglish", 7, "SaveButton", "Save"},
         TextCase{"SmallestValueIsEnglish", I18NManager::NO_LANGUAGE_STORED, "SaveButton", "Save"},
         TextCase{"UnknownKeyEnglish", 10, "NoSuchKey", ""},
@@ -284,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // Every text of the table, in the three languages, as the catalogue returns it.
-class CatalogueTableTest : public testing::TestWithParam<Testing::ExpectedText> {
+class CatalogueTableTest : public testing::TestWithParam<TextEntry> {
  protected:
   static void SetUpTestSuite() {
     Platform::EventBus::Instance().Clear();
@@ -305,7 +316,7 @@ class CatalogueTableTest : public testing::TestWithParam<Testing::ExpectedText> 
 };
 
 TEST_P(CatalogueTableTest, GivesTheTextInEachLanguage) {
-  const Testing::ExpectedText& expected = GetParam();
+  const TextEntry& expected = GetParam();
   _catalogue->SetCurrentLanguage(Language::English);
   EXPECT_EQ(_catalogue->GetText(expected.key), expected.english);
   _catalogue->SetCurrentLanguage(Language::Spanish);
@@ -314,7 +325,7 @@ TEST_P(CatalogueTableTest, GivesTheTextInEachLanguage) {
   EXPECT_EQ(_catalogue->GetText(expected.key), expected.french);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, CatalogueTableTest, testing::ValuesIn(Testing::kExpectedTexts),
+INSTANTIATE_TEST_SUITE_P(All, CatalogueTableTest, testing::ValuesIn(TextTable()),
                          [](const auto& info) { return std::string(info.param.key); });
 
 // --- Writing texts into the scene ----------------------------------------------------------
@@ -408,7 +419,7 @@ TEST_P(TranslatePathTest, WithListSetsTheFormattedTextOrRaises) {
   } else {
     EXPECT_NO_THROW(call());
   }
-  ExpectOnlyChanged(c.changed, "Le Joueur 2 a gagne");
+  ExpectOnlyChanged(c.changed, "Le Joueur 2 a gagné");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TranslatePathTest, testing::ValuesIn(kPathCases),

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ads/admob_manager.h"
+#include "common/language_code.h"
+#include "i18n/i18n_manager.h"
 #include "online_scene_fixture.h"
 #include "online_scenes/login_forms.h"
 #include "online_scenes/login_scene_controller.h"
@@ -329,6 +331,65 @@ TEST_F(LoginSceneTest, APasswordIsNeverWrittenAnywhere) {
   const std::string file = PreferencesFile();
   EXPECT_THAT(file, HasSubstr("SelecteBoardSize")) << "the file was written";
   EXPECT_THAT(file, Not(HasSubstr("hunter")));
+}
+
+// Nothing answers a request here: it ends in a message, not in a spinner that never stops.
+TEST_F(LoginSceneTest, ARequestWithoutAnAnswerEndsInAMessageAndTheFormIsUsableAgain) {
+  LogIn("player", "secret");
+  RunSeconds(LoginSceneController::kNoAnswerSeconds - 0.5);
+  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_FALSE(Active(ERROR_PANEL));
+  RunSeconds(1.5);  // the checks' own 0.3 s, then the loading panel's fade
+  EXPECT_FALSE(Active(LOADING));
+  EXPECT_TRUE(Active(ERROR_PANEL));
+  EXPECT_EQ(ErrorMessage(), LoginForms::NO_ANSWER);
+
+  SetText(LOGIN_PASSWORD, "");
+  Tap("/Canvas/LoginPanel/LoginButton");
+  RunSeconds(1);
+  EXPECT_EQ(ErrorMessage(), LoginForms::LOGIN_MISSING) << "the form takes a new request";
+  EXPECT_EQ(TextOf(LOGIN_USER), "player");
+}
+
+TEST_F(LoginSceneTest, ARegistrationWithoutAnAnswerEndsInAMessage) {
+  Register("abcd", "pass", "pass");
+  RunSeconds(LoginSceneController::kNoAnswerSeconds + 1);
+  EXPECT_FALSE(Active(LOADING));
+  EXPECT_EQ(ErrorMessage(), LoginForms::NO_ANSWER);
+}
+
+// An answer the online layer reports ends the wait: no second message comes after it.
+TEST_F(LoginSceneTest, AnAnswerBeforeTheTimeOutIsTheLastWord) {
+  LogIn("player", "secret");
+  RunSeconds(2);
+  Controller().ReportError("Wrong password.");
+  RunSeconds(LoginSceneController::kNoAnswerSeconds);
+  EXPECT_EQ(ErrorMessage(), "Wrong password.");
+}
+
+// The forms and their messages speak the player's language, and follow a change of it.
+class LoginSceneLanguageTest : public OnlineSceneFixture {
+ protected:
+  void SetUp() override {
+    OnlineSceneFixture::SetUp();
+    _app->CurrentScene().CreateObject("Catalogue").Add<I18NManager>();
+    I18NManager::Instance()->SetCurrentLanguage(Language::French);
+    Start(Scenes::LoginScene);
+  }
+  std::string Text(const std::string& path) { return Get<Platform::InterfaceText>(path).Text(); }
+};
+
+TEST_F(LoginSceneLanguageTest, FormsAndMessagesAreInTheLanguageInForce) {
+  EXPECT_EQ(Text("/Canvas/LoginPanel/Title"), "Connexion");
+  EXPECT_EQ(Text("/Canvas/LoginPanel/LoginButton/Text"), "Se connecter");
+  EXPECT_EQ(Get<Platform::InputField>(LOGIN_USER).Placeholder(), "Nom d'utilisateur");
+  Tap("/Canvas/LoginPanel/LoginButton");
+  RunSeconds(1);
+  EXPECT_EQ(Text(ERROR_TEXT), "Tu dois saisir le nom d'utilisateur et le mot de passe.");
+
+  I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
+  EXPECT_EQ(Text("/Canvas/LoginPanel/Title"), "Iniciar sesión");
+  EXPECT_EQ(Get<Platform::InputField>(REGISTER_CONFIRM).Placeholder(), "Confirmar contraseña");
 }
 
 }  // namespace

@@ -179,5 +179,32 @@ TEST_F(MatchMakerSceneTest, LeavingForTheMainMenuRemovesTheListeners) {
   EXPECT_NE(SettingsManager::Instance()->SelectedGameMode(), GameMode::Online);
 }
 
+// Nothing answers a search here: it ends with a message and the search button back.
+TEST_F(MatchMakerSceneTest, ASearchWithoutAnAnswerEndsWithAMessage) {
+  const std::string message = "/Canvas/SearchMessage";
+  Tap(SEARCH);
+  RunSeconds(MatchMakerSceneController::kNoAnswerSeconds - 0.5);
+  EXPECT_TRUE(Active(CANCEL));
+  EXPECT_EQ(Get<Platform::InterfaceText>(message).Text(), "");
+  RunSeconds(1);
+  EXPECT_TRUE(Active(SEARCH));
+  EXPECT_FALSE(Active(CANCEL));
+  EXPECT_EQ(Get<Platform::InterfaceText>(message).Text(),
+            MatchMakerSceneController::kNoAnswerMessage);
+}
+
+// A search cancelled and started again waits its own full time: the first one's end is gone.
+TEST_F(MatchMakerSceneTest, ASearchStartedAgainWaitsItsOwnTime) {
+  Tap(SEARCH);
+  RunSeconds(2);
+  Tap(CANCEL);
+  RunSeconds(2);
+  Tap(SEARCH);
+  RunSeconds(MatchMakerSceneController::kNoAnswerSeconds - 2);
+  EXPECT_TRUE(Active(CANCEL)) << "the first search's time-out ended the second";
+  RunSeconds(3);
+  EXPECT_TRUE(Active(SEARCH));
+}
+
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

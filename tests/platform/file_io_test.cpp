@@ -11,9 +11,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -68,60 +68,60 @@ TEST_P(ReadRegularFileTest, ReadsOnlyASmallRegularFileAndNeverBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadRegularFileTest,
-    ::testing::Values(
-        ReadCase{"Small",
-                 [](const fs::path& d) {
-                   std::ofstream(d / "f") << "0123456789";
-                   return d / "f";
-                 },
-                 ReadStatus::Read},
-        ReadCase{"Empty",
-                 [](const fs::path& d) {
-                   std::ofstream(d / "f").flush();
-                   return d / "f";
-                 },
-                 ReadStatus::Read},
-        ReadCase{"OneByteTooMany",
-                 [](const fs::path& d) {
-                   std::ofstream(d / "f") << "0123456789a";
-                   return d / "f";
-                 },
-                 ReadStatus::TooLarge},
-        ReadCase{"Missing", [](const fs::path& d) { return d / "f"; }, ReadStatus::Missing},
-        ReadCase{"LinkToNothing",
-                 [](const fs::path& d) {
-                   fs::create_symlink(d / "nowhere", d / "f");
-                   return d / "f";
-                 },
-                 ReadStatus::Missing},
-        ReadCase{"LinkToAFile",
-                 [](const fs::path& d) {
-                   std::ofstream(d / "target") << "linked";
-                   fs::create_symlink("target", d / "f");
-                   return d / "f";
-                 },
-                 ReadStatus::Read},
-        ReadCase{"LinkLoop",
-                 [](const fs::path& d) {
-                   fs::create_symlink("f", d / "f");
-                   return d / "f";
-                 },
-                 ReadStatus::Unreadable},
-        ReadCase{"Folder",
-                 [](const fs::path& d) {
-                   fs::create_directory(d / "f");
-                   return d / "f";
-                 },
-                 ReadStatus::NotRegular},
-        // A pipe with no writer: opening it as a file would wait for ever.
-        ReadCase{"PipeWithoutWriter",
-                 [](const fs::path& d) {
-                   ::mkfifo((d / "f").c_str(), 0600);
-                   return d / "f";
-                 },
-                 ReadStatus::NotRegular},
-        ReadCase{"Device", [](const fs::path&) { return fs::path("/dev/zero"); },
-                 ReadStatus::NotRegular}),
+    ::testing::Values(ReadCase{"Small",
+                               [](const fs::path& d) {
+                                 std::ofstream(d / "f") << "0123456789";
+                                 return d / "f";
+                               },
+                               ReadStatus::Read},
+                      ReadCase{"Empty",
+                               [](const fs::path& d) {
+                                 std::ofstream(d / "f").flush();
+                                 return d / "f";
+                               },
+                               ReadStatus::Read},
+                      ReadCase{"OneByteTooMany",
+                               [](const fs::path& d) {
+                                 std::ofstream(d / "f") << "0123456789a";
+                                 return d / "f";
+                               },
+                               ReadStatus::TooLarge},
+                      ReadCase{"Missing", [](const fs::path& d) { return d / "f"; },
+                               ReadStatus::Missing},
+                      ReadCase{"LinkToNothing",
+                               [](const fs::path& d) {
+                                 fs::create_symlink(d / "nowhere", d / "f");
+                                 return d / "f";
+                               },
+                               ReadStatus::Missing},
+                      ReadCase{"LinkToAFile",
+                               [](const fs::path& d) {
+                                 std::ofstream(d / "target") << "linked";
+                                 fs::create_symlink("target", d / "f");
+                                 return d / "f";
+                               },
+                               ReadStatus::Read},
+                      ReadCase{"LinkLoop",
+                               [](const fs::path& d) {
+                                 fs::create_symlink("f", d / "f");
+                                 return d / "f";
+                               },
+                               ReadStatus::Unreadable},
+                      ReadCase{"Folder",
+                               [](const fs::path& d) {
+                                 fs::create_directory(d / "f");
+                                 return d / "f";
+                               },
+                               ReadStatus::NotRegular},
+                      // A pipe with no writer: opening it as a file would wait for ever.
+                      ReadCase{"PipeWithoutWriter",
+                               [](const fs::path& d) {
+                                 ::mkfifo((d / "f").c_str(), 0600);
+                                 return d / "f";
+                               },
+                               ReadStatus::NotRegular},
+                      ReadCase{"Device", [](const fs::path&) { return fs::path("/dev/zero"); },
+                               ReadStatus::NotRegular}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileIOTest, AFileWithoutReadPermissionIsUnreadable) {
@@ -166,8 +166,8 @@ TEST_F(FileIOTest, ALinkLoopIsAnErrorAndWritesNothing) {
 TEST_F(FileIOTest, ACopyTakesTheNextFreeNumberAndNeverWritesThroughALink) {
   Write(dir / "f", "damaged bytes");
   Write(dir / "elsewhere", "precious");
-  fs::create_symlink(dir / "elsewhere", dir / "f.damaged");      // a planted link
-  fs::create_symlink(dir / "missing", dir / "f.damaged.1");      // a link to nothing
+  fs::create_symlink(dir / "elsewhere", dir / "f.damaged");  // a planted link
+  fs::create_symlink(dir / "missing", dir / "f.damaged.1");  // a link to nothing
   std::string error;
   const auto copy = KeepCopy(dir / "f", ".damaged", &error);
   ASSERT_TRUE(copy) << error;
@@ -189,7 +189,8 @@ TEST_F(FileIOTest, ACopyThatCannotBeWrittenWholeIsRemovedAndReported) {
   Write(dir / "f", content);
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &previous);
   struct rlimit small = saved;
@@ -210,7 +211,8 @@ TEST_F(FileIOTest, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
   Write(dir / "f", "old");
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &previous);
   struct rlimit small = saved;
@@ -255,13 +257,13 @@ TEST_P(JsonNestingTest, CountsArraysAndObjectsOutsideTexts) {
   EXPECT_EQ(JsonNestingWithin(GetParam().json, 3), GetParam().within) << GetParam().json;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, JsonNestingTest,
-    ::testing::Values(NestingCase{"{}", true}, NestingCase{R"({"a": [[1]]})", true},
-                      NestingCase{R"({"a": [[[1]]]})", false},
-                      NestingCase{R"({"a": "[[[[[[", "b": "\"[[[["})", true},
-                      NestingCase{"[][][][][][]", true},
-                      NestingCase{std::string(1000000, '['), false}));
+INSTANTIATE_TEST_SUITE_P(Texts, JsonNestingTest,
+                         ::testing::Values(NestingCase{"{}", true},
+                                           NestingCase{R"({"a": [[1]]})", true},
+                                           NestingCase{R"({"a": [[[1]]]})", false},
+                                           NestingCase{R"({"a": "[[[[[[", "b": "\"[[[["})", true},
+                                           NestingCase{"[][][][][][]", true},
+                                           NestingCase{std::string(1000000, '['), false}));
 
 }  // namespace
 }  // namespace Platform::FileIO

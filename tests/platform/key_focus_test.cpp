@@ -170,7 +170,10 @@ TEST_F(KeyFocusTest, ThePointerTheArrowsAndALostControlDropTheFocus) {
     std::function<void()> act;
   };
   const Case cases[] = {
-      {"pointer", [&] { t.backend.Press({10, 10}); }},
+      {"pointer",
+       [&] {
+         t.backend.Press({10, 10});
+       }},
       {"arrow", [&] { t.backend.PressKey(Key::Right); }},
       {"inactive", [&] { play.Object().SetActive(false); }},
       {"disabled", [&] { play.SetInteractable(false); }},

@@ -129,12 +129,12 @@ TEST_P(OversizePreferencesTest, IsDamagedAndItsCopyIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OversizePreferencesTest,
-    ::testing::Values(
-        OversizeCase{"OverOneMebibyte",
-                     "{\"A\": \"" + std::string(Preferences::MAX_FILE_BYTES, 'x') + "\"}"},
-        OversizeCase{"DeepArrays", "{\"A\": " + std::string(200000, '[')},
-        OversizeCase{"SeventeenLevels", "{\"A\": " + std::string(16, '[') + std::string(16, ']') +
-                                            "}"}),
+    ::testing::Values(OversizeCase{"OverOneMebibyte",
+                                   "{\"A\": \"" + std::string(Preferences::MAX_FILE_BYTES, 'x') +
+                                       "\"}"},
+                      OversizeCase{"DeepArrays", "{\"A\": " + std::string(200000, '[')},
+                      OversizeCase{"SeventeenLevels",
+                                   "{\"A\": " + std::string(16, '[') + std::string(16, ']') + "}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesFilesTest, SixteenLevelsAreStillAFile) {
@@ -179,8 +179,8 @@ TEST_F(PreferencesFilesTest, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
   const std::string name = Preferences::FILE_NAME;
   Write(File(), R"({"A": 1})");
   Write(dir / (name + ".k1LL3d"), std::string(4096, '{'));
-  fs::last_write_time(dir / (name + ".k1LL3d"), fs::file_time_type::clock::now() -
-                                                    std::chrono::minutes(5));
+  fs::last_write_time(dir / (name + ".k1LL3d"),
+                      fs::file_time_type::clock::now() - std::chrono::minutes(5));
   Write(dir / (name + ".n0wnow"), "{}");  // a save in progress in another run
   Write(dir / "notes.txt", "mine");
   fs::last_write_time(dir / "notes.txt",

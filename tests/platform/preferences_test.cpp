@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/debug_log.h"
 
@@ -136,9 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, EntriesOfOtherTypesAreNotReadButSavedAsTheyWere) {
-  WriteFile(
-      R"({"A": 3, "B": "x", "C": 1.5, "D": [1, {"k": null}], "E": 99999999999, "F": true,)"
-      R"( "G": 2})");
+  WriteFile(R"({"A": 3, "B": "x", "C": 1.5, "D": [1, {"k": null}], "E": 99999999999, "F": true,)"
+            R"( "G": 2})");
   Preferences prefs(dir, &log);
   EXPECT_EQ(prefs.GetInt("A"), 3);
   EXPECT_EQ(prefs.GetString("B"), "x");
@@ -171,12 +170,12 @@ TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
   std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
   setenv("XDG_CONFIG_HOME", "/x/config", 1);
   setenv("HOME", "/home/p", 1);
-  EXPECT_EQ(Preferences::DefaultDirectory(), fs::path("/x/config/tessellon"));
+  EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/x/config/tessellon"));
   setenv("XDG_CONFIG_HOME", "", 1);
-  EXPECT_EQ(Preferences::DefaultDirectory(), fs::path("/home/p/.config/tessellon"));
+  EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/home/p/.config/tessellon"));
   unsetenv("HOME");
   unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(Preferences::DefaultDirectory(), std::nullopt);
+  EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), std::nullopt);
   if (!savedXdg.empty()) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
   if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 }

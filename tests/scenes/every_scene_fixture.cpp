@@ -12,7 +12,7 @@
 
 namespace Corvanta::Tessellon::Testing {
 
-const char* const LOADING_CIRCLE = Platform::PicturePaths::LoadingCircle;
+const char* const LOADING_CIRCLE = Corvanta::Tessellon::PicturePaths::LoadingCircle;
 
 const SceneCase EVERY_SCENE[4] = {
     {"MainMenu", Scenes::MainMenuScene, "/Canvas", "/Canvas/HeaderPanel/SettingsButton",

@@ -13,6 +13,7 @@ namespace Platform::Sdl {
 namespace {
 
 using Corvanta::Tessellon::SoundEffects;
+using Corvanta::Tessellon::Assets::SynthesizeEffect;
 
 AudioClipPtr Effect(SoundEffects e) {
   return std::make_shared<const AudioClip>(SynthesizeEffect(e));

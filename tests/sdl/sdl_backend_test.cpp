@@ -249,7 +249,7 @@ TEST(SdlBackendSound, MusicLoopsAtHalfVolumeUnderEffectsThatMixTogether) {
   options.Audio = true;  // the dummy driver in tests
   SdlBackend backend(options);
   Application app(backend, InMemory());
-  RegisterGameClips(app.Resources());
+  Corvanta::Tessellon::Assets::RegisterGameClips(app.Resources());
   SceneObject& manager = app.CurrentScene().CreateObject("SoundManager");
   auto& effects = manager.Add<AudioSource>();
   effects.SetPlayOnCreate(false);
@@ -275,7 +275,8 @@ TEST(SdlBackendSound, MusicLoopsAtHalfVolumeUnderEffectsThatMixTogether) {
 TEST(SdlBackendSound, TheMixerPlaysAVoiceAtItsVolume) {
   SdlAudio audio;
   ASSERT_FALSE(audio.Silent());
-  const VoiceId v = audio.Play({.clip = std::make_shared<const AudioClip>(SynthesizeMusic(22050)),
+  const VoiceId v = audio.Play({.clip = std::make_shared<const AudioClip>(
+                                    Corvanta::Tessellon::Assets::SynthesizeMusic(22050)),
                                 .loop = true,
                                 .volume = 0.5f});
   EXPECT_NEAR(audio.VoiceVolume(v), 0.5f, 0.01f);

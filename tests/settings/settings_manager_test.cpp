@@ -205,8 +205,10 @@ class StoredIntegerReadTest : public SettingsManagerTest,
 
 TEST_P(StoredIntegerReadTest, ReadsTheNearestOfferedValueAndLeavesTheFileAlone) {
   const StoredIntegerCase& c = GetParam();
-  WriteFile({{"SelecteBoardSize", c.stored}, {"SelectedAiTime", c.stored},
-             {"SelectedAiLevel", c.stored}, {"Other", c.stored}});
+  WriteFile({{"SelecteBoardSize", c.stored},
+             {"SelectedAiTime", c.stored},
+             {"SelectedAiLevel", c.stored},
+             {"Other", c.stored}});
   SettingsManager& settings = CreateStore();
   EXPECT_EQ(settings.SelectedBoardSize(), c.boardSize);
   EXPECT_EQ(settings.SelectedAiTime(), c.aiTime);
@@ -227,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredIntegerCase{INT32_MAX, 6, 10, 20},
                     // Other types read as the defaults and are kept in the file as they were.
                     StoredIntegerCase{"6", 5, 1, 2}, StoredIntegerCase{5.5, 5, 1, 2},
-                    StoredIntegerCase{true, 5, 1, 2}, StoredIntegerCase{nlohmann::json::array({6}), 5, 1, 2},
+                    StoredIntegerCase{true, 5, 1, 2},
+                    StoredIntegerCase{nlohmann::json::array({6}), 5, 1, 2},
                     StoredIntegerCase{4294967296, 5, 1, 2}));
 
 TEST_F(SettingsManagerTest, AStoredGameModeThatNamesNoModeReadsAsTheDefault) {

@@ -58,7 +58,7 @@ TEST_F(SettingsPanelTest, OpensOnTheStoredSettingsWithEveryTextInTheLanguageInFo
   EXPECT_EQ(panel.AiLevelPicker()->Selected(), 20);
 
   EXPECT_EQ(FieldText(*panel.LanguagePicker()), "Français");
-  EXPECT_EQ(FieldText(*panel.BoardSizePicker()), "Tableau 6x6");
+  EXPECT_EQ(FieldText(*panel.BoardSizePicker()), "Plateau 6x6");
   EXPECT_EQ(FieldText(*panel.AiTimePicker()), "~5 Secondes");
   EXPECT_EQ(FieldText(*panel.AiLevelPicker()), "Difficile");
 
@@ -66,19 +66,19 @@ TEST_F(SettingsPanelTest, OpensOnTheStoredSettingsWithEveryTextInTheLanguageInFo
       {"Table/Content/txt_language_text", "Langue:"},
       {"Table/Content/txt_music_text", "Musique:"},
       {"Table/Content/txt_sound_text", "Effets sonores:"},
-      {"Table/Content/txt_ai_level_text", "Niveau de IA:"},
-      {"Table/Content/txt_ai_time_text", "Temps pour IA:"},
-      {"Table/Content/txt_board_size_text", "Taille du Tableau:"},
-      {"Table/Footer/btn_save/Text", "Sauver"},
+      {"Table/Content/txt_ai_level_text", "Niveau de l'IA:"},
+      {"Table/Content/txt_ai_time_text", "Temps pour l'IA:"},
+      {"Table/Content/txt_board_size_text", "Taille du plateau:"},
+      {"Table/Footer/btn_save/Text", "Enregistrer"},
       {"Table/Footer/btn_cancel/Text", "Annuler"},
   };
   for (const auto& [path, text] : labels) EXPECT_EQ(TextBelowPanel(path), text) << path;
 
   EXPECT_THAT(ItemTexts(*panel.LanguagePicker()), ElementsAre("Anglais", "Espagnol", "Français"));
   EXPECT_THAT(ItemTexts(*panel.BoardSizePicker()),
-              ElementsAre("Tableau 4x4", "Tableau 5x5", "Tableau 6x6"));
+              ElementsAre("Plateau 4x4", "Plateau 5x5", "Plateau 6x6"));
   EXPECT_THAT(ItemTexts(*panel.AiTimePicker()),
-              ElementsAre("~1 Second", "~5 Secondes", "~10 Secondes"));
+              ElementsAre("~1 Seconde", "~5 Secondes", "~10 Secondes"));
   EXPECT_THAT(ItemTexts(*panel.AiLevelPicker()), ElementsAre("Facile", "Normal", "Difficile"));
 
   EXPECT_EQ(Clicks(), 0) << "opening the panel is not a change of a toggle";

@@ -23,6 +23,7 @@
 #include "platform/event_bus.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
+#include "platform/worker_thread.h"
 #include "scenes/board_scene.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_manager.h"
@@ -108,14 +109,17 @@ TEST_F(BoardSceneSoak, LoadsAndLeavesTheBoardSceneWithSomeSearchesAbandoned) {
     ASSERT_EQ(Controller().Engine() != nullptr, mode == GameMode::SinglePlayer);
     if (abandon) {
       ASSERT_TRUE(Controller().IsAIPlaying());
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let the search get going
-      ++abandoned;
+      // Abandoned only when its thread still runs as the scene goes (a search may also have
+      // ended by itself already: a shallow one, or one on the smallest board).
+      if (Platform::WorkerThread::RunningCount() > 0) ++abandoned;
     }
     _app->OpenScene(static_cast<int>(Scenes::MainMenuScene));
     _app->RunFrame();
   }
   _app.reset();
-  EXPECT_GT(abandoned, 0);
+  // The loads that abandon on 5 x 5 and 6 x 6 dots at the level without a depth limit search for
+  // their whole second: they are still searching when the scene goes a few frames later.
+  EXPECT_GT(abandoned, 0) << "no search was abandoned while it ran";
   EXPECT_EQ(WaitForThreads(threadsBefore, 30), threadsBefore)
       << "a search thread outlived the game";
 }

@@ -86,9 +86,14 @@ int32_t StoppedSearch(void* handle, std::chrono::milliseconds stopAfter) {
   });
   {
     std::unique_lock lock(mutex);
-    if (!returned.wait_for(lock, stopAfter, [&] { return done; })) {
+    // A stop that comes before the search has begun is answered 0 and forgotten: send it until
+    // one is taken or the search has returned.
+    bool stopped = returned.wait_for(lock, stopAfter, [&] { return done; });
+    while (!stopped) {
       lock.unlock();
-      TsGame_MyMoveStop(handle);
+      stopped = TsGame_MyMoveStop(handle) == 1;
+      lock.lock();
+      stopped = stopped || returned.wait_for(lock, std::chrono::milliseconds(1), [&] { return done; });
     }
   }
   worker.join();

@@ -206,8 +206,8 @@ TEST(GameRecord, ReadsTurnsCommentsAndSeparators) {
   const Geometry geometry(3, 3);
   std::string error;
   const auto turns = ParseGameRecord(
-      geometry, "# Tessellon game record, 3x3 dots\r\n1 h1.0\r\n  \n2\th1.1\n1 V1.1\n2 v0.1, h2.0\n",
-      &error);
+      geometry,
+      "# Tessellon game record, 3x3 dots\r\n1 h1.0\r\n  \n2\th1.1\n1 V1.1\n2 v0.1, h2.0\n", &error);
   ASSERT_TRUE(turns) << error;
   ASSERT_EQ(turns->size(), 4u);
   EXPECT_EQ((*turns)[1].lineNumber, 4);

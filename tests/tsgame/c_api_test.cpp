@@ -2,10 +2,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -152,6 +157,86 @@ INSTANTIATE_TEST_SUITE_P(Boards, BadBoardTest,
                                            BadBoard{7, 7}, BadBoard{INT32_MAX, INT32_MAX},
                                            BadBoard{INT32_MIN, 2}));
 
+// A search on its own thread (a turn, or with `values` the line values), and whether it has
+// returned.
+class Worker {
+ public:
+  explicit Worker(void* game, bool values = false)
+      : _game(game), _thread([this, values] {
+          _result = values ? TsGame_LineValues(_game, 3'600'000) != nullptr : TsGame_MyMove(_game);
+          _returned.set_value();
+        }) {}
+  // A test that failed half-way still ends its search before it goes.
+  ~Worker() {
+    while (!Returned()) {
+      TsGame_MyMoveStop(_game);
+      std::this_thread::yield();
+    }
+    if (_thread.joinable()) _thread.join();
+  }
+  bool Returned() const { return _done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  // Whether it returns within `limit`; a search that ignored a stop runs to its own time limit,
+  // far beyond any `limit` given here.
+  bool ReturnsWithin(std::chrono::seconds limit) const {
+    return _done.wait_for(limit) == std::future_status::ready;
+  }
+  int32_t Result() {
+    _thread.join();
+    return _result;
+  }
+
+ private:
+  void* _game;
+  int32_t _result = -1;
+  std::promise<void> _returned;
+  std::future<void> _done = _returned.get_future();
+  std::thread _thread;
+};
+
+// Stops until a stop is taken (a stop that comes before the search has begun is a stop while
+// idle, answered 0 and forgotten); false when the search returned first.
+bool StopUntilTaken(void* game, const Worker& worker) {
+  while (!worker.Returned())
+    if (TsGame_MyMoveStop(game) == 1) return true;
+  return false;
+}
+
+// Waits until the search on `game` runs, seen from outside: a line is refused only while a search
+// runs, and one sent before it begins goes onto the board the search starts from. The lines tried
+// are in `probes`, in order; returns how many of them were taken, and the first refused is
+// probes[that]. The pause between tries grows, so that however long the search takes to begin,
+// only a few lines are drawn before it.
+size_t WaitUntilSearching(void* game, const std::vector<Record>& probes) {
+  auto pause = std::chrono::microseconds(50);
+  for (size_t taken = 0; taken < probes.size(); ++taken) {
+    const Record& r = probes[taken];
+    if (TsGame_AddLine(game, r.s, r.t, r.direction) == 0) return taken;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(100'000));
+  }
+  ADD_FAILURE() << "no search began";
+  return probes.size();
+}
+
+// Whether `turn` is one legal whole turn on `board`.
+bool IsWholeTurn(const Geometry& geometry, Position board, const std::vector<int>& turn) {
+  if (turn.empty()) return false;
+  for (size_t i = 0; i < turn.size(); ++i) {
+    if (turn[i] < 0 || (board >> turn[i] & 1)) return false;
+    const int won = Completes(geometry, board, turn[i]);
+    board |= Position{1} << turn[i];
+    const bool last = i + 1 == turn.size();
+    if (!last && won == 0) return false;
+    if (last && won > 0 && board != geometry.AllLines()) return false;
+  }
+  return true;
+}
+
+Position With(Position board, const std::vector<int>& lines) {
+  for (int line : lines) board |= Position{1} << line;
+  return board;
+}
+
 struct ValueRecord {
   int32_t s, t, direction, low, high;
 };
@@ -263,12 +348,10 @@ TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
   void* game = TsGame_New(6, 6, 20, 60, 1);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(TsGame_MyMoveStop(game), 0) << "harmless while idle: nothing to stop";
-  const auto start = std::chrono::steady_clock::now();
-  std::thread worker([&] { TsGame_MyMove(game); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(TsGame_MyMoveStop(game), 1);
-  worker.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  Worker worker(game);
+  ASSERT_TRUE(StopUntilTaken(game, worker)) << "a search of 60 s returned by itself";
+  EXPECT_TRUE(worker.ReturnsWithin(std::chrono::seconds(30)));
+  EXPECT_EQ(worker.Result(), 1);
   const Geometry geometry(6, 6);
   const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
   ASSERT_EQ(turn.size(), 1u) << "a quiet line on the empty board";
@@ -276,29 +359,139 @@ TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
   TsGame_Delete(game);
 }
 
-// A line or a second search sent while a search runs is refused and changes nothing.
-TEST(CApi, CallsDuringASearchAreRefused) {
-  void* game = TsGame_New(6, 6, 20, 60, 1);
-  std::thread worker([&] { TsGame_MyMove(game); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(TsGame_AddLine(game, 1, 0, 0), 0);
-  EXPECT_EQ(TsGame_MyMove(game), 0);
-  TsGame_MyMoveStop(game);
-  worker.join();
+// Every stop answered 1 ends the search it found (a turn, or the line values every other round),
+// wherever in the search's start it lands: just as the search begins (the stop is then sent in a
+// tight loop from the moment the worker is started) or a little later. The searches have an
+// hour's limit, so a stop taken and then forgotten shows as a search that does not return within
+// the generous bound below, which a stopped search (a few thousand nodes) meets by orders of
+// magnitude even on a loaded machine.
+TEST(CApi, EveryStopAnsweredOneEndsItsSearch) {
+  constexpr int kRounds = 300;
+  constexpr int kRoundsPerGame = 20;
   const Geometry geometry(6, 6);
+  void* game = nullptr;
+  Position board = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (round % kRoundsPerGame == 0) {
+      if (game) TsGame_Delete(game);
+      game = TsGame_New(6, 6, 20, 3600, 1);
+      ASSERT_NE(game, nullptr);
+      board = 0;
+    }
+    const bool values = round % 2 == 1;
+    Worker worker(game, values);
+    // Later stops in some rounds: a spin of a varying length, no sleep.
+    std::atomic<int> spin{0};
+    while (spin.fetch_add(1, std::memory_order_relaxed) < (round / 2 % 4) * 2000) {
+    }
+    ASSERT_TRUE(StopUntilTaken(game, worker)) << "a search of an hour returned by itself";
+    ASSERT_TRUE(worker.ReturnsWithin(std::chrono::seconds(20))) << "a stop answered 1 was lost";
+    ASSERT_EQ(worker.Result(), 1);
+    if (values) continue;  // the line values change nothing
+    const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
+    ASSERT_TRUE(IsWholeTurn(geometry, board, turn));
+    board = With(board, turn);
+  }
+  TsGame_Delete(game);
+}
+
+// A line and a search started at the same moment on one handle, a few thousand times: the search
+// is never refused (it waits for a line being applied), and the line is refused only when it
+// came while the search ran; the turn is legal on the board with the line when the line was
+// taken before it, and on the board without it otherwise.
+TEST(CApi, ALineAndASearchStartedTogetherAreOrdered) {
+  constexpr int kRounds = 3000;
+  const Geometry geometry(5, 5);
+  std::atomic<int> go{0};
+  std::atomic<int> searched{0};
+  std::atomic<int32_t> result{-1};
+  std::atomic<bool> quit{false};
+  void* game = nullptr;
+  std::thread searcher([&] {
+    for (int round = 1;; ++round) {
+      while (go.load() < round && !quit.load()) {
+      }
+      if (quit.load()) return;
+      result = TsGame_MyMove(game);
+      searched = round;
+    }
+  });
+  Position board = 0;
+  std::mt19937_64 random(12);
+  int refused = 0;
+  for (int round = 1; round <= kRounds; ++round) {
+    // At least three lines open: with the line sent, the board is never full for the search.
+    if (!game || std::popcount(geometry.AllLines() & ~board) < 3) {
+      if (game) TsGame_Delete(game);
+      game = TsGame_New(5, 5, 2, 1, 1);
+      ASSERT_NE(game, nullptr);
+      board = 0;
+    }
+    std::vector<int> open;
+    for (int l = 0; l < geometry.LineCount(); ++l)
+      if (!(board >> l & 1)) open.push_back(l);
+    const int line = open[random() % open.size()];
+    const LineName n = geometry.Name(line);
+    go = round;
+    const int32_t added = TsGame_AddLine(game, n.s, n.t, n.direction);
+    while (searched.load() < round) {
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(result.load(), 1) << "a search refused on a board with open lines";
+    const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
+    const Position withLine = board | Position{1} << line;
+    if (added == 1) {
+      const bool lineFirst = IsWholeTurn(geometry, withLine, turn);
+      const bool lineLast = IsWholeTurn(geometry, board, turn) &&
+                            std::find(turn.begin(), turn.end(), line) == turn.end();
+      ASSERT_TRUE(lineFirst || lineLast);
+      board = With(withLine, turn);
+    } else {
+      ++refused;
+      ASSERT_TRUE(IsWholeTurn(geometry, board, turn));
+      board = With(board, turn);
+      // Refused, so not drawn: open unless the engine drew it itself.
+      ASSERT_EQ(TsGame_AddLine(game, n.s, n.t, n.direction), board >> line & 1 ? 0 : 1);
+      board |= Position{1} << line;
+    }
+  }
+  quit = true;
+  searcher.join();
+  TsGame_Delete(game);
+  RecordProperty("refused", refused);  // how often the line met the search running
+}
+
+// A line or a second search sent while a search runs is refused and changes nothing; the lines
+// sent before it began are on the board it searched.
+TEST(CApi, CallsDuringASearchAreRefused) {
+  const Geometry geometry(6, 6);
+  void* game = TsGame_New(6, 6, 20, 60, 1);
+  const std::vector<Record> probes = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0},
+                                      {1, 5, 0}, {2, 5, 0}, {3, 5, 0}, {4, 5, 0}, {5, 5, 0}};
+  Worker worker(game);
+  const size_t taken = WaitUntilSearching(game, probes);
+  ASSERT_LT(taken, probes.size());
+  EXPECT_EQ(TsGame_MyMove(game), 0);
+  ASSERT_TRUE(StopUntilTaken(game, worker));
+  EXPECT_EQ(worker.Result(), 1);
+  Position board = 0;
+  for (size_t i = 0; i < taken; ++i)
+    board |= Position{1} << geometry.LineIndex(probes[i].s, probes[i].t, probes[i].direction);
   const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
-  ASSERT_EQ(turn.size(), 1u);
+  ASSERT_TRUE(IsWholeTurn(geometry, board, turn)) << "searched with the lines taken before it";
   // The line refused before is open unless the engine drew it itself.
-  EXPECT_EQ(TsGame_AddLine(game, 1, 0, 0), turn[0] == geometry.LineIndex(1, 0, 0) ? 0 : 1);
+  const Record& refused = probes[taken];
+  const int line = geometry.LineIndex(refused.s, refused.t, refused.direction);
+  EXPECT_EQ(TsGame_AddLine(game, refused.s, refused.t, refused.direction),
+            With(board, turn) >> line & 1 ? 0 : 1);
   TsGame_Delete(game);
 }
 
 // A game abandoned mid-search does not disturb a new one; both end cleanly.
 TEST(CApi, InstancesAreIndependent) {
   void* abandoned = TsGame_New(6, 6, 20, 60, 1);
-  std::thread worker([&] { TsGame_MyMove(abandoned); });
-  // Let the abandoned search get going: a stop sent before it starts would be a stop while idle.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Worker worker(abandoned);
   const Geometry geometry(3, 3);
   const ReferenceValues values(ReferenceFor(3, 3), geometry);
   void* game = TsGame_New(3, 3, 20, 1, 1);
@@ -309,8 +502,8 @@ TEST(CApi, InstancesAreIndependent) {
   const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
   EXPECT_EQ(TurnValue(geometry, values, board, turn), values(board));
   EXPECT_EQ(TsGame_Delete(game), 1);
-  TsGame_MyMoveStop(abandoned);
-  worker.join();
+  EXPECT_TRUE(StopUntilTaken(abandoned, worker));
+  EXPECT_EQ(worker.Result(), 1);
   EXPECT_EQ(TsGame_Delete(abandoned), 1);
 }
 

@@ -22,10 +22,15 @@ TEST_P(LineNamingTest, NameMatchesTheDotsItJoins) {
   const int line = geometry.LineIndex(n.s, n.t, n.direction);
   ASSERT_GE(line, 0);
   EXPECT_EQ(geometry.Name(line), n);
-  const int end = n.t * 5 + n.s;
-  const int start = n.direction == Horizontal ? end - 1 : end - 5;
-  EXPECT_EQ(start, GetParam().firstDot);
-  EXPECT_EQ(end, GetParam().secondDot);
+  // The boxes the engine puts beside the line are those with both its dots as corners (box b
+  // has the corners p, p + 1, p + 5, p + 6 with p = (b / 4) * 5 + b % 4).
+  uint64_t besideDots = 0;
+  for (int b = 0; b < 16; ++b) {
+    const int p = (b / 4) * 5 + b % 4;
+    auto corner = [p](int dot) { return dot == p || dot == p + 1 || dot == p + 5 || dot == p + 6; };
+    if (corner(GetParam().firstDot) && corner(GetParam().secondDot)) besideDots |= uint64_t{1} << b;
+  }
+  EXPECT_EQ(geometry.LineBoxSet(line), besideDots);
   // Each side of a box is shared with at most one other box.
   int boxes = 0;
   for (int b = 0; b < geometry.BoxCount(); ++b) boxes += geometry.BoxLines(b) >> line & 1;

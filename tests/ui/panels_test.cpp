@@ -139,6 +139,7 @@ TEST_F(UiFixture, HowToPlayWritesItsTextsWhenShown) {
     Platform::SceneObject& panel = scene.CreateObject("HowToPlay");
     AddText(panel, "Table/Content/HowToPlayTitle");
     AddText(panel, "Table/Content/HowToPlayContent");
+    AddText(panel, "Table/Content/HowToPlayKeys");
     panel.Add<HowToPlayPanelController>();
     panel.SetActive(false);
   });
@@ -147,6 +148,9 @@ TEST_F(UiFixture, HowToPlayWritesItsTextsWhenShown) {
             I18NManager::Instance()->GetText("HowToPlayTitle"));
   EXPECT_EQ(TextOf("/HowToPlay/Table/Content/HowToPlayContent").Text(),
             I18NManager::Instance()->GetText("HowToPlayContent"));
+  EXPECT_EQ(TextOf("/HowToPlay/Table/Content/HowToPlayKeys").Text(),
+            I18NManager::Instance()->GetText("HowToPlayKeysText"));
+  EXPECT_THAT(TextOf("/HowToPlay/Table/Content/HowToPlayKeys").Text(), testing::HasSubstr("Tab"));
 }
 
 }  // namespace

@@ -101,8 +101,7 @@ int Review(const Options& options) {
   const std::vector<TurnReview> reviews =
       ReviewGame(engine->Search(), geometry, *turns, Seconds(seconds));
   const double took = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%-5s %-6s %-8s %-8s %-8s %s\n", "turn", "player", "before", "best", "cost",
-              "lines");
+  std::printf("%-5s %-6s %-8s %-8s %-8s %s\n", "turn", "player", "before", "best", "cost", "lines");
   Position board = 0;
   int exact = 0;
   for (size_t i = 0; i < reviews.size(); ++i) {

@@ -4,10 +4,22 @@
  * index; direction 0 is horizontal (joins (s-1, t) and (s, t)), 1 is vertical (joins (s, t-1) and
  * (s, t)).
  *
- * Threads: TsGame_MyMove may run on a worker thread while another thread calls TsGame_MyMoveStop
- * on the same handle; every other call on a handle comes while no search runs on it. Instances
+ * Threads: a search (TsGame_MyMove or TsGame_LineValues) may run on a worker thread while another
+ * thread calls TsGame_MyMoveStop on the same handle; every other call on a handle comes while no
+ * search runs on it. Instances
  * are independent of each other. No call ever lets an error escape: a null or unknown handle and
  * bad input give 0 (or null, or an empty turn) and change nothing.
+ *
+ * Calls that break that rule are ordered, not raced, and what they do is fixed:
+ * - A search that begins while a line is being applied waits for it (a line takes microseconds)
+ *   and searches the board with that line; a search is never refused because of a line.
+ * - A line, or a second search, sent while a search runs is refused (0, or null for
+ *   TsGame_LineValues) and changes nothing.
+ * - TsGame_MyMoveStop answers 1 exactly when it found a search running, and that search then
+ *   returns within milliseconds, whenever it began; a stop that answers 0 is forgotten.
+ * - After TsGame_Delete no search begins on the handle, and one running is stopped.
+ * The buffers of TsGame_GetLastSegments and TsGame_LineValues are not ordered against a search:
+ * read them once the search has returned.
  *
  * Search threads: at the level without a depth limit (maxDepth 20 and above) TsGame_MyMove
  * searches on several threads of its own over one table: up to 4, never more than the hardware
@@ -48,7 +60,8 @@ TSGAME_API int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t di
 TSGAME_API int32_t TsGame_MyMove(void* handle);
 
 /* Makes a running TsGame_MyMove return within milliseconds with a complete turn and returns 1;
- * harmless when none runs (it does not affect the next one), and then returns 0. */
+ * harmless when none runs (it does not affect the next one, even one about to begin), and then
+ * returns 0. */
 TSGAME_API int32_t TsGame_MyMoveStop(void* handle);
 
 /* The last published turn: int32 count n, then n records of int32 s, t, direction (12 bytes

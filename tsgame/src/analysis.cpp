@@ -30,13 +30,13 @@ struct Child {
 
 }  // namespace
 
-std::vector<LineValue> AnalyseLines(Searcher& searcher, const Geometry& geometry,
-                                    Position position, Clock::time_point deadline) {
+std::vector<LineValue> AnalyseLines(Searcher& searcher, const Geometry& geometry, Position position,
+                                    Clock::time_point deadline) {
   const Position open = geometry.AllLines() & ~position;
   const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
   const Sides sides(geometry, position);
   std::vector<Child> children;
-  std::vector<int> childOf;  // per open line, in index order
+  std::vector<int> childOf;                // per open line, in index order
   std::unordered_map<Position, int> seen;  // canonical position after the line: its child
   for (Position rest = open; rest; rest &= rest - 1) {
     const int line = std::countr_zero(rest);
@@ -145,7 +145,8 @@ std::optional<std::vector<RecordedTurn>> ParseGameRecord(const Geometry& geometr
     const int player = number[0] - '0';
     if (board == geometry.AllLines()) return fail("the board is already full");
     if (!turns.empty() && turns.back().player == player)
-      return fail(std::string("player ").append(number).append(" had the turn before, which ended"));
+      return fail(
+          std::string("player ").append(number).append(" had the turn before, which ended"));
     std::string why;
     const auto lines = ParseLines(
         geometry, numberEnd == std::string_view::npos ? "" : row.substr(numberEnd), &why);
@@ -189,8 +190,8 @@ std::vector<TurnReview> ReviewGame(Searcher& searcher, const Geometry& geometry,
   // The value of the position after the turn being reviewed, for the player to move there.
   Bounds after{0, 0};
   if (!turns.empty() && starts.back() != geometry.AllLines())
-    after = PositionValue(
-        AnalyseLines(searcher, geometry, starts.back(), Clock::now() + perPosition));
+    after =
+        PositionValue(AnalyseLines(searcher, geometry, starts.back(), Clock::now() + perPosition));
   for (size_t i = turns.size(); i-- > 0;) {
     const auto lines = AnalyseLines(searcher, geometry, starts[i], Clock::now() + perPosition);
     TurnReview& review = reviews[i];

@@ -31,8 +31,8 @@ struct LineValue {
 // searcher is stopped; a line whose value nothing was learnt of gets [-remaining, +remaining]
 // (remaining: the boxes not yet complete). Lines that lead to positions equal under the board's
 // symmetries and border groups are searched once. Empty on a full board.
-std::vector<LineValue> AnalyseLines(Searcher& searcher, const Geometry& geometry,
-                                    Position position, Clock::time_point deadline);
+std::vector<LineValue> AnalyseLines(Searcher& searcher, const Geometry& geometry, Position position,
+                                    Clock::time_point deadline);
 
 // The position's own value from its lines' values: the best of them.
 Bounds PositionValue(const std::vector<LineValue>& lines);

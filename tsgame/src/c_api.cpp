@@ -1,7 +1,12 @@
 // The C functions of tsgame.h. Handles are numbers handed out by a registry, never addresses, so
 // a null, stale or made-up handle is recognised and refused; each call holds its own reference
-// to the engine, so a call never sees it destroyed under it. A line or a second search sent while
-// a search runs is refused rather than raced. Nothing thrown gets past here.
+// to the engine, so a call never sees it destroyed under it. Nothing thrown gets past here.
+//
+// One lock per instance orders the calls on it: a line is applied under it, a search takes it
+// to begin and to end (not while it runs), a stop and a delete take it to look at the search. So
+// a search that comes while a line is being applied waits the microseconds the line takes; a
+// line or a second search sent while a search runs is refused rather than raced; and a stop
+// that finds a search running reaches that search, never one before or after it.
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -16,24 +21,42 @@ namespace {
 
 struct Instance {
   std::unique_ptr<Engine> engine;
-  std::atomic<bool> busy{false};  // a search or a line is being applied
+  std::mutex mutex;        // held for a line, and to begin or end a search; never during one
+  bool searching = false;  // under `mutex`
+  bool deleted = false;    // under `mutex`: a search that had found the handle may not begin
 };
 
-// Holds an instance's busy flag for the length of one call, if it was free.
+// Marks one search on an instance as running for the length of the call, when it may begin: no
+// other search runs and the handle is not deleted. The stop flag is cleared before the search
+// shows as running, so every stop answered 1 is one this search sees.
 class Busy {
  public:
   explicit Busy(Instance& instance) : _instance(instance) {
-    _held = !instance.busy.exchange(true, std::memory_order_acquire);
+    std::lock_guard lock(instance.mutex);
+    if (instance.searching || instance.deleted) return;
+    instance.engine->ClearStop();
+    instance.searching = _running = true;
   }
   ~Busy() {
-    if (_held) _instance.busy.store(false, std::memory_order_release);
+    if (!_running) return;
+    std::lock_guard lock(_instance.mutex);
+    _instance.searching = false;
   }
-  explicit operator bool() const { return _held; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+  explicit operator bool() const { return _running; }
 
  private:
   Instance& _instance;
-  bool _held;
+  bool _running = false;
 };
+
+// Stops the search running on the instance; false when none runs.
+bool StopSearch(Instance& instance) {
+  std::lock_guard lock(instance.mutex);
+  if (instance.searching) instance.engine->Stop();
+  return instance.searching;
+}
 
 struct Registry {
   std::mutex mutex;
@@ -112,8 +135,8 @@ int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t direction) {
   return Guarded([&] {
     auto instance = Find(handle);
     if (!instance) return false;
-    Busy busy(*instance);
-    return busy && instance->engine->AddLine(s, t, direction);
+    std::lock_guard lock(instance->mutex);
+    return !instance->searching && instance->engine->AddLine(s, t, direction);
   });
 }
 
@@ -130,8 +153,7 @@ int32_t TsGame_MyMoveStop(void* handle) {
   return Guarded([&] {
     auto instance = Find(handle);
     if (!instance) return false;
-    instance->engine->Stop();
-    return instance->busy.load(std::memory_order_acquire);  // whether there was work to stop
+    return StopSearch(*instance);
   });
 }
 
@@ -166,9 +188,12 @@ int32_t TsGame_Delete(void* handle) {
       instance = std::move(found->second);
       registry.instances.erase(found);
     }
-    // A search still running (against the contract) is told to finish; it keeps its own
-    // reference, so the engine goes when the last call using it returns.
-    instance->engine->Stop();
+    // A search still running (against the contract) is told to finish, and one that had found
+    // the handle but not yet begun never begins; a call keeps its own reference, so the engine
+    // goes when the last call using it returns.
+    std::lock_guard lock(instance->mutex);
+    instance->deleted = true;
+    if (instance->searching) instance->engine->Stop();
     return true;
   });
 }

@@ -59,7 +59,6 @@ bool Engine::MyMove() {
     Publish(turn, exact);
     return false;
   }
-  _searcher.ClearStop();
   const auto start = Clock::now();
   const auto hard = _options.timeLimitSeconds > 0
                         ? start +
@@ -96,7 +95,6 @@ bool Engine::MyMove() {
 }
 
 const int32_t* Engine::LineValues(int milliseconds) {
-  _searcher.ClearStop();
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(1, milliseconds));
   const std::vector<LineValue> values = AnalyseLines(_searcher, *_geometry, _position, deadline);
   std::vector<int32_t> buffer(1 + 5 * values.size(), 0);

@@ -1,8 +1,10 @@
 // One computer opponent for one game: its board, its search and the last turn it published.
 // The C functions of tsgame.h are a thin layer over this class.
 //
-// Threads: MyMove may run on one thread while Stop is called from another; every other member is
-// called while no MyMove runs.
+// Threads: MyMove or LineValues may run on one thread while Stop is called from another; every
+// other member is called while neither runs. Neither clears the stop flag itself: a caller that
+// lets other threads stop its searches clears it (ClearStop) before they can see the search as
+// running, so that no stop they send can land before the clearing and be lost.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +44,11 @@ class Engine {
   // False, changing nothing, for a line not on the board, a bad direction or a drawn line.
   bool AddLine(int s, int t, int direction);
   // Chooses, applies and publishes the whole turn; false (with an empty turn) on a full board.
+  // After a Stop that no ClearStop followed, it (as LineValues) returns within a few thousand
+  // nodes.
   bool MyMove();
   void Stop() { _searcher.Stop(); }
+  void ClearStop() { _searcher.ClearStop(); }
   // Values every open line of the board for the side to move, searching for at most
   // `milliseconds` (at least 1) or until Stop, and publishes them: count, then (s, t, direction,
   // low, high) per open line in index order, as little-endian 32-bit integers. Changes nothing of

@@ -38,11 +38,20 @@ void InputMapping::Map(const SDL_Event& e, InputFrame& frame) const {
         return;
       }
       switch (key) {  // a held arrow keeps moving; the other keys go down once
-        case SDLK_UP: frame.keys.push_back(Key::Up); return;
-        case SDLK_DOWN: frame.keys.push_back(Key::Down); return;
-        case SDLK_LEFT: frame.keys.push_back(Key::Left); return;
-        case SDLK_RIGHT: frame.keys.push_back(Key::Right); return;
-        default: break;
+        case SDLK_UP:
+          frame.keys.push_back(Key::Up);
+          return;
+        case SDLK_DOWN:
+          frame.keys.push_back(Key::Down);
+          return;
+        case SDLK_LEFT:
+          frame.keys.push_back(Key::Left);
+          return;
+        case SDLK_RIGHT:
+          frame.keys.push_back(Key::Right);
+          return;
+        default:
+          break;
       }
       if (e.key.repeat) return;  // a held key went down once
       if (key == SDLK_RETURN || key == SDLK_KP_ENTER) frame.keys.push_back(Key::Enter);

@@ -77,8 +77,35 @@ void Painter::Draw(const StrokeArc& c) {
   _batch.Arc(c.Centre, c.Radius, c.Thickness, c.StartDegrees, c.SweepDegrees, c.Color);
 }
 
-void Painter::Draw(const DrawText& c) {
-  if (c.Color.A == 0) return;
+bool TextFits(const TextCache::Rendered& rendered, const DrawText& text) {
+  const float w = rendered.Width * text.Scale, h = rendered.Height * text.Scale;
+  const float line = text.Style.PixelSize * 1.17f * text.Scale;
+  const bool oneLineBox = text.Box.H < 2.8f * line;
+  const bool wrapped = h > 1.5f * line && text.Text.find('\n') == std::string::npos;
+  return w <= text.Box.W + 1 && h <= text.Box.H + 1 && !(oneLineBox && wrapped);
+}
+
+TextStyle FittedStyle(TextCache& texts, const DrawText& text) {
+  DrawText trial = text;
+  while (trial.Style.PixelSize > text.MinPixelSize && text.MinPixelSize > 0 &&
+         !TextFits(texts.Get(trial.Text, trial.Style), trial))
+    --trial.Style.PixelSize;
+  return trial.Style;
+}
+
+void Painter::Draw(const DrawText& original) {
+  if (original.Color.A == 0) return;
+  DrawText c = original;
+  if (c.MinPixelSize > 0 && c.MinPixelSize < c.Style.PixelSize) {
+    const auto key = std::make_tuple(c.Text, c.Style.PixelSize, c.Style.Bold, c.Style.WrapWidth,
+                                     int(std::lround(c.Box.H / c.Scale)), c.MinPixelSize);
+    auto found = _fittedSizes.find(key);
+    if (found == _fittedSizes.end()) {
+      if (_fittedSizes.size() > 4096) _fittedSizes.clear();  // texts typed or counted up
+      found = _fittedSizes.emplace(key, FittedStyle(_texts, c).PixelSize).first;
+    }
+    c.Style.PixelSize = found->second;
+  }
   const TextCache::Rendered text = _texts.Get(c.Text, c.Style);
   const float w = text.Width * c.Scale;
   const float h = text.Texture ? text.Height * c.Scale : c.Style.PixelSize * 1.17f * c.Scale;

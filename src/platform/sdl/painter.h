@@ -3,6 +3,8 @@
 // the order allows, texts and pictures are cached as textures between frames.
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/geometry_batch.h"
@@ -10,6 +12,13 @@
 #include "platform/sdl/text_cache.h"
 
 namespace Platform::Sdl {
+
+// Whether a text set in `rendered` fits the box of `text`: within its width and height, and on
+// one line when the box is made for one line and the text has no line feed.
+bool TextFits(const TextCache::Rendered& rendered, const DrawText& text);
+// The style `text` is drawn in: its own, or the largest smaller size down to its MinPixelSize
+// at which it fits its box (the smallest when none fits).
+TextStyle FittedStyle(TextCache& texts, const DrawText& text);
 
 class Painter {
  public:
@@ -40,6 +49,9 @@ class Painter {
   GeometryBatch _batch;
   TextCache _texts;
   std::map<const Picture*, PictureEntry> _pictures;
+  // The fitted size of each shrinkable text by its text, style and box, so that a text is
+  // measured once and not at every frame.
+  std::map<std::tuple<std::string, int, bool, int, int, int>, int> _fittedSizes;
 };
 
 }  // namespace Platform::Sdl

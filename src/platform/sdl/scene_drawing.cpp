@@ -246,11 +246,15 @@ class InterfacePass {
       } else if (auto* text = dynamic_cast<const InterfaceText*>(component.get())) {
         const int size = PixelSizeFor(text->FontSize() * _scaleFactor);
         const bool bold = text->FontSize() >= kBoldLineHeight;
+        const int smallest =
+            text->MinFontSize() > 0 ? PixelSizeFor(text->MinFontSize() * _scaleFactor) : 0;
         _list.Add(DrawText{text->Text(),
                            {size, bold, int(layout.W), ToAlign(text->Alignment())},
                            r,
                            ToRgba(text->GetColor(), alpha),
-                           Scale()});
+                           Scale(),
+                           false,
+                           std::min(smallest, size)});
       } else if (auto* toggle = dynamic_cast<const Toggle*>(component.get())) {
         DrawSwitch(toggle->IsOn(), r, alpha);
       } else if (auto* field = dynamic_cast<const InputField*>(component.get())) {

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/resources.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/picture_drawing.h"
 #include "platform/sdl/scene_drawing.h"
 
 namespace Platform::Sdl {
@@ -19,6 +21,19 @@ constexpr double kTargetFrame = 1.0 / 60;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// Whether a window at (x, y) of that size would show on some display: a place remembered from
+// a display that is gone is not used.
+bool OnSomeDisplay(int x, int y, int width, int height) {
+  const SDL_Rect window{x, y, width, height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, common;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &common) &&
+        common.w >= std::min(width, 64) && common.h >= std::min(height, 32))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -54,11 +69,18 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
     _offscreen = std::make_unique<OffscreenTarget>(_options.Width, _options.Height);
     _painter = std::make_unique<Painter>(_offscreen->Renderer());
   } else {
-    _window.reset(SDL_CreateWindow(_options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, _options.Width, _options.Height,
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (_options.X && _options.Y &&
+        OnSomeDisplay(*_options.X, *_options.Y, _options.Width, _options.Height)) {
+      x = *_options.X;
+      y = *_options.Y;
+    }
+    _window.reset(SDL_CreateWindow(_options.Title.c_str(), x, y, _options.Width, _options.Height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_window) Fail("cannot open the window");
     SDL_SetWindowMinimumSize(_window.get(), 240, 320);
+    RememberWindowedPlace();
+    if (_options.Fullscreen) SetFullscreen(true);
     if (const PicturePtr& icon = _options.Icon) {
       SurfacePtr iconSurface(SDL_CreateRGBSurfaceWithFormatFrom(
           const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4,
@@ -84,6 +106,10 @@ SdlBackend::~SdlBackend() {
   SDL_QuitSubSystem(_subsystems);
 }
 
+void SdlBackend::AttachResources(Resources& resources) {
+  resources.SetPictureDrawer(&DrawPicture);
+}
+
 ScreenSize SdlBackend::Screen() const {
   if (_offscreen) return {_offscreen->Width(), _offscreen->Height()};
   int w = 0, h = 0;
@@ -96,6 +122,34 @@ void SdlBackend::UpdateGeometry() {
   int w = pixels.width, h = pixels.height;
   if (_window) SDL_GetWindowSize(_window.get(), &w, &h);
   _mapping.SetGeometry(w, h, pixels.width, pixels.height);
+}
+
+void SdlBackend::RememberWindowedPlace() {
+  if (!_window || _fullscreen) return;
+  SDL_GetWindowPosition(_window.get(), &_windowed.X, &_windowed.Y);
+  SDL_GetWindowSize(_window.get(), &_windowed.Width, &_windowed.Height);
+}
+
+std::optional<WindowPlacement> SdlBackend::Placement() const {
+  if (!_window) return std::nullopt;
+  WindowPlacement placement = _windowed;
+  if (!_fullscreen) {
+    SDL_GetWindowPosition(_window.get(), &placement.X, &placement.Y);
+    SDL_GetWindowSize(_window.get(), &placement.Width, &placement.Height);
+  }
+  placement.Fullscreen = _fullscreen;
+  return placement;
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+  if (!_window || fullscreen == _fullscreen) return;
+  RememberWindowedPlace();
+  if (SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (_options.Warn) _options.Warn(std::string("cannot change to full screen: ") + SDL_GetError());
+    return;
+  }
+  _fullscreen = fullscreen;
+  UpdateGeometry();
 }
 
 void SdlBackend::Resize(int width, int height) {
@@ -144,6 +198,11 @@ double SdlBackend::BeginFrame(InputFrame& input) {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       UpdateGeometry();
+    // F11 is the window's own key: full screen on or off, whatever the game shows.
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+      SetFullscreen(!_fullscreen);
+      continue;
+    }
     _mapping.Map(event, input);
   }
   // Device events first, then the injected ones.

@@ -1,7 +1,7 @@
 #pragma once
 // The real backend: an SDL2 window (or, headless, an in-memory frame drawn by the software
-// renderer), mouse and keyboard input, sound through SDL2_mixer, and the local ad network
-// drawn over the scene.
+// renderer), mouse and keyboard input, sound through SDL2_mixer, the local ad network drawn
+// over the scene, and pictures registered as drawings made into pixels.
 //
 //   Sdl::SdlBackend backend({.Width = 540, .Height = 960});
 //   Application app(backend);
@@ -34,11 +34,21 @@ struct SdlBackendOptions {
   std::optional<SystemLanguage> Language{};
   // Seconds per frame instead of the wall clock; headless runs use 1/60 when none is given.
   std::optional<double> FixedStep{};
+  // Where the window opens, its top-left corner in desktop coordinates (none: centred; a place
+  // on no display is centred too), and whether it opens full screen.
+  std::optional<int> X{}, Y{};
+  bool Fullscreen = false;
   // The window's title and icon (none: SDL's).
   std::string Title{};
   PicturePtr Icon{};
   // Hears warnings (no audio device); default: standard error.
   std::function<void(const std::string&)> Warn{};
+};
+
+// The window's place when not full screen, and whether it is full screen now.
+struct WindowPlacement {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  bool Fullscreen = false;
 };
 
 class SdlBackend final : public Backend {
@@ -56,11 +66,17 @@ class SdlBackend final : public Backend {
   SystemLanguage DeviceLanguage() const override { return _language; }
   AudioDevice& Audio() override { return _audio; }
   Ads::AdNetwork& AdNetwork() override { return _ads; }
+  // Draws the registered drawings with SDL's software renderer.
+  void AttachResources(Resources& resources) override;
 
   // --- Desktop extras ------------------------------------------------------------------
   bool Headless() const { return _options.Headless; }
   SdlAudio& Mixer() { return _audio; }
   Ads::LocalAdNetwork& LocalAds() { return _ads; }
+  // The window's place, or none headless.
+  std::optional<WindowPlacement> Placement() const;
+  // Full screen on the window's display, or back to the window's place; F11 toggles it.
+  void SetFullscreen(bool fullscreen);
   // Changes the screen size (the window's, or the in-memory frame's).
   void Resize(int width, int height);
   // Input for the next frame, after the device's own (scripted runs).
@@ -74,6 +90,7 @@ class SdlBackend final : public Backend {
 
  private:
   void UpdateGeometry();
+  void RememberWindowedPlace();
   void RouteToInterstitial(InputFrame& frame);
 
   SdlBackendOptions _options;
@@ -92,6 +109,8 @@ class SdlBackend final : public Backend {
   double _time = 0;
   int _rendered = 0;
   uint32_t _subsystems = 0;
+  bool _fullscreen = false;
+  WindowPlacement _windowed;  // the place to go back to from full screen
 };
 
 // The device language of this machine: SDL's preferred locales, then $LC_ALL, $LC_MESSAGES,

@@ -1,0 +1,176 @@
+// The window's size, place and full-screen state across runs: the file, and whole runs of the
+// game with a window (SDL's dummy video driver).
+#include "app/window_state.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "run_support.h"
+
+namespace Corvanta::Tessellon::App::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+WindowState State(int width, int height, std::optional<int> x, std::optional<int> y,
+                  bool fullscreen) {
+  WindowState s;
+  s.width = width;
+  s.height = height;
+  s.x = x;
+  s.y = y;
+  s.fullscreen = fullscreen;
+  return s;
+}
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  WindowState expected;
+  bool damaged = false;
+  friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ParseWindowStateTest : public ::testing::TestWithParam<ParseCase> {};
+
+const WindowState DEFAULTS = State(540, 960, std::nullopt, std::nullopt, false);
+
+TEST_P(ParseWindowStateTest, KeepsTheDefaultsForWhatIsMissingOrUnusable) {
+  bool damaged = !GetParam().damaged;
+  EXPECT_EQ(ParseWindowState(GetParam().text, DEFAULTS, &damaged), GetParam().expected);
+  EXPECT_EQ(damaged, GetParam().damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseWindowStateTest,
+    ::testing::Values(
+        ParseCase{"Whole", R"({"width": 800, "height": 600, "x": -20, "y": 40, "fullscreen": true})",
+                  State(800, 600, -20, 40, true)},
+        ParseCase{"SizeOnly", R"({"width": 800, "height": 600})",
+                  State(800, 600, std::nullopt, std::nullopt, false)},
+        ParseCase{"HalfASize", R"({"width": 800, "x": 5, "y": 6})",
+                  State(540, 960, 5, 6, false)},
+        ParseCase{"HalfAPlace", R"({"width": 800, "height": 600, "x": 5})",
+                  State(800, 600, std::nullopt, std::nullopt, false)},
+        ParseCase{"ZeroSize", R"({"width": 0, "height": 600})", DEFAULTS},
+        ParseCase{"HugeSize", R"({"width": 800, "height": 100000})", DEFAULTS},
+        ParseCase{"FarPlace", R"({"x": 99999999, "y": 0})", DEFAULTS},
+        ParseCase{"Fractions", R"({"width": 800.5, "height": 600})", DEFAULTS},
+        ParseCase{"Texts", R"({"width": "800", "height": "600", "fullscreen": "yes"})", DEFAULTS},
+        ParseCase{"NotAnObject", "[800, 600]", DEFAULTS, true},
+        ParseCase{"Damaged", R"({"width": 800, "hei)", DEFAULTS, true},
+        ParseCase{"Empty", "", DEFAULTS, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowStateFile, IsWrittenWholeAndReadBack) {
+  const auto folder = FreshFolder("WindowStateFile");
+  const auto file = folder / "new" / WINDOW_STATE_FILE;  // the folder is made
+  std::vector<std::string> warnings;
+  const auto warn = [&](const std::string& w) { warnings.push_back(w); };
+  EXPECT_EQ(LoadWindowState(file, DEFAULTS, warn), DEFAULTS);  // none yet: no warning
+  for (const WindowState& state :
+       {State(1280, 720, 10, -30, false), State(700, 500, std::nullopt, std::nullopt, true)}) {
+    ASSERT_TRUE(SaveWindowState(file, state, warn));
+    EXPECT_EQ(LoadWindowState(file, DEFAULTS, warn), state);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  EXPECT_THAT(warnings, IsEmpty());
+
+  WriteFile(file, "{\"width\": 12");
+  EXPECT_EQ(LoadWindowState(file, DEFAULTS, warn), DEFAULTS);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("damaged"));
+
+  // A folder where the file should be: said, and nothing thrown.
+  const auto blocked = folder / "blocked";
+  std::filesystem::create_directories(blocked / WINDOW_STATE_FILE);
+  EXPECT_FALSE(SaveWindowState(blocked / WINDOW_STATE_FILE, DEFAULTS, warn));
+  EXPECT_THAT(warnings.back(), HasSubstr("cannot write"));
+}
+
+// Width and height of a PNG file, from its header.
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto word = [&](int at) {
+    return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+           uint32_t(header[at + 2]) << 8 | header[at + 3];
+  };
+  if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+  return {word(16), word(20)};
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<std::string> DUMMY_WINDOW = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+TEST(WindowStateRun, TheWindowOpensAsItLastClosedUnlessSizeIsGiven) {
+  const auto folder = FreshFolder("WindowStateRun");
+  const auto shot = folder / "shot.png", file = folder / WINDOW_STATE_FILE;
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--frames", "3", "--ads", "off", "--prefs", folder.string(),
+                                     "--screenshot", shot.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunTessellon(args, DUMMY_WINDOW);
+  };
+
+  // The first run: the default size, remembered when it closes.
+  RunResult result = run({});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u));
+  WindowState saved = ParseWindowState(ReadFile(file), State(1, 1, {}, {}, true));
+  EXPECT_EQ(saved.width, 540);
+  EXPECT_EQ(saved.height, 960);
+  EXPECT_TRUE(saved.x && saved.y);
+  EXPECT_FALSE(saved.fullscreen);
+
+  // The player made it 700x500 and put it at (30, 40): the next run opens so.
+  WriteFile(file, R"({"width": 700, "height": 500, "x": 30, "y": 40, "fullscreen": false})");
+  result = run({});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(700u, 500u));
+  EXPECT_EQ(ParseWindowState(ReadFile(file), DEFAULTS), State(700, 500, 30, 40, false));
+
+  // --size wins, and is what is remembered then.
+  result = run({"--size", "600x400"});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(600u, 400u));
+  EXPECT_EQ(ParseWindowState(ReadFile(file), DEFAULTS).width, 600);
+
+  // Full screen is remembered with the size to come back to.
+  WriteFile(file, R"({"width": 700, "height": 500, "fullscreen": true})");
+  result = run({});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  saved = ParseWindowState(ReadFile(file), DEFAULTS);
+  EXPECT_TRUE(saved.fullscreen);
+  EXPECT_EQ(saved.width, 700);
+  EXPECT_EQ(saved.height, 500);
+
+  // A damaged file: the default size, a warning, and a sound file written at the end.
+  WriteFile(file, "{\"width\": 7");
+  result = run({});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("window.json is damaged"));
+  EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u));
+  EXPECT_EQ(ParseWindowState(ReadFile(file), State(1, 1, {}, {}, true)).width, 540);
+
+  // A headless run neither reads nor writes it.
+  WriteFile(file, R"({"width": 700, "height": 500})");
+  result = RunTessellon({"--headless", "--frames", "2", "--prefs", folder.string(),
+                         "--screenshot", shot.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u));
+  EXPECT_EQ(ReadFile(file), R"({"width": 700, "height": 500})");
+  EXPECT_THAT(result.output, Not(HasSubstr("window")));
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::App::Testing

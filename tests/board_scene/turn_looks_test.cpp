@@ -1,0 +1,98 @@
+// Who is who and whose turn: the score cards read in every state, the card on turn and the
+// human's card are marked, the notice of who begins, the computer's thinking mark.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../scenes/text_contrast.h"
+#include "board_scene_fixture.h"
+#include "fake_tsgame.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+const std::string SCORES = "/CanvasFront/Scores/";
+const std::string CARD[] = {"", SCORES + "Player1ScorePanel/", SCORES + "Player2ScorePanel/"};
+
+class TurnLooksTest : public BoardSceneFixture {
+ protected:
+  bool Active(const std::string& path) { return App().CurrentScene().Get(path).ActiveSelf(); }
+  void ExpectReadable(const char* state) {
+    SCOPED_TRACE(state);
+    EXPECT_THAT(LowContrastTexts(App().CurrentScene()), testing::IsEmpty());
+  }
+  void ExpectTurnMark(bool player1, bool player2) {
+    EXPECT_EQ(Active(CARD[1] + "TurnMark"), player1);
+    EXPECT_EQ(Active(CARD[2] + "TurnMark"), player2);
+  }
+};
+
+// Every text of the board scene, the score cards included, reads on what is behind it in
+// every state of the cards: either player on turn, the computer thinking, the game over.
+TEST_F(TurnLooksTest, EveryTextReadsInEveryStateOfTheCards) {
+  StartGame({.mode = GameMode::Multiplayer});
+  ExpectReadable("player 1 on turn");
+  ExpectTurnMark(true, false);
+  Drag(0, 1);
+  ExpectReadable("player 2 on turn");
+  ExpectTurnMark(false, true);
+  Board().Squares().clear();
+  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.5);
+  ASSERT_TRUE(Controller().IsGameOver());
+  ExpectReadable("game over");
+  ExpectTurnMark(false, false);
+}
+
+TEST_F(TurnLooksTest, TheComputerThinkingIsShownOnItsCardAndReads) {
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
+  StartGame({.mode = GameMode::SinglePlayer, .aiTime = 5, .aiPlayer = 1});
+  RunSeconds(0.3);
+  ASSERT_TRUE(Controller().IsAIPlaying());
+  EXPECT_TRUE(Active(CARD[1] + "Thinking"));
+  EXPECT_FALSE(Active(CARD[2] + "Thinking"));
+  ExpectReadable("the computer thinking");
+  FakeTsGame::ReleaseSearches();
+  FinishComputerTurn();
+  RunFrames(1);
+  EXPECT_FALSE(Active(CARD[1] + "Thinking"));
+}
+
+// In either seat the human's card carries the "You" badge; on one device neither does.
+struct SeatCase {
+  const char* name;
+  GameMode mode;
+  int aiPlayer;
+  bool badge1, badge2;
+  const char* notice;  // the key of the start notice, or none
+};
+
+class SeatTest : public TurnLooksTest, public testing::WithParamInterface<SeatCase> {};
+
+TEST_P(SeatTest, TheHumansCardIsMarkedAndWhoBeginsIsSaid) {
+  const SeatCase& c = GetParam();
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
+  StartGame({.mode = c.mode,
+             .aiPlayer = c.aiPlayer > 0 ? std::optional<int>(c.aiPlayer) : std::nullopt});
+  EXPECT_EQ(Active(CARD[1] + "YouBadge"), c.badge1);
+  EXPECT_EQ(Active(CARD[2] + "YouBadge"), c.badge2);
+  if (c.badge1 || c.badge2) {
+    EXPECT_EQ(TextAt(CARD[c.badge1 ? 1 : 2] + "YouBadge/Text"), Text("YouMarkText"));
+  }
+
+  EXPECT_EQ(Active("/CanvasFront/StartNotice"), c.notice != nullptr);
+  if (c.notice == nullptr) return;
+  EXPECT_EQ(TextAt("/CanvasFront/StartNotice/Text"), Text(c.notice));
+  ExpectReadable("the start notice");
+  RunSeconds(BoardSceneController::START_NOTICE_SECONDS + 0.1);
+  EXPECT_FALSE(Active("/CanvasFront/StartNotice"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seats, SeatTest,
+    testing::Values(SeatCase{"HumanFirst", GameMode::SinglePlayer, 2, true, false, "YouStartText"},
+                    SeatCase{"ComputerFirst", GameMode::SinglePlayer, 1, false, true,
+                             "ComputerStartsText"},
+                    SeatCase{"OneDevice", GameMode::Multiplayer, -1, false, false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
