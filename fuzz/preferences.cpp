@@ -1,6 +1,7 @@
 // The preferences file reader on any file content. Reading never throws and gives the values
 // the file holds (or none and a warning); saving them and reading the saved file gives the same
-// values back; a text set by the game with any bytes is saved or refused, never thrown.
+// values back, those of other types kept as they were; a text set by the game with any bytes is
+// saved or refused, never thrown.
 #include <unistd.h>
 
 #include <cstddef>
@@ -75,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Platform::DebugLog again;
   Platform::Preferences reread(folder, &again);
-  if (!again.Lines(Platform::LogLevel::Warning).empty()) std::abort();  // a saved file is sound
+  // A saved file is sound: its only warning may name the values of other types it keeps.
+  for (const std::string& warning : again.Lines(Platform::LogLevel::Warning))
+    if (warning.find("saved as they are") == std::string::npos) std::abort();
   // A UTF-8 text comes back as it was; any other is saved with its bad bytes replaced.
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (storeText && IsUtf8(text) && reread.GetString("fuzz", "\x01missing") != text) std::abort();

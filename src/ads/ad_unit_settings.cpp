@@ -1,9 +1,9 @@
 #include "ads/ad_unit_settings.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <system_error>
+#include <string>
+
+#include "platform/file_io.h"
 
 namespace Corvanta::Tessellon {
 
@@ -30,6 +30,12 @@ void ReadId(const nlohmann::json& object, const char* key, std::string& field,
 
 AdUnitSettings ParseAdUnitSettings(std::string_view json, const AdConfigWarning& warn) {
   AdUnitSettings settings;
+  // The parser recurses: a deep text is refused before it is parsed.
+  if (!Platform::FileIO::JsonNestingWithin(json, MAX_AD_CONFIG_NESTING)) {
+    Warn(warn, "Ad config: nested deeper than " + std::to_string(MAX_AD_CONFIG_NESTING) +
+                   " levels; using the default ad units.");
+    return settings;
+  }
   nlohmann::json object = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
   if (!object.is_object()) {
     Warn(warn, "Ad config: not a JSON object; using the default ad units.");
@@ -41,18 +47,14 @@ AdUnitSettings ParseAdUnitSettings(std::string_view json, const AdConfigWarning&
 }
 
 AdUnitSettings LoadAdUnitSettings(const std::filesystem::path& path, const AdConfigWarning& warn) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(status)) file.open(path, std::ios::binary);
-  std::string text;
-  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    Warn(warn, "Ad config: cannot read " + path.string() + "; using the default ad units.");
+  const Platform::FileIO::ReadResult read =
+      Platform::FileIO::ReadRegularFile(path, MAX_AD_CONFIG_BYTES);
+  if (read.status == Platform::FileIO::ReadStatus::Missing) return {};
+  if (read.status != Platform::FileIO::ReadStatus::Read) {
+    Warn(warn, "Ad config: " + path.string() + " " + read.error + "; using the default ad units.");
     return {};
   }
-  return ParseAdUnitSettings(text, warn);
+  return ParseAdUnitSettings(read.bytes, warn);
 }
 
 }  // namespace Corvanta::Tessellon

@@ -128,6 +128,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     } else if (name == "--headless") {
       flag();
       line.headless = true;
+    } else if (name == "--verbose") {
+      flag();
+      line.verbose = true;
     } else if (name == "--scene") {
       line.scene = Integer(name, value(), 0, std::numeric_limits<int>::max());
     } else if (name == "--prefs") {
@@ -180,6 +183,7 @@ options:
   --frames N         quit after N frames
   --script FILE      play the timed input of FILE (pointer, keys, screenshots, quit)
   --screenshot FILE  write the last frame as PNG
+  --verbose          also print the game's own log to stderr (warnings and errors always)
   --version          print the version
   -h, --help         show this text
 

@@ -34,6 +34,7 @@ struct CommandLine {
   bool sizeGiven = false;  // --size was given: it wins over the size the window last had
   AdsMode ads = AdsMode::On;
   bool headless = false;
+  bool verbose = false;  // the game's own log on stderr too, not only its warnings and errors
   std::optional<int> frames;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;

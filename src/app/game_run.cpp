@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,13 +26,24 @@ namespace fs = std::filesystem;
 // The game's folder under the user's configuration folder.
 constexpr const char* kApplicationFolder = "tessellon";
 
-// A PNG can only be written into a folder that exists: said before the run, not after it.
+// A PNG can only be written into a folder that exists, and not over a folder: said before the
+// run, not after it.
 void CheckFolderOf(const fs::path& file, const std::string& what) {
   const fs::path folder = file.parent_path();
   std::error_code ec;
   if (!folder.empty() && !fs::is_directory(folder, ec))
     throw ArgumentError(what + ": the folder " + folder.string() + " does not exist",
                         "--screenshot");
+  if (file.filename().empty() || fs::is_directory(file, ec))
+    throw ArgumentError(what + ": " + file.string() + " is a folder, not a file name",
+                        "--screenshot");
+}
+
+// Whether two screenshot names are one file (so one is not copied onto the other).
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
 }
 
 std::string SceneList() {
@@ -63,6 +75,7 @@ Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& e
   options.preferencesDirectory = line.prefsDirectory;
   options.applicationFolder = kApplicationFolder;
   options.logEcho = &err;
+  options.logEchoLevel = line.verbose ? Platform::LogLevel::Info : Platform::LogLevel::Warning;
   return options;
 }
 
@@ -161,14 +174,19 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       }
       if (!shots.empty()) device->ScreenshotNextFrame(shots.front());
       app.RunFrame();
+      // Every name of the frame gets it; a name given twice is written once.
       for (std::size_t i = 1; i < shots.size(); ++i)
-        fs::copy_file(shots.front(), shots[i], fs::copy_options::overwrite_existing);
+        if (!SameFile(shots.front(), shots[i]))
+          fs::copy_file(shots.front(), shots[i], fs::copy_options::overwrite_existing);
       if (quit) app.Quit();
     }
     app.Prefs().Flush();
     if (const auto placement = device->Placement(); placement && windowFile)
       SaveWindowState(*windowFile, *placement, warn);
     if (line.screenshot) device->SaveLastFrame(line.screenshot->string(), app.CurrentScene());
+  } catch (const std::bad_alloc&) {
+    err << "tessellon: out of memory\n";
+    return EXIT_FAILURE_TO_RUN;
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
     return EXIT_FAILURE_TO_RUN;
@@ -176,7 +194,9 @@ int RunGame(const CommandLine& line, std::ostream& err) {
   return EXIT_OK;
 }
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+int MainOf(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CommandLine line;
   try {
     line = ParseCommandLine(argc, argv);
@@ -194,6 +214,20 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     return EXIT_OK;
   }
   return RunGame(line, err);
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // No failure ends the game with an uncaught exception: at worst a message and code 1.
+  try {
+    return MainOf(argc, argv, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "tessellon: out of memory\n";
+  } catch (const std::exception& e) {
+    err << "tessellon: " << e.what() << "\n";
+  }
+  return EXIT_FAILURE_TO_RUN;
 }
 
 }  // namespace Corvanta::Tessellon::App

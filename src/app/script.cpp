@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 #include <map>
-#include <sstream>
 
 #include "app/command_line.h"
+#include "platform/file_io.h"
 
 namespace Corvanta::Tessellon::App {
 
@@ -16,6 +16,58 @@ using Kind = ScriptEvent::Kind;
 
 // Longest run a script may describe: a time past it is a typing mistake.
 constexpr double LONGEST_SCRIPT_SECONDS = 24 * 3600.0;
+// A word of a bad line is shown up to this many characters in the message.
+constexpr std::size_t SHOWN_WORD_CHARACTERS = 40;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// The length of the UTF-8 sequence at the start of `text` that encodes a printable
+// character, or 0 for a control character (C0, DEL, C1) or a byte that starts no valid
+// sequence.
+std::size_t PrintableSequence(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(0);
+  if (first < 0x20 || first == 0x7f) return 0;
+  if (first < 0x80) return 1;
+  std::size_t length = first >= 0xc2 && first <= 0xdf   ? 2
+                       : first >= 0xe0 && first <= 0xef ? 3
+                       : first >= 0xf0 && first <= 0xf4 ? 4
+                                                        : 0;
+  if (length == 0 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((byte(i) & 0xc0) != 0x80) return 0;
+  uint32_t code = first & (0x7f >> length);
+  for (std::size_t i = 1; i < length; ++i) code = code << 6 | (byte(i) & 0x3f);
+  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+  if (code >= 0x80 && code <= 0x9f) return 0;  // C1 controls: a terminal acts on them too
+  return length;
+}
+
+// A message about a line, safe to print on a terminal: control characters and bytes that are
+// not UTF-8 shown as \xNN, and every word cut to SHOWN_WORD_CHARACTERS characters.
+std::string Printable(std::string_view text) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out;
+  std::size_t inWord = 0;
+  while (!text.empty()) {
+    const std::size_t length = PrintableSequence(text);
+    const bool blank = text.front() == ' ';
+    inWord = blank ? 0 : inWord + 1;
+    if (inWord <= SHOWN_WORD_CHARACTERS) {
+      if (length > 0) {
+        out.append(text.substr(0, length));
+      } else {
+        const auto byte = static_cast<unsigned char>(text.front());
+        out.append("\\x").push_back(HEX[byte >> 4]);
+        out.push_back(HEX[byte & 0xf]);
+      }
+    } else if (inWord == SHOWN_WORD_CHARACTERS + 1) {
+      out.append("...");
+    }
+    text.remove_prefix(length > 0 ? length : 1);
+  }
+  return out;
+}
 
 struct Words {
   std::string_view rest;
@@ -45,7 +97,10 @@ class LineParser {
  public:
   LineParser(const std::string& source, int line) : _source(source), _line(line) {}
 
-  [[noreturn]] void Fail(const std::string& why) const { throw ScriptError(_source, _line, why); }
+  // The words of the line that `why` quotes are shown escaped and cut.
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw ScriptError(_source, _line, Printable(why));
+  }
 
   double Number(std::string_view word, const char* what) const {
     double value = 0;
@@ -104,12 +159,18 @@ Script ParseScript(std::string_view text, const std::string& source) {
   Script script;
   double previous = 0;
   int lineNumber = 0;
+  // Editors that save UTF-8 "with signature" start the file with a byte-order mark.
+  if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
   while (!text.empty()) {
     ++lineNumber;
     auto newline = text.find('\n');
     std::string_view raw = text.substr(0, newline);
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (raw.size() > MAX_SCRIPT_LINE_BYTES)
+      throw ScriptError(
+          source, lineNumber,
+          "the line is longer than " + std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes");
 
     Words words{raw};
     std::string_view first = words.Next();
@@ -186,12 +247,21 @@ Script ParseScript(std::string_view text, const std::string& source) {
 }
 
 Script LoadScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ArgumentError("--script: cannot read " + file.string(), "--script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ArgumentError("--script: cannot read " + file.string(), "--script");
-  return ParseScript(text.str(), file.string());
+  using Platform::FileIO::ReadStatus;
+  const Platform::FileIO::ReadResult read =
+      Platform::FileIO::ReadRegularFile(file, MAX_SCRIPT_BYTES);
+  switch (read.status) {
+    case ReadStatus::Read:
+      return ParseScript(read.bytes, file.string());
+    case ReadStatus::Missing:
+      throw ArgumentError("--script: cannot read " + file.string() + ": no such file", "--script");
+    case ReadStatus::Unreadable:
+      throw ArgumentError("--script: cannot read " + file.string() + ": " + read.error, "--script");
+    case ReadStatus::TooLarge:
+    case ReadStatus::NotRegular:
+      break;
+  }
+  throw ArgumentError("--script: " + file.string() + " " + read.error, "--script");
 }
 
 ScriptPlayer::Due ScriptPlayer::Take(double now, int screenHeight) {

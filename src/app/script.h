@@ -16,6 +16,9 @@
 //   4    quit                       the game quits after that frame
 //
 // A bad line raises ScriptError naming the script and the line; the game exits with code 2.
+// The words of the line that the message quotes are shown with control characters escaped
+// and cut to 40 characters. A byte-order mark at the start of the text is skipped.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -54,9 +57,14 @@ struct Script {
   bool Quits() const;
 };
 
+// A script is a small text: larger files and longer lines are refused, not read into memory.
+inline constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
+inline constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 4096;
+
 // `source` names the script in messages (its file name).
 Script ParseScript(std::string_view text, const std::string& source);
-// Reads and parses a file; one that cannot be read raises ArgumentError naming --script.
+// Reads and parses a regular file of at most MAX_SCRIPT_BYTES; a missing, unreadable or too
+// large file, a folder, a pipe or a device raises ArgumentError naming --script.
 Script LoadScript(const std::filesystem::path& file);
 
 // Hands out the events whose time has come, each once.

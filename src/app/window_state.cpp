@@ -1,12 +1,11 @@
 #include "app/window_state.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "platform/file_io.h"
 
 namespace Corvanta::Tessellon::App {
 
@@ -61,40 +60,32 @@ std::string FormatWindowState(const WindowState& state) {
 
 WindowState LoadWindowState(const std::filesystem::path& file, const WindowState& defaults,
                             const std::function<void(const std::string&)>& warn) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return defaults;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    warn("cannot read " + file.string() + ": the window opens at its default size");
+  using Platform::FileIO::ReadStatus;
+  const Platform::FileIO::ReadResult read =
+      Platform::FileIO::ReadRegularFile(file, MAX_WINDOW_STATE_BYTES);
+  if (read.status == ReadStatus::Missing) return defaults;
+  if (read.status == ReadStatus::TooLarge ||
+      (read.status == ReadStatus::Read &&
+       !Platform::FileIO::JsonNestingWithin(read.bytes, MAX_WINDOW_STATE_NESTING))) {
+    warn(file.string() + " is damaged: the window opens at its default size");
+    return defaults;
+  }
+  if (read.status != ReadStatus::Read) {
+    warn("cannot read " + file.string() + " (it " + read.error +
+         "): the window opens at its default size");
     return defaults;
   }
   bool damaged = false;
-  WindowState state = ParseWindowState(text.str(), defaults, &damaged);
+  WindowState state = ParseWindowState(read.bytes, defaults, &damaged);
   if (damaged) warn(file.string() + " is damaged: the window opens at its default size");
   return state;
 }
 
 bool SaveWindowState(const std::filesystem::path& file, const WindowState& state,
                      const std::function<void(const std::string&)>& warn) {
-  std::error_code error;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatWindowState(state);
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      warn("cannot write " + file.string() + ": the window's size is not remembered");
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    warn("cannot write " + file.string() + ": the window's size is not remembered");
+  std::string error;
+  if (!Platform::FileIO::WriteAtomically(file, FormatWindowState(state), &error)) {
+    warn("cannot write " + file.string() + " (" + error + "): the window's size is not remembered");
     return false;
   }
   return true;

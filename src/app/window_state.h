@@ -3,7 +3,11 @@
 // own in the settings folder (window.json), apart from the game's preferences:
 //   {"width": 540, "height": 960, "x": 100, "y": 80, "fullscreen": false}
 // The size is the window's when not full screen. A missing, damaged or out-of-range file, or
-// field, leaves the defaults; the file is written whole or not at all (a temporary, renamed).
+// field, leaves the defaults; the file is written whole or not at all (FileIO::WriteAtomically:
+// a synced temporary, renamed; through a symbolic link, beside its target). A file larger than
+// MAX_WINDOW_STATE_BYTES or nested deeper than MAX_WINDOW_STATE_NESTING is damaged, refused
+// before it is parsed; a pipe or a device is not read.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +25,8 @@ struct WindowState {
 };
 
 inline constexpr const char* WINDOW_STATE_FILE = "window.json";
+inline constexpr std::size_t MAX_WINDOW_STATE_BYTES = 64 * 1024;
+inline constexpr int MAX_WINDOW_STATE_NESTING = 8;
 
 // The state in `text`; fields that are missing or unusable keep the value of `defaults`. Sets
 // `damaged` when the text is not a JSON object.

@@ -72,6 +72,14 @@ void LoginSceneController::OnStart() {
 
 void LoginSceneController::OnFrame() {
   _executeOnMainThread.Drain();
+  // The settings panel answers the keys here as in the other scenes: Escape closes it, F1
+  // opens or closes it.
+  const Platform::Input& input = App().GetInput();
+  if (input.BackKeyWentDown()) {
+    if (IsOpen(_settingsPanel.Get())) ShowSettingsPanel(false);
+  } else if (input.MenuKeyWentDown() && _settingsPanel) {
+    ShowSettingsPanel(!IsOpen(_settingsPanel.Get()));
+  }
 }
 
 void LoginSceneController::ShowLoginPanel() {

@@ -22,6 +22,7 @@ std::optional<std::filesystem::path> PreferencesDirectory(const ApplicationOptio
 // echoed too; then gives their folder.
 std::optional<std::filesystem::path> EchoLogThenPreferencesDirectory(
     DebugLog& log, const ApplicationOptions& options) {
+  log.SetEchoLevel(options.logEchoLevel);
   if (options.logEcho) log.SetEcho(options.logEcho);
   return PreferencesDirectory(options);
 }
@@ -91,6 +92,10 @@ void Application::RunFrame() {
     int index = *_pendingLoad;
     try {
       OpenScene(index);
+      // The new scene starts before its first picture, so that no frame shows it half set up
+      // (a board without its dots' texts, buttons without captions).
+      InFrame guard(_inFrame);
+      _scene.RunStarts();
     } catch (const std::exception& e) {
       _log.Error("loading scene " + std::to_string(index) + " failed: " + e.what());
     }

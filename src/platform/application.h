@@ -46,6 +46,8 @@ struct ApplicationOptions {
   // Echo of the debug log (Log().SetEcho), set before anything is logged: the warnings of the
   // start-up (a damaged preferences file) reach it too. Must outlive the application.
   std::ostream* logEcho = nullptr;
+  // The least level echoed: the game echoes warnings and errors, and everything at --verbose.
+  LogLevel logEchoLevel = LogLevel::Info;
 
   // Short forms (designated initialisers that skip fields trip -Wmissing-field-initializers).
   static ApplicationOptions InMemory(std::optional<uint64_t> seed = std::nullopt) {

@@ -51,8 +51,21 @@ void Toggle::SetIsOn(bool on) {
   for (const auto& h : handlers) h(on);
 }
 
+namespace {
+
+size_t EffectiveLimit(int characterLimit) {
+  if (characterLimit <= 0 || characterLimit > InputField::MAX_LENGTH)
+    return static_cast<size_t>(InputField::MAX_LENGTH);
+  return static_cast<size_t>(characterLimit);
+}
+
+}  // namespace
+
 void InputField::SetText(std::string text) {
-  if (_characterLimit > 0) text = CutTo(std::move(text), static_cast<size_t>(_characterLimit));
+  const size_t limit = EffectiveLimit(_characterLimit);
+  text = CutTo(std::move(text), limit);
+  // Bytes that are not characters (stray UTF-8 continuation bytes) are bounded too.
+  if (text.size() > limit * 4) text.resize(limit * 4);
   if (text == _text) return;
   _text = std::move(text);
   auto handlers = _onValueChanged;
@@ -67,8 +80,11 @@ std::string InputField::DisplayText() const {
 void InputField::Type(const std::string& utf8, int backspaces) {
   if (!_focused) return;
   std::string text = _text;
-  for (int i = 0; i < backspaces; ++i) EraseLast(text);
-  text += utf8;
+  for (int i = 0; i < backspaces && !text.empty(); ++i) EraseLast(text);
+  // Only what still fits is taken from the typed text: the rest is never copied.
+  const size_t limit = EffectiveLimit(_characterLimit);
+  const size_t held = CodePoints(text);
+  if (held < limit) text += CutTo(utf8.substr(0, (limit - held) * 4), limit - held);
   SetText(std::move(text));
 }
 

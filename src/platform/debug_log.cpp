@@ -15,9 +15,14 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
+void DebugLog::SetEchoLevel(LogLevel minimum) {
+  std::lock_guard lock(_mutex);
+  _echoLevel = minimum;
+}
+
 void DebugLog::Write(LogLevel level, std::string text) {
   std::lock_guard lock(_mutex);
-  if (_echo) *_echo << Prefix(level) << text << '\n' << std::flush;
+  if (_echo && level >= _echoLevel) *_echo << Prefix(level) << text << '\n' << std::flush;
   _entries.push_back({level, std::move(text)});
   if (_capacity > 0)
     while (_entries.size() > _capacity) _entries.pop_front();

@@ -34,6 +34,8 @@ class DebugLog {
   // Also write each line to `stream` (null: keep in memory only). The stream must outlive
   // the log or be reset first.
   void SetEcho(std::ostream* stream);
+  // Only entries of at least this level are echoed (all are kept). Info by default.
+  void SetEchoLevel(LogLevel minimum);
   // Entries kept in memory; the oldest are dropped beyond it. 0 keeps every entry.
   void SetCapacity(std::size_t entries);
 
@@ -41,6 +43,7 @@ class DebugLog {
   mutable std::mutex _mutex;
   std::deque<LogEntry> _entries;
   std::ostream* _echo = nullptr;
+  LogLevel _echoLevel = LogLevel::Info;
   std::size_t _capacity = 100000;
 };
 

@@ -132,12 +132,11 @@ void BuildLoginScene(Platform::Scene& scene) {
   BuildLoginForm(canvas, ref, texts);
   BuildRegisterForm(canvas, ref, texts);
   BuildErrorStrip(canvas);
+  // The panels are built after the header, so that an open or opening panel covers it and
+  // takes every press, as in the other scenes.
+  BuildHeader(canvas, ref);
   BuildSettingsPanel(canvas);
   BuildLoadingPanel(canvas);
-  // Built last, so that it stays over the panels and takes presses while they are open: the
-  // loading panel stays up once the checks pass, and the header's exit and settings buttons
-  // are then the player's way on.
-  BuildHeader(canvas, ref);
 }
 
 void RegisterLoginScene(Platform::SceneRegistry& registry) {

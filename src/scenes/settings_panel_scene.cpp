@@ -1,5 +1,7 @@
 #include "scenes/settings_panel_scene.h"
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "settings_ui/board_size_combo_box.h"
 #include "settings_ui/combo_box.h"
 #include "settings_ui/language_combo_box.h"
+#include "settings_ui/picker_item_marks.h"
 #include "settings_ui/settings_panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -88,6 +91,7 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
   Element(items, "PressCatcher", FILL).Add<Platform::Button>();
   SceneObject& list =
       Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}), "VerticalLayout", FILL);
+  std::array<PickerItemMarks::Item, 3> marks;
   for (int i = 0; i < 3; ++i) {
     const int value = values[i];
     SceneObject& item =
@@ -97,9 +101,14 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
     item.Add<Platform::Button>().AddClickListener([ref, value] {
       if (ref) ref->OnSelect(value);
     });
-    TextElement(item, "Text", {{0, 0}, {1, 1}, {0, 0}, {-28, 0}}, "", 22, Palette::INK)
+    TextElement(item, "Text", {{0, 0}, {1, 1}, {-10, 0}, {-48, 0}}, "", 22, Palette::INK)
         .SetAlignment(Platform::TextAlignment::Left);
+    // The mark of the current choice, shown by PickerItemMarks.
+    TextElement(item, "Check", {{1, 0}, {1, 1}, {-20, 0}, {30, 0}}, "\u2713", 24,
+                Palette::SECONDARY_INK);
+    marks[i] = {value, &item};
   }
+  picker.Add<PickerItemMarks>().Set(&component, marks, Palette::CARD, Palette::SECONDARY);
   items.SetActive(false);
   return component;
 }

@@ -52,6 +52,9 @@ class ComboBox : public Platform::Component {
 
   // Whether the item list is shown.
   bool IsListOpen() const;
+  // Whether the item of value `itemValue` stands for the current choice (the open list marks
+  // it).
+  bool IsCurrentItem(int32_t itemValue) const { return ItemValue(itemValue) == _selected; }
 
   // Finds the list and the field, then shows the stored value when its source exists.
   void OnCreate() override;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ const AdUnitSettings kDefaults;
 
 struct ParseCase {
   const char* name;
-  const char* json;
+  std::string json;
   std::string banner;        // expected, empty = the default
   std::string interstitial;  // expected, empty = the default
   int warnings;
@@ -41,21 +42,28 @@ TEST_P(ParseAdUnitSettingsTest, KeepsEachUnusableIdentifierAtItsDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseAdUnitSettingsTest,
-    ::testing::Values(ParseCase{"Both", R"({"bannerAdUnitId":"b/1","interstitialAdUnitId":"i/2"})",
-                                "b/1", "i/2", 0},
-                      ParseCase{"OnlyBanner", R"({"bannerAdUnitId":"b/1"})", "b/1", "", 0},
-                      ParseCase{"EmptyObject", "{}", "", "", 0},
-                      ParseCase{"UnknownKeysIgnored", R"({"other":1,"interstitialAdUnitId":"i/2"})",
-                                "", "i/2", 0},
-                      ParseCase{"NumberIdentifier",
-                                R"({"bannerAdUnitId":7,"interstitialAdUnitId":"i/2"})", "", "i/2",
-                                1},
-                      ParseCase{"EmptyIdentifier",
-                                R"({"bannerAdUnitId":"","interstitialAdUnitId":null})", "", "", 2},
-                      ParseCase{"NotJson", "banner=b/1", "", "", 1},
-                      ParseCase{"EmptyText", "", "", "", 1},
-                      ParseCase{"ArrayNotObject", R"(["b/1","i/2"])", "", "", 1},
-                      ParseCase{"TruncatedObject", R"({"bannerAdUnitId":"b/1")", "", "", 1}),
+    ::testing::Values(
+        ParseCase{"Both", R"({"bannerAdUnitId":"b/1","interstitialAdUnitId":"i/2"})", "b/1", "i/2",
+                  0},
+        ParseCase{"OnlyBanner", R"({"bannerAdUnitId":"b/1"})", "b/1", "", 0},
+        ParseCase{"EmptyObject", "{}", "", "", 0},
+        ParseCase{"UnknownKeysIgnored", R"({"other":1,"interstitialAdUnitId":"i/2"})", "", "i/2",
+                  0},
+        ParseCase{"NumberIdentifier", R"({"bannerAdUnitId":7,"interstitialAdUnitId":"i/2"})", "",
+                  "i/2", 1},
+        ParseCase{"EmptyIdentifier", R"({"bannerAdUnitId":"","interstitialAdUnitId":null})", "", "",
+                  2},
+        ParseCase{"NotJson", "banner=b/1", "", "", 1}, ParseCase{"EmptyText", "", "", "", 1},
+        ParseCase{"ArrayNotObject", R"(["b/1","i/2"])", "", "", 1},
+        ParseCase{"TruncatedObject", R"({"bannerAdUnitId":"b/1")", "", "", 1},
+        // A deep text is refused before the parser recurses into it.
+        ParseCase{"MillionsOfBrackets", std::string(30'000'000, '['), "", "", 1},
+        ParseCase{
+            "DeepInsideAnUnusedKey",
+            R"({"bannerAdUnitId":"b/1","x":)" + std::string(16, '[') + std::string(16, ']') + "}",
+            "", "", 1},
+        ParseCase{"BracketsInsideTextsDoNotCount", R"({"bannerAdUnitId":"[[[[[[[[[[[[[[[[[[[[/1"})",
+                  "[[[[[[[[[[[[[[[[[[[[/1", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseAdUnitSettingsTest, ToleratesNoWarningSink) {
@@ -65,9 +73,9 @@ TEST(ParseAdUnitSettingsTest, ToleratesNoWarningSink) {
 class LoadAdUnitSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir =
-        std::filesystem::temp_directory_path() /
-        ("ts_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = std::filesystem::temp_directory_path() /
+           ("ts_ads_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     std::filesystem::create_directories(_dir);
   }
@@ -90,6 +98,20 @@ TEST_F(LoadAdUnitSettingsTest, ReadsTheFile) {
   std::ofstream(_dir / "ads.json") << R"({"bannerAdUnitId":"b/1","interstitialAdUnitId":"i/2"})";
   EXPECT_EQ(Load(_dir / "ads.json"), (AdUnitSettings{"b/1", "i/2"}));
   EXPECT_THAT(_warnings, IsEmpty());
+}
+
+TEST_F(LoadAdUnitSettingsTest, AFileOverAMebibyteIsNotReadAndWarns) {
+  std::ofstream(_dir / "ads.json") << R"({"bannerAdUnitId":"b/1"})";
+  std::filesystem::resize_file(_dir / "ads.json", MAX_AD_CONFIG_BYTES + 1);
+  EXPECT_EQ(Load(_dir / "ads.json"), kDefaults);
+  ASSERT_THAT(_warnings, SizeIs(1));
+  EXPECT_THAT(_warnings[0], HasSubstr("larger than"));
+}
+
+TEST_F(LoadAdUnitSettingsTest, ADeviceIsNotReadAndWarns) {
+  EXPECT_EQ(Load("/dev/zero"), kDefaults);
+  ASSERT_THAT(_warnings, SizeIs(1));
+  EXPECT_THAT(_warnings[0], HasSubstr("not a regular file"));
 }
 
 TEST_F(LoadAdUnitSettingsTest, UnreadablePathWarnsAndGivesTheDefaults) {

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"AdsOff", {"--ads", "off"}, With([](CommandLine& l) { l.ads = AdsMode::Off; })},
         GoodCase{"AdsFail", {"--ads=fail"}, With([](CommandLine& l) { l.ads = AdsMode::Fail; })},
         GoodCase{"AdsOn", {"--ads", "on"}, With([](CommandLine& l) { l.ads = AdsMode::On; })},
+        GoodCase{"Verbose", {"--verbose"}, With([](CommandLine& l) { l.verbose = true; })},
         GoodCase{"HeadlessFrames", {"--headless", "--frames", "60"}, With([](CommandLine& l) {
                    l.headless = true;
                    l.frames = 60;

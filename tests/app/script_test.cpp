@@ -3,8 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <tuple>
 
 namespace Corvanta::Tessellon::App {
@@ -78,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadCase {
   const char* name;
-  const char* text;
+  std::string text;
   int line;             // the line the error names
   const char* message;  // part of the message
   friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -124,7 +129,123 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"EraseZero", "0 erase 0", 1, "whole number from 1"},
                       BadCase{"EraseFraction", "0 erase 1.5", 1, "whole number"},
                       BadCase{"NoScreenshotFile", "0 screenshot", 1, "file name"},
-                      BadCase{"QuitWithWord", "0 quit now", 1, "unexpected \"now\""}),
+                      BadCase{"QuitWithWord", "0 quit now", 1, "unexpected \"now\""},
+                      BadCase{"LineTooLong", "0 type " + std::string(4090, 'x'), 1,
+                              "longer than 4096 bytes"},
+                      BadCase{"LongLineAfterGoodOnes", "0 quit\n# " + std::string(5000, '#'),
+                              2, "longer than 4096 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A bad line is echoed safely: control characters escaped, bytes that are not UTF-8
+// escaped, every word cut, so that a message never drives the terminal or floods it.
+struct ShownCase {
+  const char* name;
+  std::string text;
+  std::string shown;  // part of the message
+};
+
+class ShownWordTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownWordTest, IsEscapedAndCut) {
+  try {
+    ParseScript(GetParam().text, "game.txt");
+    FAIL() << "accepted";
+  } catch (const ScriptError& e) {
+    const std::string message = e.what();
+    EXPECT_THAT(message, HasSubstr(GetParam().shown));
+    for (unsigned char c : message) EXPECT_GE(c, 0x20) << message;
+    EXPECT_LT(message.size(), 120u) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ShownWordTest,
+    ::testing::Values(ShownCase{"EscapeSequence", "1 \x1b[2J\x1b[31mjump",
+                                "command \"\\x1b[2J\\x1b[31mjump\""},
+                      ShownCase{"BellAndDelete", "1 tap \x07\x7f 1", "x \"\\x07\\x7f\" is not"},
+                      ShownCase{"NotUtf8", "1 \xff\xc3(", "command \"\\xff\\xc3(\""},
+                      ShownCase{"C1Control",
+                                "1 a\xc2\x9b"
+                                "b",
+                                "command \"a\\xc2\\x9bb\""},
+                      ShownCase{"AccentsStay", "1 sauté", "command \"sauté\""},
+                      ShownCase{"LongWord", "1 " + std::string(3000, 'w'),
+                                "command \"" + std::string(39, 'w') + "..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseScript, SkipsAByteOrderMarkAtTheStartOnly) {
+  EXPECT_EQ(ParseScript("\xEF\xBB\xBF"
+                        "1 quit\n",
+                        "s.txt")
+                .events,
+            std::vector<ScriptEvent>{Event(1, Kind::Quit, 1)});
+  EXPECT_THROW(ParseScript("1 quit\n\xEF\xBB\xBF"
+                           "2 quit\n",
+                           "s.txt"),
+               ScriptError);
+}
+
+TEST(ParseScript, TakesALineOfTheLongestLength) {
+  const std::string text(4096 - 7, 'a');
+  const auto events = ParseScript("0 type " + text + "\r\n", "s.txt").events;
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].text, text);
+}
+
+// What --script refuses before reading a byte of it.
+struct UnloadableCase {
+  const char* name;
+  std::function<std::filesystem::path(const std::filesystem::path& dir)> make;
+  const char* message;
+};
+
+class UnloadableScriptTest : public ::testing::TestWithParam<UnloadableCase> {};
+
+TEST_P(UnloadableScriptTest, IsRefusedNamingTheFile) {
+  std::string dirName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : dirName)
+    if (c == '/') c = '_';
+  const auto dir = std::filesystem::path(::testing::TempDir()) /
+                   ("unloadable-" + std::to_string(::getpid()) + "-" + dirName);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = GetParam().make(dir);
+  try {
+    LoadScript(file);
+    FAIL() << "loaded";
+  } catch (const ScriptError&) {
+    FAIL() << "read as a script";
+  } catch (const ArgumentError& e) {
+    EXPECT_EQ(e.ParamName(), "--script");
+    EXPECT_THAT(e.what(), HasSubstr(file.string()));
+    EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnloadableScriptTest,
+    ::testing::Values(
+        UnloadableCase{"Folder", [](const std::filesystem::path& d) { return d; }, "is a folder"},
+        UnloadableCase{
+            "Device",
+            [](const std::filesystem::path&) { return std::filesystem::path("/dev/zero"); },
+            "is not a regular file"},
+        UnloadableCase{"Pipe",
+                       [](const std::filesystem::path& d) {
+                         ::mkfifo((d / "pipe").c_str(), 0600);
+                         return d / "pipe";
+                       },
+                       "is not a regular file"},
+        UnloadableCase{"OverSixteenMebibytes",
+                       [](const std::filesystem::path& d) {
+                         std::ofstream(d / "big.txt") << "0 quit\n";
+                         std::filesystem::resize_file(d / "big.txt", MAX_SCRIPT_BYTES + 1);
+                         return d / "big.txt";
+                       },
+                       "is larger than 16777216 bytes"},
+        UnloadableCase{"Missing", [](const std::filesystem::path& d) { return d / "none.txt"; },
+                       "cannot read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadScript, NamesAFileThatCannotBeRead) {

@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +34,9 @@ TEST_P(Run, ExitsWithItsCodeAndSaysWhy) {
   WriteFile(folder / "quits.txt", "# the board, then quit\n0.5 tap 270 480\n+0.5 quit\n");
   WriteFile(folder / "bad.txt", "0 tap 10 10\n\n1 jump 3 4\n");
   WriteFile(folder / "bad_shot.txt", "1 screenshot " + (folder / "no/such/x.png").string() + "\n");
+  WriteFile(folder / "bom.txt", "\xEF\xBB\xBF# saved with a signature\n0.1 quit\n");
+  WriteFile(folder / "escape.txt", "1 \x1b[2J\n");
+  std::filesystem::create_directories(folder / "shots");
   std::vector<std::string> args;
   for (std::string arg : GetParam().args)
     args.push_back(arg.starts_with('@') ? (folder / arg.substr(1)).string() : arg);
@@ -58,13 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LoginScene", {"--headless", "--scene", "1", "--frames", "60"}, 0, ""},
         RunCase{"MatchMakerScene", {"--headless", "--scene", "3", "--frames", "60"}, 0, ""},
         RunCase{"ScriptThatQuits", {"--headless", "--script", "@quits.txt"}, 0, ""},
-        RunCase{"AdsOn", {"--headless", "--frames", "60"}, 0, "HandleAdLoaded", "Fail"},
+        RunCase{"AdsOn", {"--headless", "--frames", "60", "--verbose"}, 0, "HandleAdLoaded",
+                "Fail"},
         RunCase{"AdsFail",
-                {"--headless", "--frames", "60", "--ads", "fail"},
+                {"--headless", "--frames", "60", "--ads", "fail", "--verbose"},
                 0,
                 "HandleFailedToReceiveAd",
                 "HandleAdLoaded"},
-        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off"}, 0, "", "HandleAd"},
+        RunCase{"AdsOff", {"--headless", "--frames", "60", "--ads", "off", "--verbose"}, 0, "",
+                "HandleAd"},
         RunCase{"Help", {"--help"}, 0, "usage: tessellon [options]"},
         RunCase{"Version", {"--version"}, 0, "tessellon " TESSELLON_VERSION "\n", "usage"},
         RunCase{"BadValue", {"--scene", "two"}, 2, "--scene: \"two\" is not a whole number"},
@@ -88,6 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--script", "@bad_shot.txt"},
                 2,
                 "bad_shot.txt:1: the folder"},
+        // Found before the run, not after it: these runs would otherwise take minutes.
+        RunCase{"ScreenshotIsAFolder",
+                {"--headless", "--frames", "1000000", "--screenshot", "@"},
+                2,
+                "is a folder, not a file name"},
+        RunCase{"ScreenshotNamesNoFile",
+                {"--headless", "--frames", "1000000", "--screenshot", "@shots/"},
+                2,
+                "--screenshot: "},
+        RunCase{"ScriptIsAFolder", {"--headless", "--script", "@"}, 2, "is a folder"},
+        RunCase{"ScriptIsADevice",
+                {"--headless", "--script", "/dev/zero"},
+                2,
+                "--script: /dev/zero is not a regular file"},
+        RunCase{"ScriptWithAByteOrderMark", {"--headless", "--script", "@bom.txt"}, 0, ""},
+        RunCase{"BadScriptLineShownEscaped",
+                {"--headless", "--script", "@escape.txt"},
+                2,
+                "unknown command \"\\x1b[2J\"",
+                "\x1b"},
         RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", "", NO_DISPLAY},
         RunCase{"NoDisplayRunsWithoutAWindow",
                 {"--frames", "3"},
@@ -117,6 +144,56 @@ TEST(Screenshot, WritesTheLastFrameAtTheWindowSize) {
                                       folder.string(), "--screenshot", shot.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(PngSize(shot), std::make_pair(300u, 500u));
+}
+
+TEST(Screenshot, TwoLinesOfOneFrameNamingOneFileWriteItOnce) {
+  const auto folder = FreshFolder("ScreenshotTwice");
+  const auto shot = (folder / "same.png").string();
+  const auto other = (folder / "other.png").string();
+  WriteFile(folder / "twice.txt", "0.5 screenshot " + shot + "\n0.5 screenshot " + shot +
+                                      "\n0.5 screenshot " + other + "\n0.5 screenshot " +
+                                      (folder / "." / "same.png").string() + "\n1 quit\n");
+  const RunResult run = RunTessellon({"--headless", "--size", "200x300", "--prefs", folder.string(),
+                                      "--script", (folder / "twice.txt").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(200u, 300u));
+  EXPECT_EQ(PngSize(other), std::make_pair(200u, 300u));
+}
+
+// The warnings of the start reach the player's terminal, and a preferences file is never lost.
+TEST(Preferences, ADamagedFileIsReportedOnStandardErrorAndKept) {
+  const auto folder = FreshFolder("DamagedPreferences");
+  WriteFile(folder / "preferences.json", "{\"SelecteBoardSize\": 6, broken");
+  const RunResult run = RunTessellon({"--headless", "--frames", "2", "--prefs", folder.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[warning] preferences file"));
+  std::ifstream copy(folder / "preferences.json.damaged");
+  const std::string kept{std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(kept, "{\"SelecteBoardSize\": 6, broken");
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
+  const auto folder = FreshFolder("UnreadablePreferences");
+  std::filesystem::create_directories(folder / "preferences.json" / "inside");
+  const RunResult run = RunTessellon({"--headless", "--frames", "2", "--prefs", folder.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[warning] preferences file"));
+  EXPECT_THAT(run.output, HasSubstr("will not be saved over it"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.json" / "inside"));
+}
+
+// The game's own log reaches stderr only at --verbose; without it the run prints nothing of it.
+TEST(Log, TheGamesOwnLogIsPrintedOnlyAtVerbose) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    const auto folder = FreshFolder(verbose ? "LogVerbose" : "LogQuiet");
+    std::vector<std::string> args = {"--headless", "--frames", "30", "--prefs", folder.string()};
+    if (verbose) args.push_back("--verbose");
+    const RunResult run = RunTessellon(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("LocalAdNetwork is initialized") != std::string::npos, verbose)
+        << run.output;
+  }
 }
 
 std::string StoredText(const std::filesystem::path& folder, const char* key) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "run_support.h"
 
@@ -90,6 +91,63 @@ TEST(WindowStateFile, IsWrittenWholeAndReadBack) {
   std::filesystem::create_directories(blocked / WINDOW_STATE_FILE);
   EXPECT_FALSE(SaveWindowState(blocked / WINDOW_STATE_FILE, DEFAULTS, warn));
   EXPECT_THAT(warnings.back(), HasSubstr("cannot write"));
+}
+
+// What a hand-edited settings folder may hold where window.json should be: never read whole,
+// never a hang, the default size and one warning.
+struct OddFileCase {
+  const char* name;
+  std::function<std::filesystem::path(const std::filesystem::path& folder)> make;
+  const char* warning;
+};
+
+class WindowStateOddFileTest : public ::testing::TestWithParam<OddFileCase> {};
+
+TEST_P(WindowStateOddFileTest, GivesTheDefaultsWithOneWarning) {
+  const auto folder = FreshFolder(std::string("WindowStateOdd") + GetParam().name);
+  const auto file = GetParam().make(folder);
+  std::vector<std::string> warnings;
+  EXPECT_EQ(LoadWindowState(file, DEFAULTS, [&](const std::string& w) { warnings.push_back(w); }),
+            DEFAULTS);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr(GetParam().warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WindowStateOddFileTest,
+    ::testing::Values(
+        OddFileCase{"LinkToADevice",
+                    [](const std::filesystem::path& d) {
+                      std::filesystem::create_symlink("/dev/zero", d / WINDOW_STATE_FILE);
+                      return d / WINDOW_STATE_FILE;
+                    },
+                    "cannot read"},
+        OddFileCase{"Huge",
+                    [](const std::filesystem::path& d) {
+                      WriteFile(d / WINDOW_STATE_FILE, "{\"width\": 800}");
+                      std::filesystem::resize_file(d / WINDOW_STATE_FILE,
+                                                   MAX_WINDOW_STATE_BYTES + 1);
+                      return d / WINDOW_STATE_FILE;
+                    },
+                    "damaged"},
+        OddFileCase{"Deep",
+                    [](const std::filesystem::path& d) {
+                      WriteFile(d / WINDOW_STATE_FILE, std::string(40000, '['));
+                      return d / WINDOW_STATE_FILE;
+                    },
+                    "damaged"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowStateFile, ALinkedFileIsWrittenIntoItsTarget) {
+  const auto folder = FreshFolder("WindowStateLinked");
+  std::filesystem::create_directories(folder / "dotfiles");
+  std::filesystem::create_symlink("dotfiles/window.json", folder / WINDOW_STATE_FILE);
+  const auto warn = [](const std::string& w) { ADD_FAILURE() << w; };
+  const WindowState state = State(1280, 720, 10, -30, false);
+  ASSERT_TRUE(SaveWindowState(folder / WINDOW_STATE_FILE, state, warn));
+  EXPECT_TRUE(
+      std::filesystem::is_symlink(std::filesystem::symlink_status(folder / WINDOW_STATE_FILE)));
+  EXPECT_EQ(LoadWindowState(folder / "dotfiles" / "window.json", DEFAULTS, warn), state);
 }
 
 // Width and height of a PNG file, from its header.

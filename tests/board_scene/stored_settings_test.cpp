@@ -120,8 +120,10 @@ TEST_P(StoredSettingTest, IsUsedShownAndSavedAsTheNearestOfferedValue) {
   RunFrames(1);
   ASSERT_TRUE(Controller().IsAIPlaying());
   const double start = App().Time();
-  RunUntil([this] { return !Controller().IsAIPlaying(); }, time + 3);
-  EXPECT_LE(App().Time() - start, time + 1.5);
+  RunUntil([] { return !FakeTsGame::CallsOf("TsGame_MyMoveStop").empty(); }, time + 3);
+  // Ten waits of 0.1 second per second of thinking time, each at most a frame late.
+  EXPECT_LE(App().Time() - start, time + time * 10 / 60.0 + 1 / 60.0);
+  RunUntil([this] { return !Controller().IsAIPlaying(); });
   EXPECT_EQ(Lines().size(), aiPlayer == 2 ? 2u : 1u);
   EXPECT_FALSE(Board().TruthTable().IsTrue(0, 1));
   EXPECT_EQ(Controller().CurrentPlayer(), 3 - aiPlayer);

@@ -222,12 +222,37 @@ TEST_F(LoginSceneTest, LogInOverAMessageWaitsForTheLoadingPanelThenForTheMessage
   EXPECT_FALSE(Shown(LOADING));
 }
 
-TEST_F(LoginSceneTest, SettingsPanelOpensOverTheLoadingPanelAndCloses) {
+// An open or opening panel takes every press, the header's included; Escape and F1 close the
+// settings panel here as in the other scenes.
+TEST_F(LoginSceneTest, AnOpenPanelTakesThePressesOverTheHeaderAndTheKeysCloseIt) {
+  Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
+  ASSERT_TRUE(Shown(SETTINGS));
+  Tap("/Canvas/HeaderPanel/Buttons/ExitButton");
+  RunSeconds(0.5);
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::LoginScene));
+  EXPECT_TRUE(Shown(SETTINGS));
+
+  Backend().PressBack();
+  RunFrames(1);
+  EXPECT_FALSE(Shown(SETTINGS));
+  RunSeconds(0.5);
+  EXPECT_FALSE(Active(SETTINGS));
+
+  Backend().PressMenu();
+  RunFrames(1);
+  EXPECT_TRUE(Shown(SETTINGS));
+  Backend().PressMenu();
+  RunFrames(1);
+  EXPECT_FALSE(Shown(SETTINGS));
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::LoginScene));
+}
+
+TEST_F(LoginSceneTest, TheSettingsPanelOpenedOverTheLoadingPanelHidesItAndCloses) {
   LogIn("abcd", "pass");
   RunSeconds(1);
   ASSERT_TRUE(Shown(LOADING));
 
-  Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
+  Controller().ShowSettingsPanel(true);
   EXPECT_TRUE(Shown(SETTINGS));
   EXPECT_FALSE(Shown(LOADING));
   RunSeconds(0.5);
@@ -242,7 +267,7 @@ TEST_F(LoginSceneTest, SettingsPanelOpensOverTheLoadingPanelAndCloses) {
 
 TEST_F(LoginSceneTest, ExitClosesThePanelsShowsTheLoadingPanelThenLoadsTheMainMenu) {
   Controller().ShowSettingsPanel(true);
-  Tap("/Canvas/HeaderPanel/Buttons/ExitButton");
+  Controller().ExitScene();
   EXPECT_FALSE(Shown(SETTINGS));
   EXPECT_FALSE(Active(LOADING));
   RunSeconds(0.12);
@@ -250,6 +275,12 @@ TEST_F(LoginSceneTest, ExitClosesThePanelsShowsTheLoadingPanelThenLoadsTheMainMe
   RunSeconds(0.25);
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::LoginScene));
   RunSeconds(0.1);
+  EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MainMenuScene));
+}
+
+TEST_F(LoginSceneTest, TheHeadersExitButtonLeavesForTheMainMenu) {
+  Tap("/Canvas/HeaderPanel/Buttons/ExitButton");
+  RunSeconds(0.5);
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MainMenuScene));
 }
 

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/animator.h"
 #include "platform/button.h"
 #include "platform/canvas.h"
@@ -125,6 +128,50 @@ TEST_F(ControlsTest, TheFocusedInputFieldTakesTypedText) {
   EXPECT_EQ(password.Text(), "séc");  // cut to four code points, then one erased
   EXPECT_EQ(password.DisplayText(), "***");
 }
+
+// A flood of typed or set text: every field stops at its limit, and no field at all holds more
+// than MAX_LENGTH characters (or bytes that stand for no character past four per character).
+struct FloodCase {
+  const char* name;
+  int characterLimit;
+  std::string typedPiece;  // typed 1,000 times a frame, over three frames
+  size_t keptCharacters;
+};
+
+class InputFieldFloodTest : public ::testing::TestWithParam<FloodCase> {};
+
+TEST_P(InputFieldFloodTest, KeepsTheTextWithinTheFieldsMaximum) {
+  const FloodCase& c = GetParam();
+  InputField field;
+  field.SetCharacterLimit(c.characterLimit);
+  field.Press();
+  std::string frame;
+  for (int i = 0; i < 1000; ++i) frame += c.typedPiece;
+  for (int i = 0; i < 3; ++i) field.Type(frame, 0);
+  size_t characters = 0;
+  for (char ch : field.Text()) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  EXPECT_EQ(characters, c.keptCharacters);
+  EXPECT_LE(field.Text().size(), static_cast<size_t>(InputField::MAX_LENGTH) * 4);
+  field.Type("", 1);  // one erased: room again for one
+  field.Type(c.typedPiece, 0);
+  EXPECT_LE(field.Text().size(), static_cast<size_t>(InputField::MAX_LENGTH) * 4);
+
+  field.SetText(std::string(1'000'000, 'x'));
+  EXPECT_EQ(field.Text().size(),
+            std::min<size_t>(c.characterLimit > 0 && c.characterLimit < InputField::MAX_LENGTH
+                                 ? c.characterLimit
+                                 : InputField::MAX_LENGTH,
+                             1'000'000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, InputFieldFloodTest,
+    ::testing::Values(FloodCase{"NoOwnLimit", 0, "abcd", 1024},
+                      FloodCase{"FormLimit", 16, "abcd", 16},
+                      FloodCase{"LimitAboveTheMaximum", 1'000'000, "abcd", 1024},
+                      FloodCase{"FourByteCharacters", 0, "\xF0\x9F\x98\x80", 1024},
+                      FloodCase{"StrayContinuationBytes", 0, "\x80\x80\x80\x80", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnimatorTest, ATweenRunsWhileActiveAndCallsItsEndOnce) {
   TestApp t;

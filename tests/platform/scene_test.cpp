@@ -177,7 +177,9 @@ TEST_F(SceneTest, RequiredComponentsAreAddedFirst) {
   EXPECT_EQ(animators, 1);
 }
 
-TEST_F(SceneTest, ALoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
+// The new scene also starts in the frame of its load, before that frame is drawn, so that its
+// first picture is complete.
+TEST_F(SceneTest, ALoadReplacesTheSceneAtTheEndOfTheFrameStartsItAndKeepsSurvivors) {
   struct Loader : Component {
     void OnFrame() override { App().LoadScene(1); }
   };
@@ -195,13 +197,14 @@ TEST_F(SceneTest, ALoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
   t.scene().Get("/Menu").Add<Loader>();
   journal.clear();
   t.app.RunFrame();
-  EXPECT_THAT(journal, ElementsAre("manager frame", "menu frame", "menu destroy", "board create"));
+  EXPECT_THAT(journal, ElementsAre("manager frame", "menu frame", "menu destroy", "board create",
+                                   "board start"));
   EXPECT_EQ(t.scene().Index(), 1);
   EXPECT_NE(t.scene().Find("/Manager/Part"), nullptr);
   EXPECT_EQ(t.scene().Find("/Menu"), nullptr);
   journal.clear();
   t.app.RunFrame();
-  EXPECT_THAT(journal, ElementsAre("board start", "manager frame", "board frame"));
+  EXPECT_THAT(journal, ElementsAre("manager frame", "board frame"));
 }
 
 TEST_F(SceneTest, LoadingAnUnknownSceneOrOpeningOneInsideAFrameIsRefused) {

@@ -97,6 +97,32 @@ TEST_P(EverySceneTest, AnOpenPickerListTakesThePressesOnItsFrame) {
   EXPECT_EQ(music.IsOn(), before);
 }
 
+// The open list marks the current choice, and the mark follows a new choice.
+TEST_P(EverySceneTest, AnOpenPickerListMarksTheCurrentChoice) {
+  const std::string picker = Canvas("/SettingsPanel/Table/Content/combo_box_board_size/ComboBox");
+  const std::string items = picker + "/ItemsPanel/ScrollRect/VerticalLayout/Item";
+  Tap(GetParam().settingsButton);
+  RunSeconds(0.5);
+  auto marked = [&] {
+    std::vector<int> shown;
+    for (int i = 1; i <= 3; ++i)
+      if (At(items + std::to_string(i) + "/Check").ActiveSelf()) shown.push_back(i);
+    return shown;
+  };
+  const int sizeAtStart = SettingsManager::Instance()->SelectedBoardSize();  // 4, 5 or 6
+  Tap(picker + "/InputField");
+  RunSeconds(0.1);
+  EXPECT_THAT(marked(), testing::ElementsAre(sizeAtStart - 3));
+  const std::string other = items + (sizeAtStart == 6 ? "1" : "3");
+  Tap(other);
+  RunSeconds(0.1);
+  Tap(picker + "/InputField");
+  RunSeconds(0.1);
+  EXPECT_THAT(marked(), testing::ElementsAre(sizeAtStart == 6 ? 1 : 3));
+  EXPECT_NE(At(other).Get<Platform::Image>().GetColor(),
+            At(items + "2").Get<Platform::Image>().GetColor());
+}
+
 // An open panel's backdrop lies over the whole screen: a press on it over a button of the
 // scene, outside the panel's table, does not reach the button.
 TEST_P(EverySceneTest, AnOpenPanelTakesThePressesOverTheButtonsBelowIt) {

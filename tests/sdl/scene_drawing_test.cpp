@@ -76,8 +76,15 @@ struct TweenCase {
 
 class PanelTween : public SceneDrawingTest, public ::testing::WithParamInterface<TweenCase> {};
 
-TEST_P(PanelTween, FadesAndScalesThePanel) {
+// A panel on its way: its own backdrop fades, while its card keeps its full opacity (nothing of
+// the scene shows through it as a double image) and grows or shrinks about its centre.
+TEST_P(PanelTween, FadesTheBackdropAndScalesTheCardAtFullOpacity) {
   element->Add<Image>();
+  SceneObject& card = element->CreateChild("Card");
+  auto& rect = card.Add<RectTransform>();
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  card.Add<Image>().SetColor(Color::FromBytes(10, 20, 30));
   auto& animator = element->Add<Animator>();
   animator.DefineBool("IsShown", !GetParam().value);
   animator.SetTween("IsShown", GetParam().value, {1.0f, {}});
@@ -89,13 +96,17 @@ TEST_P(PanelTween, FadesAndScalesThePanel) {
     EXPECT_TRUE(fills.empty());
     return;
   }
-  ASSERT_EQ(fills.size(), 1u);
-  EXPECT_GE(fills[0].Color.A, GetParam().alphaMin * 255);
-  EXPECT_LE(fills[0].Color.A, GetParam().alphaMax * 255);
+  ASSERT_EQ(fills.size(), 2u);
+  const FillRect& backdrop = fills[0];
+  const FillRect& body = fills[1];
+  EXPECT_GE(backdrop.Color.A, GetParam().alphaMin * 255);
+  EXPECT_LE(backdrop.Color.A, GetParam().alphaMax * 255);
+  EXPECT_FLOAT_EQ(backdrop.Rect.W, 200) << "the backdrop keeps its place";
+  EXPECT_EQ(body.Color, (Rgba{10, 20, 30, 255})) << "the card is never see-through";
   if (GetParam().progress < 1) {
-    EXPECT_LT(fills[0].Rect.W, 200) << "a panel on its way shows smaller";
+    EXPECT_LT(body.Rect.W, 200) << "a card on its way shows smaller";
   }
-  EXPECT_NEAR(fills[0].Rect.X + fills[0].Rect.W / 2, 270, 0.01) << "scaled about its centre";
+  EXPECT_NEAR(body.Rect.X + body.Rect.W / 2, 270, 0.01) << "scaled about its centre";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShowAndHide, PanelTween,

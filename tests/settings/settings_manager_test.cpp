@@ -1,6 +1,7 @@
 #include "settings/settings_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -62,7 +63,8 @@ class SettingsManagerTest : public testing::Test {
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    _dir = fs::temp_directory_path() / ("tessellon_settings_" + name);
+    _dir = fs::temp_directory_path() /
+           ("tessellon_settings_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(_dir);
     fs::create_directories(_dir);
     _recorder.readFile = [this] { return FileContents(); };

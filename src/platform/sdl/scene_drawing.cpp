@@ -176,8 +176,14 @@ class InterfacePass {
         rect = RectF{r->x, _screen.height - r->y - r->height, r->width, r->height};
     }
     bool visible = true;
-    if (rect) visible = PushEffects(object, *rect);
-    if (visible && rect && Alpha() > 0.003f) DrawComponents(object, *rt, *rect);
+    // A panel showing or hiding: its own backdrop fades, while everything on it keeps its full
+    // opacity and only grows or shrinks, so that the scene below never shows through its card.
+    std::optional<PanelTween> tween;
+    if (rect) visible = PushEffects(object, *rect, tween);
+    const float ownAlpha = tween ? tween->backdropAlpha : 1;
+    if (visible && rect && Alpha() * ownAlpha > 0.003f)
+      DrawComponents(object, *rt, *rect, ownAlpha);
+    if (tween) _effects.push_back(tween->children);
     if (visible)
       for (const auto& child : object.Children())
         if (!child->IsDestroyed() && child->ActiveSelf()) Element(*child);
@@ -203,18 +209,23 @@ class InterfacePass {
     return r;
   }
 
+  struct PanelTween {
+    float backdropAlpha = 1;
+    Effect children;
+  };
+
   // False when the element is hidden altogether (a panel whose hiding has ended).
-  bool PushEffects(const SceneObject& object, const RectF& rect) {
+  bool PushEffects(const SceneObject& object, const RectF& rect,
+                   std::optional<PanelTween>& tween) {
     const float cx = rect.X + rect.W / 2, cy = rect.Y + rect.H / 2;
     if (const auto* animator = object.Find<Animator>();
         animator && animator->HasParameter("IsShown")) {
       const auto& playing = animator->Current();
       if (playing && playing->parameter == "IsShown") {
         const float e = EaseOut(playing->progress);
-        if (playing->value)
-          _effects.push_back({0.92f + 0.08f * e, cx, cy, e});
-        else
-          _effects.push_back({1 - 0.05f * e, cx, cy, 1 - e});
+        const float shown = playing->value ? e : 1 - e;  // 0 gone, 1 fully shown
+        tween = PanelTween{shown, {0.6f + 0.4f * shown, cx, cy, 1}};
+        if (shown < 0.02f) return false;
       } else if (!animator->GetBool("IsShown")) {
         return false;
       }
@@ -228,9 +239,10 @@ class InterfacePass {
     return true;
   }
 
-  void DrawComponents(const SceneObject& object, const RectTransform& rt, const RectF& layout) {
+  void DrawComponents(const SceneObject& object, const RectTransform& rt, const RectF& layout,
+                      float ownAlpha) {
     const RectF r = Apply(layout);
-    const float alpha = Alpha(), unit = _scaleFactor * Scale();
+    const float alpha = Alpha() * ownAlpha, unit = _scaleFactor * Scale();
     const auto* control = object.Find<Selectable>();
     const bool pressed = control && control->Pressed() && control->Interactable();
     for (const auto& component : object.Components()) {
