@@ -84,6 +84,12 @@ void RunKeyFocus(Scene& scene, Input& input, int screenWidth, int screenHeight,
       else
         index = ((at - order.begin()) + (forward ? 1 : -1) + n) % n;
       current = order[static_cast<size_t>(index)];
+      // Typing follows the focus: a field reached with Tab takes the typed text, and leaving
+      // the fields for another control stops the typing.
+      auto* field = dynamic_cast<InputField*>(current);
+      for (InputField* other : scene.FindAll<InputField>())
+        if (other != field) other->SetFocused(false);
+      if (field) field->SetFocused(true);
     }
   }
   SetFocus(focused, current);

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard focus over the interface controls, for any scene: Tab and Shift+Tab move the focus
 // over the controls a pointer could press now, in reading order (top to bottom, then left to
-// right), wrapping around; Enter or Space presses the focused control. A control counts when
+// right), wrapping around; a text field reached so takes the typed text. Enter or Space
+// presses the focused control (Space is typed in a field). A control counts when
 // it is interactable, on an active object, accepts the focus and is the topmost control at
 // its own centre, so an open panel keeps the focus among its own controls. The pointer going
 // down and the arrow keys (left to the scene: the board's cursor) drop the focus; so does a

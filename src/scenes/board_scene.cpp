@@ -13,6 +13,7 @@
 #include "platform/image.h"
 #include "platform/line_strip.h"
 #include "platform/material.h"
+#include "platform/rect_transform.h"
 #include "platform/ref.h"
 #include "assets/asset_paths.h"
 #include "platform/smart_banner.h"
@@ -54,6 +55,15 @@ constexpr Color REFUSED_COLOR{0.86f, 0.2f, 0.2f, 0.45f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 
+// The canvas layout (reference pixels): the header's height, and in landscape the band of the
+// turn line under it and the width of the columns beside the board.
+constexpr float HEADER_HEIGHT = 90;
+constexpr float TURN_BAND = 56;
+constexpr float SIDE_COLUMN = 260;
+constexpr Layout SCORES_PORTRAIT{{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}};
+constexpr Layout TURN_PORTRAIT{{0, 0}, {1, 0}, {0, 25}, {-20, 44}};
+constexpr Layout RELOAD_PORTRAIT{{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}};
+
 // Where the boards' centre sits on a screen `screenHeight` pixels high: as designed, raised
 // when the banner strip at the bottom of that screen would reach the lowest dots (only on
 // short screens, where the banner's least height is a larger share).
@@ -65,6 +75,96 @@ Vector3 BoardCentre(int screenHeight) {
   const float lowestCentre = bannerTop + BANNER_MARGIN + DOT_SIZE / 2 + BOARD_SPAN / 2;
   return {0, std::max(BOARD_CENTRE_Y, lowestCentre), 0};
 }
+
+// The board scene's layout for the shape of the screen, made again whenever the screen's size
+// changes. Portrait: the score panel across the top, the board below it, as designed.
+// Landscape: the turn line under the header, the board as large as fits between it and the
+// banner, the two score cards beside the board (player 1 left, player 2 right), the restart
+// button under player 1's card.
+class BoardSceneLayout : public Platform::Component {
+ public:
+  void OnStart() override { Apply(); }
+  void OnFrame() override {
+    if (App().ScreenWidth() != _width || App().ScreenHeight() != _height) Apply();
+  }
+
+ private:
+  static void Place(Platform::SceneObject* object, const Layout& layout) {
+    if (object == nullptr) return;
+    auto& rect = object->Get<Platform::RectTransform>();
+    rect.SetAnchors(layout.anchorMin, layout.anchorMax);
+    rect.SetPivot(layout.pivot);
+    rect.SetAnchoredPosition(layout.position);
+    rect.SetSizeDelta(layout.size);
+  }
+
+  void Apply() {
+    _width = App().ScreenWidth();
+    _height = App().ScreenHeight();
+    if (_width <= 0 || _height <= 0) return;
+    Platform::Scene& scene = App().CurrentScene();
+    const bool landscape = _width > _height;
+    const float h = static_cast<float>(_height), w = static_cast<float>(_width);
+    const float s = Platform::Canvas().ScaleFactor(_width, _height);  // screen px per reference px
+    const float unitsPerPixel = 2 * CAMERA_HALF_HEIGHT / h;
+    // What the camera behaviour's framing makes of "/Boards" on this screen.
+    const float framing = std::min(1.0f, CameraBehaviour::FramingFactor(_width, _height));
+
+    Vector3 centre = BoardCentre(_height);
+    float scale = 1;
+    float boardHalfReference = 0;
+    if (landscape) {
+      const float top = (HEADER_HEIGHT + TURN_BAND) * s;
+      const float bottom = h - Platform::SmartBannerHeight(_height);
+      const float margin = DOT_SIZE / unitsPerPixel + 12 * s;
+      const float byHeight = bottom - top - 2 * margin;
+      const float byWidth = w - 2 * SIDE_COLUMN * s - 2 * margin;
+      const float span = std::max(1.0f, std::min(byHeight, byWidth));  // screen px
+      scale = span * unitsPerPixel / BOARD_SPAN;
+      centre = {0, CAMERA_HALF_HEIGHT - (top + bottom) / 2 * unitsPerPixel, 0};
+      boardHalfReference = (span / 2 + margin) / s;
+    }
+    if (Platform::SceneObject* boards = scene.Find("/Boards"))
+      for (const auto& board : boards->Children()) {
+        board->SetLocalPosition(landscape ? Vector3{centre.x / framing, centre.y / framing, 0}
+                                          : centre);
+        board->SetLocalScale({scale, scale, 1});
+      }
+
+    const float bannerReference = Platform::SmartBannerHeight(_height) / s;
+    auto find = [&scene](const char* path) { return scene.Find(path); };
+    if (!landscape) {
+      Place(find("/CanvasFront/Scores"), SCORES_PORTRAIT);
+      Place(find("/CanvasFront/Scores/Player1ScorePanel"), CardPortrait(0.25f));
+      Place(find("/CanvasFront/Scores/Player2ScorePanel"), CardPortrait(0.75f));
+      Place(find("/CanvasFront/Scores/TurnInfoText"), TURN_PORTRAIT);
+      Place(find("/CanvasFront/Scores/ReloadButton"), RELOAD_PORTRAIT);
+      Place(find("/CanvasFront/ResultButton"),
+            {{0.5f, 0}, {0.5f, 0}, {0, bannerReference + 16}, {300, 56}, {0.5f, 0}});
+      return;
+    }
+    const float side = boardHalfReference + SIDE_COLUMN / 2;
+    Place(find("/CanvasFront/Scores"),
+          {{0, 0}, {1, 1}, {0, -HEADER_HEIGHT}, {0, -HEADER_HEIGHT - bannerReference}, {0.5f, 1}});
+    Place(find("/CanvasFront/Scores/TurnInfoText"),
+          {{0, 1}, {1, 1}, {0, -TURN_BAND / 2}, {-20, 44}, {0.5f, 0.5f}});
+    Place(find("/CanvasFront/Scores/Player1ScorePanel"),
+          {{0.5f, 0.5f}, {0.5f, 0.5f}, {-side, 60}, {220, 110}, {0.5f, 0.5f}});
+    Place(find("/CanvasFront/Scores/Player2ScorePanel"),
+          {{0.5f, 0.5f}, {0.5f, 0.5f}, {side, 60}, {220, 110}, {0.5f, 0.5f}});
+    Place(find("/CanvasFront/Scores/ReloadButton"),
+          {{0.5f, 0.5f}, {0.5f, 0.5f}, {-side, -60}, {64, 64}, {0.5f, 0.5f}});
+    Place(find("/CanvasFront/ResultButton"),
+          {{0.5f, 0.5f}, {0.5f, 0.5f}, {side, -60 - HEADER_HEIGHT / 2}, {SIDE_COLUMN - 20, 56},
+           {0.5f, 0.5f}});
+  }
+
+  static Layout CardPortrait(float anchorX) {
+    return {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}};
+  }
+
+  int _width = -1, _height = -1;
+};
 
 void BuildBoard(SceneObject& boards, int n) {
   SceneObject& board = boards.CreateChild("Board" + std::to_string(n));
@@ -207,11 +307,11 @@ void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Colo
 }
 
 void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& scores = Element(canvas, "Scores", {{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}});
+  SceneObject& scores = Element(canvas, "Scores", SCORES_PORTRAIT);
   BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, {1, 0.3019608f, 0.3019608f, 1});
   BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, {0.3019608f, 0.3019608f, 1, 1});
-  TextElement(scores, "TurnInfoText", {{0, 0}, {1, 0}, {0, 25}, {-20, 44}}, "", 28, Palette::INK);
-  ButtonElement(scores, "ReloadButton", {{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}}, "\u21bb",
+  TextElement(scores, "TurnInfoText", TURN_PORTRAIT, "", 28, Palette::INK);
+  ButtonElement(scores, "ReloadButton", RELOAD_PORTRAIT, "\u21bb",
                 Palette::BUTTON, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
@@ -287,6 +387,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   // Shrinks "/Boards" on screens narrower than the reference proportions, and again whenever
   // the screen size changes.
   cameraObject.Add<CameraBehaviour>();
+  cameraObject.Add<BoardSceneLayout>();
 
   auto& controller = scene.CreateObject("BoardSceneController").Add<BoardSceneController>();
   controller.SetAiDepth(2);

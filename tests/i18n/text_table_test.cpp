@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,13 +18,17 @@ const TextEntry* FindEntry(std::string_view key) {
   return nullptr;
 }
 
+// Every "{digits}" of the text. (Scanned by hand: std::regex trips GCC 12's
+// maybe-uninitialized warning in the sanitizer builds.)
 std::set<std::string> Placeholders(std::string_view text) {
-  static const std::regex placeholder(R"(\{[0-9]+\})");
   std::set<std::string> found;
-  const std::string copy(text);
-  for (auto it = std::sregex_iterator(copy.begin(), copy.end(), placeholder);
-       it != std::sregex_iterator(); ++it)
-    found.insert(it->str());
+  for (size_t open = text.find('{'); open != std::string_view::npos;
+       open = text.find('{', open + 1)) {
+    size_t end = open + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end > open + 1 && end < text.size() && text[end] == '}')
+      found.insert(std::string(text.substr(open, end - open + 1)));
+  }
   return found;
 }
 

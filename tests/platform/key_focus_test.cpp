@@ -148,18 +148,41 @@ TEST_F(KeyFocusTest, EnterAndSpacePressTheFocusedControlAndAreUsedUp) {
   EXPECT_EQ(Focused(), "Play") << "the focus stays after a press";
 }
 
-TEST_F(KeyFocusTest, EnterOpensAFieldForTypingAndSpaceIsTypedThere) {
-  auto& o = canvas->CreateChild("Name");
-  o.Add<RectTransform>().SetSizeDelta({300, 50});
-  auto& field = o.Add<InputField>();
+TEST_F(KeyFocusTest, TypingFollowsTheFocusAndSpaceIsTypedInAField) {
+  auto field = [&](const char* name, float y) -> InputField& {
+    auto& o = canvas->CreateChild(name);
+    auto& rect = o.Add<RectTransform>();
+    rect.SetSizeDelta({300, 50});
+    rect.SetAnchoredPosition({0, y});
+    return o.Add<InputField>();
+  };
+  InputField& user = field("User", 100);
+  InputField& password = field("Password", 0);
+  Named("LogIn", {0, -100});
   Keys({Key::Tab});
-  Keys({Key::Enter});
-  EXPECT_TRUE(field.IsFocused());
+  EXPECT_TRUE(user.IsFocused());
   t.backend.PressKey(Key::Space);
   t.backend.Type("a b");
   t.app.RunFrame();
-  EXPECT_EQ(field.Text(), "a b");
+  EXPECT_EQ(user.Text(), "a b");
   EXPECT_TRUE(reader->space) << "a space in a field is no press";
+  Keys({Key::Tab});
+  EXPECT_FALSE(user.IsFocused());
+  EXPECT_TRUE(password.IsFocused());
+  t.backend.Type("pw");
+  t.app.RunFrame();
+  EXPECT_EQ(password.Text(), "pw");
+  Keys({Key::Tab});
+  EXPECT_FALSE(password.IsFocused()) << "the button has the focus: typing stops";
+  Keys({Key::Enter});
+  EXPECT_THAT(clicks, ElementsAre("LogIn"));
+  // A field pressed with Enter takes the typing too.
+  password.SetFocused(false);
+  Keys({Key::BackTab});
+  password.SetFocused(false);
+  Keys({Key::Enter});
+  EXPECT_TRUE(password.IsFocused());
+  EXPECT_EQ(user.Text(), "a b");
 }
 
 TEST_F(KeyFocusTest, ThePointerTheArrowsAndALostControlDropTheFocus) {

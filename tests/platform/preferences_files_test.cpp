@@ -145,6 +145,21 @@ TEST_F(PreferencesFilesTest, SixteenLevelsAreStillAFile) {
   EXPECT_EQ(prefs.GetInt("B"), 2);
 }
 
+TEST_F(PreferencesFilesTest, TheWarningAboutKeptValuesIsShortAndPrintable) {
+  Write(File(), R"({"\u001b[2J": 1.5, "b": [], "c": {}, "d": true, "e": null, "f": 0.5,)"
+                R"( ")" +
+                    std::string(5000, 'k') + R"(": false})");
+  Preferences prefs(dir, &log);
+  const auto warnings = log.Lines(LogLevel::Warning);
+  ASSERT_THAT(warnings, SizeIs(1));
+  EXPECT_THAT(warnings[0], HasSubstr("\"?[2J\""));
+  EXPECT_THAT(warnings[0], HasSubstr("and 2 more"));
+  EXPECT_LT(warnings[0].size(), 400u);
+  for (unsigned char c : warnings[0]) EXPECT_GE(c, 0x20);
+  ASSERT_TRUE(prefs.Flush());
+  EXPECT_THAT(Read(File()), HasSubstr(std::string(5000, 'k')));  // kept whole all the same
+}
+
 TEST_F(PreferencesFilesTest, APlantedCopyNameIsNeitherFollowedNorReplaced) {
   Write(dir / "victim", "precious");
   Write(Damaged(), "an older copy");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace Platform::Sdl {
 namespace {
@@ -78,6 +79,45 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"HeldBackspaceKeepsErasing", Key(SDLK_BACKSPACE, true), false, false, 1, false},
         KeyCase{"OtherKeysMeanNothing", Key(SDLK_a), false, false, 0, false},
         KeyCase{"ClosingTheWindowQuits", Quit(), false, false, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NavigationCase {
+  const char* name;
+  SDL_Event event;
+  std::vector<Platform::Key> keys;
+};
+
+class NavigationMapping : public ::testing::TestWithParam<NavigationCase> {};
+
+TEST_P(NavigationMapping, GivesTheNavigationKeys) {
+  InputMapping mapping;
+  InputFrame frame;
+  mapping.Map(GetParam().event, frame);
+  EXPECT_EQ(frame.keys, GetParam().keys);
+  EXPECT_FALSE(frame.backKey || frame.menuKey);
+}
+
+SDL_Event Shifted(SDL_Keycode key) {
+  SDL_Event e = Key(key);
+  e.key.keysym.mod = KMOD_LSHIFT;
+  return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NavigationMapping,
+    ::testing::Values(
+        NavigationCase{"Up", Key(SDLK_UP), {Platform::Key::Up}},
+        NavigationCase{"Down", Key(SDLK_DOWN), {Platform::Key::Down}},
+        NavigationCase{"Left", Key(SDLK_LEFT), {Platform::Key::Left}},
+        NavigationCase{"HeldRightKeepsMoving", Key(SDLK_RIGHT, true), {Platform::Key::Right}},
+        NavigationCase{"Return", Key(SDLK_RETURN), {Platform::Key::Enter}},
+        NavigationCase{"KeypadEnter", Key(SDLK_KP_ENTER), {Platform::Key::Enter}},
+        NavigationCase{"HeldEnterGoesDownOnce", Key(SDLK_RETURN, true), {}},
+        NavigationCase{"Space", Key(SDLK_SPACE), {Platform::Key::Space}},
+        NavigationCase{"Tab", Key(SDLK_TAB), {Platform::Key::Tab}},
+        NavigationCase{"ShiftTab", Shifted(SDLK_TAB), {Platform::Key::BackTab}},
+        NavigationCase{"HeldTabGoesDownOnce", Key(SDLK_TAB, true), {}},
+        NavigationCase{"F11IsTheWindows", Key(SDLK_F11), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PointerMapping, LeftButtonIsThePointerWithTheOriginAtTheLowerLeft) {

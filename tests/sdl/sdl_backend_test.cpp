@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "assets/game_clips.h"
 #include "assets/sound_synthesis.h"
@@ -237,6 +238,7 @@ TEST(SdlBackend, AScreenshotThatCannotBeWrittenNamesItsPath) {
   }
 }
 
+
 }  // namespace
 }  // namespace Platform::Sdl
 
@@ -306,6 +308,57 @@ TEST(SdlBackendWindow, OpensResizesAndScreenshotsTheWindow) {
   app.RunFrame();
   EXPECT_EQ(app.ScreenWidth(), 600);
   EXPECT_EQ(app.ScreenHeight(), 800);
+}
+
+TEST(SdlBackendWindow, F11TogglesFullScreenAndThePlaceToComeBackToIsKept) {
+  SdlBackendOptions options = Headless();
+  options.Headless = false;
+  options.Width = 500;
+  options.Height = 400;
+  options.X = 20;
+  options.Y = 30;
+  SdlBackend backend(options);
+  auto placed = backend.Placement();
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(std::tie(placed->X, placed->Y, placed->Width, placed->Height, placed->Fullscreen),
+            std::make_tuple(20, 30, 500, 400, false));
+
+  auto pressF11 = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    InputFrame frame;
+    backend.BeginFrame(frame);
+    return frame;
+  };
+  const InputFrame first = pressF11();
+  EXPECT_TRUE(first.keys.empty()) << "F11 is the window's, not the game's";
+  placed = backend.Placement();
+  EXPECT_TRUE(placed->Fullscreen);
+  EXPECT_EQ(std::tie(placed->Width, placed->Height), std::make_tuple(500, 400));
+  pressF11();
+  placed = backend.Placement();
+  EXPECT_FALSE(placed->Fullscreen);
+  EXPECT_EQ(std::tie(placed->X, placed->Y, placed->Width, placed->Height),
+            std::make_tuple(20, 30, 500, 400));
+}
+
+TEST(SdlBackendWindow, APlaceOnNoDisplayIsCentredAndHeadlessHasNone) {
+  SdlBackendOptions options = Headless();
+  EXPECT_FALSE(SdlBackend(options).Placement());
+  options.Headless = false;
+  options.Width = 400;
+  options.Height = 300;
+  options.X = 50000;
+  options.Y = -40000;
+  SdlBackend backend(options);
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+  const auto placed = backend.Placement();
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->X, display.x + (display.w - 400) / 2);
+  EXPECT_EQ(placed->Y, display.y + (display.h - 300) / 2);
 }
 
 }  // namespace

@@ -149,6 +149,10 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     return;
   }
   _fullscreen = fullscreen;
+  if (!fullscreen) {  // back where it was, whatever the window manager does
+    SDL_SetWindowSize(_window.get(), _windowed.Width, _windowed.Height);
+    SDL_SetWindowPosition(_window.get(), _windowed.X, _windowed.Y);
+  }
   UpdateGeometry();
 }
 
