@@ -82,8 +82,8 @@ WindowSize Size(std::string_view option, std::string_view value) {
   };
   if (x == std::string_view::npos || !digits(value.substr(0, x)) || !digits(value.substr(x + 1)))
     Refuse(option, Quoted(value) + " is not WIDTHxHEIGHT, such as 540x960");
-  return {Integer(option, value.substr(0, x), 1, MAX_WINDOW_SIDE),
-          Integer(option, value.substr(x + 1), 1, MAX_WINDOW_SIDE)};
+  return {Integer(option, value.substr(0, x), 1, kMaxWindowSide),
+          Integer(option, value.substr(x + 1), 1, kMaxWindowSide)};
 }
 
 AdsMode Ads(std::string_view option, std::string_view value) {

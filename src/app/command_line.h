@@ -43,7 +43,7 @@ struct CommandLine {
 
 // Largest window side accepted: larger ones are typing mistakes, and the in-memory frame of a
 // headless run would take gigabytes.
-inline constexpr int MAX_WINDOW_SIDE = 16384;
+inline constexpr int kMaxWindowSide = 16384;
 
 // `args` without the program name.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);

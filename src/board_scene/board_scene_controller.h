@@ -46,8 +46,8 @@ class GameOverPanelController;
 class BoardSceneController : public Platform::Component {
  public:
   // The line colours callers pass to DrawLine: they choose the player's line material.
-  static constexpr Platform::Color PLAYER1_LINE_COLOR{1, 0, 0, 1};
-  static constexpr Platform::Color PLAYER2_LINE_COLOR{0, 0, 1, 1};
+  static constexpr Platform::Color kPlayer1LineColor{1, 0, 0, 1};
+  static constexpr Platform::Color kPlayer2LineColor{0, 0, 1, 1};
 
   BoardSceneController();
   ~BoardSceneController() override;
@@ -96,7 +96,7 @@ class BoardSceneController : public Platform::Component {
 
   // --- End of the game: the last line in view, and the final board seen again ---------------
   // Seconds the last line and the boxes it completed stay in view before the game ends.
-  static constexpr float LAST_LINE_SECONDS = 1.0f;
+  static constexpr float kLastLineSeconds = 1.0f;
   // The game-over panel's control that moves it aside to show the final board, and the
   // scene's control that brings it back.
   void ShowFinalBoard();
@@ -107,8 +107,8 @@ class BoardSceneController : public Platform::Component {
   // --- Who is who and whose turn ------------------------------------------------------------
   // Seconds the notice of who begins stays on screen at the start of a game against the
   // computer, and seconds a refused line stays marked.
-  static constexpr float START_NOTICE_SECONDS = 1.8f;
-  static constexpr float REFUSAL_SECONDS = 0.45f;
+  static constexpr float kStartNoticeSeconds = 1.8f;
+  static constexpr float kRefusalSeconds = 0.45f;
   // A game is in progress from its first line until it is over: a restart then asks first.
   bool IsGameInProgress() const;
 
@@ -172,7 +172,7 @@ class BoardSceneController : public Platform::Component {
   };
   // The turn line, winner text and the two score labels of the final scores.
   FinalTexts ComposeFinalTexts() const;
-  // True once the last line has been in view for LAST_LINE_SECONDS of play.
+  // True once the last line has been in view for kLastLineSeconds of play.
   bool LastLineShownLongEnough();
   // After the end, a refresh of the texts writes the result again in the language in force.
   void RefreshFinalTexts();

@@ -16,16 +16,16 @@ namespace Corvanta::Tessellon {
 
 namespace {
 
-constexpr float PICK_DISTANCE = 100.0f;
-constexpr std::string_view DOT_PREFIX = "Point";
+constexpr float kPickDistance = 100.0f;
+constexpr std::string_view kDotPrefix = "Point";
 
 // The dot index in a dot's name: what remains once every "Point" is removed. False for a name
 // that leaves no plain decimal number.
 bool ParseDotIndex(const std::string& name, int32_t& index) {
   std::string digits;
   for (size_t at = 0; at < name.size();) {
-    if (name.compare(at, DOT_PREFIX.size(), DOT_PREFIX) == 0) {
-      at += DOT_PREFIX.size();
+    if (name.compare(at, kDotPrefix.size(), kDotPrefix) == 0) {
+      at += kDotPrefix.size();
     } else {
       digits += name[at++];
     }
@@ -94,10 +94,10 @@ Platform::SceneObject* BoardSceneController::PickDot(int32_t& index) const {
   Platform::Camera* camera = App().MainCamera();
   if (camera == nullptr) return nullptr;
   const Platform::Ray ray = camera->ScreenPointToRay(App().GetInput().PointerPosition());
-  const auto hit = App().Raycast(ray, PICK_DISTANCE);
+  const auto hit = App().Raycast(ray, kPickDistance);
   if (!hit || hit->object == nullptr) return nullptr;
   const std::string& name = hit->object->Name();
-  if (name.rfind(DOT_PREFIX, 0) != 0) return nullptr;
+  if (name.rfind(kDotPrefix, 0) != 0) return nullptr;
   if (!ParseDotIndex(name, index)) return nullptr;
   return hit->object;
 }
@@ -133,7 +133,7 @@ void BoardSceneController::HandleRelease() {
   if (accepted) {
     PlaySoundEffect(SoundEffects::MOVE_CLICK);
     DrawLine(_startPointPosition, hit->Position(),
-             _currentPlayer == 1 ? PLAYER1_LINE_COLOR : PLAYER2_LINE_COLOR);
+             _currentPlayer == 1 ? kPlayer1LineColor : kPlayer2LineColor);
     ApplyMove(_startPoint, end);
   } else {
     PlaySoundEffect(SoundEffects::WRONG_MOVE_CLICK);
@@ -206,8 +206,8 @@ void BoardSceneController::DrawLine(Platform::Vector3 start, Platform::Vector3 e
   Platform::SceneObject& line = App().CurrentScene().CreateObject("Line");
   line.SetPosition(start);
   auto& strip = line.Add<Platform::LineStrip>();
-  strip.SetMaterial(SameColor(color, PLAYER1_LINE_COLOR) ? _player1LineMaterial
-                                                         : _player2LineMaterial);
+  strip.SetMaterial(SameColor(color, kPlayer1LineColor) ? _player1LineMaterial
+                                                        : _player2LineMaterial);
   strip.SetStartWidth(0.1f);
   strip.SetEndWidth(0.1f);
   strip.SetSortingOrder(1);

@@ -25,7 +25,7 @@ enum class EntryPoint {
   GetLastSegments,
   Delete,
 };
-inline constexpr int ENTRY_POINT_COUNT = 6;
+inline constexpr int kEntryPointCount = 6;
 
 // The exported name of an entry point, e.g. "TsGame_AddLine".
 const char* EntryPointName(EntryPoint entryPoint);
@@ -67,7 +67,7 @@ class EngineLibrary {
   std::mutex _mutex;
   std::filesystem::path _libraryPath;  // guarded by _mutex
   void* _handle = nullptr;             // guarded by _mutex
-  std::array<std::atomic<void*>, ENTRY_POINT_COUNT> _entryPoints{};
+  std::array<std::atomic<void*>, kEntryPointCount> _entryPoints{};
 };
 
 }  // namespace Corvanta::Tessellon::Minimax

@@ -19,7 +19,7 @@ namespace {
 
 // A temporary older than this is left by a save killed mid-way; a younger one may belong to a
 // save in progress in another run of the game on the same folder.
-constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
 std::string Quoted(const fs::path& p) {
   std::string out(1, '"');
@@ -51,8 +51,8 @@ std::optional<fs::path> Preferences::DefaultDirectory(const std::string& applica
 }
 
 Preferences::Preferences(std::optional<fs::path> directory, DebugLog* log) : _log(log) {
-  if (directory) _file = *directory / FILE_NAME;
-  if (_file) FileIO::RemoveStaleTemporaries(*_file, STALE_TEMPORARY_AGE);
+  if (directory) _file = *directory / kFileName;
+  if (_file) FileIO::RemoveStaleTemporaries(*_file, kStaleTemporaryAge);
   Load();
 }
 
@@ -62,7 +62,7 @@ void Preferences::Warn(const std::string& text) const {
 
 void Preferences::Load() {
   if (!_file) return;
-  const FileIO::ReadResult read = FileIO::ReadRegularFile(*_file, MAX_FILE_BYTES);
+  const FileIO::ReadResult read = FileIO::ReadRegularFile(*_file, kMaxFileBytes);
   if (read.status == FileIO::ReadStatus::Missing) return;  // a first run: nothing stored yet
   if (read.status == FileIO::ReadStatus::Unreadable ||
       read.status == FileIO::ReadStatus::NotRegular) {
@@ -79,8 +79,8 @@ void Preferences::Load() {
   };
   if (read.status == FileIO::ReadStatus::TooLarge) return damaged(read.error);
   // The parser recurses: a deep text is refused before it is parsed.
-  if (!FileIO::JsonNestingWithin(read.bytes, MAX_NESTING))
-    return damaged("nests deeper than " + std::to_string(MAX_NESTING) + " levels");
+  if (!FileIO::JsonNestingWithin(read.bytes, kMaxNesting))
+    return damaged("nests deeper than " + std::to_string(kMaxNesting) + " levels");
   nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return damaged("is not valid JSON");
   if (!doc.is_object()) return damaged("does not hold an object of keys");

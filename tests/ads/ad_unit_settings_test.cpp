@@ -102,7 +102,7 @@ TEST_F(LoadAdUnitSettingsTest, ReadsTheFile) {
 
 TEST_F(LoadAdUnitSettingsTest, AFileOverAMebibyteIsNotReadAndWarns) {
   std::ofstream(_dir / "ads.json") << R"({"bannerAdUnitId":"b/1"})";
-  std::filesystem::resize_file(_dir / "ads.json", MAX_AD_CONFIG_BYTES + 1);
+  std::filesystem::resize_file(_dir / "ads.json", kMaxAdConfigBytes + 1);
   EXPECT_EQ(Load(_dir / "ads.json"), kDefaults);
   ASSERT_THAT(_warnings, SizeIs(1));
   EXPECT_THAT(_warnings[0], HasSubstr("larger than"));

@@ -40,9 +40,9 @@ class PreferencesFilesTest : public ::testing::Test {
     fs::permissions(File(), fs::perms::owner_all, ec);
     fs::remove_all(dir);
   }
-  fs::path File() const { return dir / Preferences::FILE_NAME; }
+  fs::path File() const { return dir / Preferences::kFileName; }
   fs::path Damaged(const std::string& more = "") const {
-    return dir / (std::string(Preferences::FILE_NAME) + ".damaged" + more);
+    return dir / (std::string(Preferences::kFileName) + ".damaged" + more);
   }
   static void Write(const fs::path& p, const std::string& content) {
     std::ofstream(p, std::ios::binary) << content;
@@ -130,7 +130,7 @@ TEST_P(OversizePreferencesTest, IsDamagedAndItsCopyIsWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OversizePreferencesTest,
     ::testing::Values(OversizeCase{"OverOneMebibyte",
-                                   "{\"A\": \"" + std::string(Preferences::MAX_FILE_BYTES, 'x') +
+                                   "{\"A\": \"" + std::string(Preferences::kMaxFileBytes, 'x') +
                                        "\"}"},
                       OversizeCase{"DeepArrays", "{\"A\": " + std::string(200000, '[')},
                       OversizeCase{"SeventeenLevels",
@@ -191,7 +191,7 @@ TEST_F(PreferencesFilesTest, AFileBehindALinkIsSavedIntoItsTarget) {
 }
 
 TEST_F(PreferencesFilesTest, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
-  const std::string name = Preferences::FILE_NAME;
+  const std::string name = Preferences::kFileName;
   Write(File(), R"({"A": 1})");
   Write(dir / (name + ".k1LL3d"), std::string(4096, '{'));
   fs::last_write_time(dir / (name + ".k1LL3d"),
