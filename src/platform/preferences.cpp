@@ -31,13 +31,13 @@ std::string Quoted(const fs::path& p) {
 // A key of the file as the warning shows it: cut, and without control characters, since a
 // hand-edited file may hold anything.
 std::string ShownKey(const std::string& key) {
-  constexpr std::size_t SHOWN = 40;
+  constexpr std::size_t kShown = 40;
   std::string out = "\"";
-  for (std::size_t i = 0; i < key.size() && i < SHOWN; ++i) {
+  for (std::size_t i = 0; i < key.size() && i < kShown; ++i) {
     const auto c = static_cast<unsigned char>(key[i]);
     out.push_back(c < 0x20 || c == 0x7f ? '?' : key[i]);
   }
-  return out + (key.size() > SHOWN ? "...\"" : "\"");
+  return out + (key.size() > kShown ? "...\"" : "\"");
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void Preferences::Load() {
   if (doc.is_discarded()) return damaged("is not valid JSON");
   if (!doc.is_object()) return damaged("does not hold an object of keys");
 
-  constexpr int KEYS_SHOWN = 5;
+  constexpr int kKeysShown = 5;
   std::string kept;
   int keptCount = 0;
   for (const auto& [key, value] : doc.items()) {
@@ -96,10 +96,10 @@ void Preferences::Load() {
       _values[key] = value.get<std::string>();
     } else {
       _values[key] = Kept{value.dump()};
-      if (++keptCount <= KEYS_SHOWN) kept += (kept.empty() ? "" : ", ") + ShownKey(key);
+      if (++keptCount <= kKeysShown) kept += (kept.empty() ? "" : ", ") + ShownKey(key);
     }
   }
-  if (keptCount > KEYS_SHOWN) kept += " and " + std::to_string(keptCount - KEYS_SHOWN) + " more";
+  if (keptCount > kKeysShown) kept += " and " + std::to_string(keptCount - kKeysShown) + " more";
   if (!kept.empty())
     Warn("preferences file " + Quoted(*_file) + ": the keys " + kept +
          " hold neither 32-bit integers nor texts; they are read as their defaults and saved"
