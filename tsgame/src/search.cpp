@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "leaf_judgement.h"
+
 namespace TsGame {
 
 namespace {
@@ -339,7 +341,8 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   if (const auto value = ProbeTable(frame, alpha, beta, draft, tableLine)) return gained + *value;
   if (draft == 0) {
     ++_inexact;
-    return gained + Evaluate(frame.position);
+    return gained + (_owner._plain ? Evaluate(frame.position)
+                                   : JudgeLeaf(_geometry, frame.position, _chains, _components));
   }
 
   if (!frame.listed) CandidateMoves(_geometry, frame.sides, frame.position, frame.moves, false);
