@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdlib>
 
+#include "leaf_judgement.h"
+
 namespace TsGame {
 
 namespace {
@@ -90,7 +92,8 @@ int Searcher::Search(Position position, int alpha, int beta, int draft, Position
   }
   if (draft == 0) {
     ++_inexact;
-    return gained + Evaluate(position);
+    return gained +
+           (_plain ? Evaluate(position) : JudgeLeaf(_geometry, position, _chains, _components));
   }
 
   if (!listed) CandidateMoves(_geometry, sides, position, moves, false);
