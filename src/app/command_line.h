@@ -36,6 +36,7 @@ struct CommandLine {
   bool headless = false;
   bool verbose = false;  // the game's own log on stderr too, not only its warnings and errors
   std::optional<int> frames;
+  std::optional<int> seed;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
   friend bool operator==(const CommandLine&, const CommandLine&) = default;

@@ -75,6 +75,7 @@ Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& e
   options.preferencesDirectory = line.prefsDirectory;
   options.applicationFolder = kApplicationFolder;
   options.logEcho = &err;
+  if (line.seed) options.randomSeed = static_cast<uint64_t>(*line.seed);
   options.logEchoLevel = line.verbose ? Platform::LogLevel::Info : Platform::LogLevel::Warning;
   return options;
 }

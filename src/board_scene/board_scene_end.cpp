@@ -104,7 +104,8 @@ void BoardSceneController::ShowResult() {
 
 void BoardSceneController::UpdateResultButton() {
   if (!_resultButton) return;
-  const bool show = _isGameOver && CurrentMode() != GameMode::Online && !IsPanelShown();
+  const bool show =
+      _isGameOver && CurrentMode() != GameMode::Online && !IsPanelShown() && !IsReviewOpen();
   if (_resultButton->ActiveSelf() != show) _resultButton->SetActive(show);
 }
 

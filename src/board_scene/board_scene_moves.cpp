@@ -49,6 +49,7 @@ Platform::Vector3 Flat(Platform::Vector3 v) {
 
 void BoardSceneController::OnFrame() {
   _executeOnMainThread.Drain([this] { App().Log().Log("_executeOnMainThread.Dequeue"); });
+  UpdateCoach();
 
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr || !_board) return;
@@ -59,7 +60,10 @@ void BoardSceneController::OnFrame() {
   if (IsPanelShown()) return;
 
   if (_board->Squares().empty()) {
-    if (LastLineShownLongEnough()) GameOver();
+    if (LastLineShownLongEnough()) {
+      GameOver();
+      CoachGameOver();
+    }
     return;
   }
 
@@ -162,7 +166,10 @@ void BoardSceneController::ApplyMove(int32_t a, int32_t b) {
   if (settings != nullptr && settings->SelectedGameMode() == GameMode::SinglePlayer && _minimax)
     _minimax->AddLine(segment.S(), segment.T(), segment.Direction());
 
+  const int32_t player = _currentPlayer;
+  const int32_t scoreBefore = _board->Player1Score() + _board->Player2Score();
   const bool completed = ScoreSegment(segment);
+  RecordLine(segment, player, scoreBefore);
   if (!completed) _currentPlayer = _currentPlayer == 1 ? 2 : 1;
   UpdateScoresPanel(completed);
 }

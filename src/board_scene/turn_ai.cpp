@@ -73,7 +73,9 @@ Platform::Sequence BoardSceneController::TurnAI() {
              _aiPlayer == 1 ? kPlayer1LineColor : kPlayer2LineColor);
 
     _board->TruthTable().MakeFalse(segment.StartPoint(), segment.EndPoint());
+    const int32_t scoreBefore = _board->Player1Score() + _board->Player2Score();
     ScoreSegment(segment);
+    RecordLine(segment, _currentPlayer, scoreBefore);
   }
 
   _isAIPlaying = false;

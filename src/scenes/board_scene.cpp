@@ -20,6 +20,7 @@
 #include "platform/sprite.h"
 #include "platform/world_text.h"
 #include "presentation/camera_behaviour.h"
+#include "scenes/board_scene_coach.h"
 #include "presentation/loading_circle_behaviour.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
@@ -354,6 +355,7 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
                 Palette::kButton, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
+  AddCoachToGameOverPanel(object);
   WirePanel(object.Add<GameOverPanelController>());
   BuildViewBoardButton(content, controller);
 }
@@ -404,6 +406,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   canvasObject.Add<Platform::Canvas>().SetSortingOrder(1);
   BuildHeader(canvasObject, ref);
   BuildScores(canvasObject, ref);
+  BuildCoachControls(canvasObject, ref);
   BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   BuildResultButton(canvasObject, ref);

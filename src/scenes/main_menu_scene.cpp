@@ -7,6 +7,7 @@
 #include "audio/sound_manager.h"
 #include "common/scenes.h"
 #include "i18n/i18n_manager.h"
+#include "main_menu/continue_game_controller.h"
 #include "main_menu/main_menu_scene_controller.h"
 #include "platform/application.h"
 #include "platform/button.h"
@@ -62,6 +63,22 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
                 });
 }
 
+// The offer to continue a saved game, below the game buttons, and the notice shown instead when
+// a save had to be set aside.
+void BuildContinueButton(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& object = Element(canvas, "ContinueButton", {.position = {0, -300}, .size = {300, 62}});
+  auto& resume = object.Add<ContinueGameController>();
+  resume.SetMenu(controller.Get());
+  const Platform::Ref<ContinueGameController> ref(&resume);
+  ButtonElement(object, "Button", kFill, "", Palette::kSecondButton, [ref] {
+    if (ref) ref->Continue();
+  });
+  TextElement(canvas, "ContinueNotice", {.position = {0, -300}, .size = {500, 62}}, "", 18,
+              Palette::kMutedInk)
+      .Object()
+      .SetActive(false);
+}
+
 // The four game buttons, stacked in the middle of the screen, clear of the banner below.
 void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   auto at = [](float y) { return Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {380, 90}}; };
@@ -83,6 +100,7 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   ButtonElement(canvas, "HowToPlayButton", at(-190), "", Palette::kCancel, [controller] {
     if (controller) controller->ShowHowToPlayPanel(true);
   });
+  BuildContinueButton(canvas, controller);
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
