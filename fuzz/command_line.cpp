@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(ParseCommandLine(static_cast<int>(argv.size()), argv.data()) == line);
-  Check(line.size.width >= 1 && line.size.width <= MAX_WINDOW_SIDE);
-  Check(line.size.height >= 1 && line.size.height <= MAX_WINDOW_SIDE);
+  Check(line.size.width >= 1 && line.size.width <= kMaxWindowSide);
+  Check(line.size.height >= 1 && line.size.height <= kMaxWindowSide);
   Check(!line.scene || *line.scene >= 0);
   Check(!line.frames || *line.frames >= 1);
   for (const auto* path : {&line.prefsDirectory, &line.script, &line.screenshot})

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path& folder = scratch.path;
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const fs::path file = folder / Platform::Preferences::FILE_NAME;
+  const fs::path file = folder / Platform::Preferences::kFileName;
   // The last byte, when odd, also has the game store the whole input as a text.
   const bool storeText = size > 0 && (data[size - 1] & 1);
   Write(file, data, size);

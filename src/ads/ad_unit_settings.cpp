@@ -31,8 +31,8 @@ void ReadId(const nlohmann::json& object, const char* key, std::string& field,
 AdUnitSettings ParseAdUnitSettings(std::string_view json, const AdConfigWarning& warn) {
   AdUnitSettings settings;
   // The parser recurses: a deep text is refused before it is parsed.
-  if (!Platform::FileIO::JsonNestingWithin(json, MAX_AD_CONFIG_NESTING)) {
-    Warn(warn, "Ad config: nested deeper than " + std::to_string(MAX_AD_CONFIG_NESTING) +
+  if (!Platform::FileIO::JsonNestingWithin(json, kMaxAdConfigNesting)) {
+    Warn(warn, "Ad config: nested deeper than " + std::to_string(kMaxAdConfigNesting) +
                    " levels; using the default ad units.");
     return settings;
   }
@@ -48,7 +48,7 @@ AdUnitSettings ParseAdUnitSettings(std::string_view json, const AdConfigWarning&
 
 AdUnitSettings LoadAdUnitSettings(const std::filesystem::path& path, const AdConfigWarning& warn) {
   const Platform::FileIO::ReadResult read =
-      Platform::FileIO::ReadRegularFile(path, MAX_AD_CONFIG_BYTES);
+      Platform::FileIO::ReadRegularFile(path, kMaxAdConfigBytes);
   if (read.status == Platform::FileIO::ReadStatus::Missing) return {};
   if (read.status != Platform::FileIO::ReadStatus::Read) {
     Warn(warn, "Ad config: " + path.string() + " " + read.error + "; using the default ad units.");

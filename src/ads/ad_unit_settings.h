@@ -19,21 +19,21 @@ struct AdUnitSettings {
 
 // The file holds two short texts: a larger or deeper one is refused (with a warning) before
 // it is parsed.
-inline constexpr std::size_t MAX_AD_CONFIG_BYTES = 1 << 20;
-inline constexpr int MAX_AD_CONFIG_NESTING = 16;
+inline constexpr std::size_t kMaxAdConfigBytes = 1 << 20;
+inline constexpr int kMaxAdConfigNesting = 16;
 
 // Receives one line saying why (part of) a configuration was not used.
 using AdConfigWarning = std::function<void(std::string_view)>;
 
 // Reads a JSON object {"bannerAdUnitId": "...", "interstitialAdUnitId": "..."}.
 // A missing key keeps its default; a key that is not a non-empty text, or a text
-// that is not a JSON object at all (or nests deeper than MAX_AD_CONFIG_NESTING), keeps the
+// that is not a JSON object at all (or nests deeper than kMaxAdConfigNesting), keeps the
 // defaults and warns. Never throws.
 AdUnitSettings ParseAdUnitSettings(std::string_view json, const AdConfigWarning& warn = {});
 
 // Reads the file at `path` as above. A file that does not exist is the ordinary
 // case (the defaults, no warning); one that cannot be read, is not a regular file or is larger
-// than MAX_AD_CONFIG_BYTES warns and gives the defaults.
+// than kMaxAdConfigBytes warns and gives the defaults.
 AdUnitSettings LoadAdUnitSettings(const std::filesystem::path& path,
                                   const AdConfigWarning& warn = {});
 

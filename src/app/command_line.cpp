@@ -82,8 +82,8 @@ WindowSize Size(std::string_view option, std::string_view value) {
   };
   if (x == std::string_view::npos || !digits(value.substr(0, x)) || !digits(value.substr(x + 1)))
     Refuse(option, Quoted(value) + " is not WIDTHxHEIGHT, such as 540x960");
-  return {Integer(option, value.substr(0, x), 1, MAX_WINDOW_SIDE),
-          Integer(option, value.substr(x + 1), 1, MAX_WINDOW_SIDE)};
+  return {Integer(option, value.substr(0, x), 1, kMaxWindowSide),
+          Integer(option, value.substr(x + 1), 1, kMaxWindowSide)};
 }
 
 AdsMode Ads(std::string_view option, std::string_view value) {
@@ -144,6 +144,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.ads = Ads(name, value());
     } else if (name == "--frames") {
       line.frames = Integer(name, value(), 1, std::numeric_limits<int>::max());
+    } else if (name == "--seed") {
+      line.seed = Integer(name, value(), 0, std::numeric_limits<int>::max());
     } else if (name == "--script") {
       line.script = Path(name, value());
     } else if (name == "--screenshot") {
@@ -181,6 +183,7 @@ options:
   --ads on|off|fail  the local test ads; off shows none; fail makes every ad fail to load
   --headless         no window: frames are drawn in memory on a fixed 1/60 s step
   --frames N         quit after N frames
+  --seed N           a fixed seed for the game's random draws (who the computer is)
   --script FILE      play the timed input of FILE (pointer, keys, screenshots, quit)
   --screenshot FILE  write the last frame as PNG
   --verbose          also print the game's own log to stderr (warnings and errors always)

@@ -36,6 +36,7 @@ struct CommandLine {
   bool headless = false;
   bool verbose = false;  // the game's own log on stderr too, not only its warnings and errors
   std::optional<int> frames;
+  std::optional<int> seed;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
   friend bool operator==(const CommandLine&, const CommandLine&) = default;
@@ -43,7 +44,7 @@ struct CommandLine {
 
 // Largest window side accepted: larger ones are typing mistakes, and the in-memory frame of a
 // headless run would take gigabytes.
-inline constexpr int MAX_WINDOW_SIDE = 16384;
+inline constexpr int kMaxWindowSide = 16384;
 
 // `args` without the program name.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);

@@ -67,7 +67,7 @@ std::optional<fs::path> WindowFile(const CommandLine& line) {
   std::optional<fs::path> folder = line.prefsDirectory;
   if (!folder) folder = Platform::Preferences::DefaultDirectory(kApplicationFolder);
   if (!folder) return std::nullopt;
-  return *folder / WINDOW_STATE_FILE;
+  return *folder / kWindowStateFile;
 }
 
 Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& err) {
@@ -75,6 +75,7 @@ Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& e
   options.preferencesDirectory = line.prefsDirectory;
   options.applicationFolder = kApplicationFolder;
   options.logEcho = &err;
+  if (line.seed) options.randomSeed = static_cast<uint64_t>(*line.seed);
   options.logEchoLevel = line.verbose ? Platform::LogLevel::Info : Platform::LogLevel::Warning;
   return options;
 }
@@ -104,7 +105,7 @@ int RunGame(const CommandLine& line, std::ostream& err) {
                           "--scene");
   } catch (const ArgumentError& e) {
     err << "tessellon: " << e.what() << "\n";
-    return EXIT_BAD_ARGUMENTS;
+    return kExitBadArguments;
   }
 
   // A run without a window has no player to close it: it needs an end of its own.
@@ -117,14 +118,14 @@ int RunGame(const CommandLine& line, std::ostream& err) {
       if (!hasEnd) {
         err << "tessellon: --headless: give --frames N or a --script that quits, or the run "
                "would never end\n";
-        return EXIT_BAD_ARGUMENTS;
+        return kExitBadArguments;
       }
       device = OpenHeadlessDevice(line);
     } else if (!DisplayAvailable()) {
       if (!hasEnd) {
         err << "tessellon: no display to open a window on: run with --headless and --frames N "
                "or a --script that quits\n";
-        return EXIT_FAILURE_TO_RUN;
+        return kExitFailureToRun;
       }
       err << "tessellon: no display: running without a window\n";
       device = OpenHeadlessDevice(line);
@@ -142,12 +143,12 @@ int RunGame(const CommandLine& line, std::ostream& err) {
     }
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
-    return EXIT_FAILURE_TO_RUN;
+    return kExitFailureToRun;
   }
   if ((line.screenshot || scriptShoots) && !device->DrawsFrames()) {
     err << "tessellon: " << (line.screenshot ? "--screenshot" : "--script")
         << ": this build draws no frames (it was built without SDL2)\n";
-    return EXIT_BAD_ARGUMENTS;
+    return kExitBadArguments;
   }
   if (line.ads == AdsMode::Fail)
     device->LocalAds().SetFailLoads("No fill (the local ad network was told to fail).");
@@ -186,12 +187,12 @@ int RunGame(const CommandLine& line, std::ostream& err) {
     if (line.screenshot) device->SaveLastFrame(line.screenshot->string(), app.CurrentScene());
   } catch (const std::bad_alloc&) {
     err << "tessellon: out of memory\n";
-    return EXIT_FAILURE_TO_RUN;
+    return kExitFailureToRun;
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
-    return EXIT_FAILURE_TO_RUN;
+    return kExitFailureToRun;
   }
-  return EXIT_OK;
+  return kExitOk;
 }
 
 namespace {
@@ -203,15 +204,15 @@ int MainOf(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   } catch (const ArgumentError& e) {
     err << "tessellon: " << e.what() << "\n"
         << "Try 'tessellon --help'.\n";
-    return EXIT_BAD_ARGUMENTS;
+    return kExitBadArguments;
   }
   if (line.help) {
     out << HelpText();
-    return EXIT_OK;
+    return kExitOk;
   }
   if (line.version) {
     out << VersionText();
-    return EXIT_OK;
+    return kExitOk;
   }
   return RunGame(line, err);
 }
@@ -227,7 +228,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   } catch (const std::exception& e) {
     err << "tessellon: " << e.what() << "\n";
   }
-  return EXIT_FAILURE_TO_RUN;
+  return kExitFailureToRun;
 }
 
 }  // namespace Corvanta::Tessellon::App

@@ -9,9 +9,9 @@
 namespace Corvanta::Tessellon::App {
 
 // Exit codes of the game.
-inline constexpr int EXIT_OK = 0;
-inline constexpr int EXIT_FAILURE_TO_RUN = 1;  // no window, a frame that cannot be written
-inline constexpr int EXIT_BAD_ARGUMENTS = 2;   // a bad option or script line
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailureToRun = 1;  // no window, a frame that cannot be written
+inline constexpr int kExitBadArguments = 2;  // a bad option or script line
 
 int RunGame(const CommandLine& line, std::ostream& err);
 

@@ -15,10 +15,10 @@ namespace {
 using Kind = ScriptEvent::Kind;
 
 // Longest run a script may describe: a time past it is a typing mistake.
-constexpr double LONGEST_SCRIPT_SECONDS = 24 * 3600.0;
+constexpr double kLongestScriptSeconds = 24 * 3600.0;
 // A word of a bad line is shown up to this many characters in the message.
-constexpr std::size_t SHOWN_WORD_CHARACTERS = 40;
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::size_t kShownWordCharacters = 40;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The length of the UTF-8 sequence at the start of `text` that encodes a printable
 // character, or 0 for a control character (C0, DEL, C1) or a byte that starts no valid
@@ -44,24 +44,24 @@ std::size_t PrintableSequence(std::string_view text) {
 }
 
 // A message about a line, safe to print on a terminal: control characters and bytes that are
-// not UTF-8 shown as \xNN, and every word cut to SHOWN_WORD_CHARACTERS characters.
+// not UTF-8 shown as \xNN, and every word cut to kShownWordCharacters characters.
 std::string Printable(std::string_view text) {
-  static constexpr char HEX[] = "0123456789abcdef";
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   std::size_t inWord = 0;
   while (!text.empty()) {
     const std::size_t length = PrintableSequence(text);
     const bool blank = text.front() == ' ';
     inWord = blank ? 0 : inWord + 1;
-    if (inWord <= SHOWN_WORD_CHARACTERS) {
+    if (inWord <= kShownWordCharacters) {
       if (length > 0) {
         out.append(text.substr(0, length));
       } else {
         const auto byte = static_cast<unsigned char>(text.front());
-        out.append("\\x").push_back(HEX[byte >> 4]);
-        out.push_back(HEX[byte & 0xf]);
+        out.append("\\x").push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 0xf]);
       }
-    } else if (inWord == SHOWN_WORD_CHARACTERS + 1) {
+    } else if (inWord == kShownWordCharacters + 1) {
       out.append("...");
     }
     text.remove_prefix(length > 0 ? length : 1);
@@ -117,8 +117,8 @@ class LineParser {
     const double px = Number(x, "x"), py = Number(y, "y");
     if (px < 0 || py < 0) Fail("a position is in pixels from the top-left corner: not below 0");
     // Checked before the narrowing to float, which would turn a huge number into infinity.
-    if (px > MAX_WINDOW_SIDE || py > MAX_WINDOW_SIDE)
-      Fail("a position lies within the window: at most " + std::to_string(MAX_WINDOW_SIDE));
+    if (px > kMaxWindowSide || py > kMaxWindowSide)
+      Fail("a position lies within the window: at most " + std::to_string(kMaxWindowSide));
     return {static_cast<float>(px), static_cast<float>(py)};
   }
 
@@ -132,14 +132,14 @@ class LineParser {
   int _line;
 };
 
-const std::map<std::string_view, Platform::Key, std::less<>> NAVIGATION_KEYS = {
+const std::map<std::string_view, Platform::Key, std::less<>> kNavigationKeys = {
     {"up", Platform::Key::Up},       {"down", Platform::Key::Down},
     {"left", Platform::Key::Left},   {"right", Platform::Key::Right},
     {"enter", Platform::Key::Enter}, {"space", Platform::Key::Space},
     {"tab", Platform::Key::Tab},
 };
 
-const std::map<std::string_view, Kind, std::less<>> COMMANDS = {
+const std::map<std::string_view, Kind, std::less<>> kCommands = {
     {"press", Kind::Press}, {"release", Kind::Release},
     {"tap", Kind::Tap},     {"move", Kind::Move},
     {"key", Kind::Back},    {"type", Kind::Type},
@@ -160,17 +160,17 @@ Script ParseScript(std::string_view text, const std::string& source) {
   double previous = 0;
   int lineNumber = 0;
   // Editors that save UTF-8 "with signature" start the file with a byte-order mark.
-  if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     ++lineNumber;
     auto newline = text.find('\n');
     std::string_view raw = text.substr(0, newline);
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    if (raw.size() > MAX_SCRIPT_LINE_BYTES)
+    if (raw.size() > kMaxScriptLineBytes)
       throw ScriptError(
           source, lineNumber,
-          "the line is longer than " + std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes");
+          "the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
 
     Words words{raw};
     std::string_view first = words.Next();
@@ -185,13 +185,13 @@ Script ParseScript(std::string_view text, const std::string& source) {
     event.time = relative ? previous + time : time;
     if (event.time < previous)
       parse.Fail("time " + std::string(first) + " is before the previous line's");
-    if (event.time > LONGEST_SCRIPT_SECONDS)
+    if (event.time > kLongestScriptSeconds)
       parse.Fail("time " + std::string(first) + " is past a day");
 
     std::string_view command = words.Next();
     if (command.empty()) parse.Fail("a command is missing after the time");
-    auto found = COMMANDS.find(command);
-    if (found == COMMANDS.end()) parse.Fail("unknown command \"" + std::string(command) + "\"");
+    auto found = kCommands.find(command);
+    if (found == kCommands.end()) parse.Fail("unknown command \"" + std::string(command) + "\"");
     event.kind = found->second;
     switch (event.kind) {
       case Kind::Press:
@@ -205,8 +205,8 @@ Script ParseScript(std::string_view text, const std::string& source) {
         std::string_view key = words.Next();
         if (key == "menu") {
           event.kind = Kind::Menu;
-        } else if (auto navigation = NAVIGATION_KEYS.find(key);
-                   navigation != NAVIGATION_KEYS.end()) {
+        } else if (auto navigation = kNavigationKeys.find(key);
+                   navigation != kNavigationKeys.end()) {
           event.kind = Kind::Key;
           event.key = navigation->second;
         } else if (key != "back") {
@@ -249,7 +249,7 @@ Script ParseScript(std::string_view text, const std::string& source) {
 Script LoadScript(const std::filesystem::path& file) {
   using Platform::FileIO::ReadStatus;
   const Platform::FileIO::ReadResult read =
-      Platform::FileIO::ReadRegularFile(file, MAX_SCRIPT_BYTES);
+      Platform::FileIO::ReadRegularFile(file, kMaxScriptBytes);
   switch (read.status) {
     case ReadStatus::Read:
       return ParseScript(read.bytes, file.string());

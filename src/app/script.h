@@ -58,12 +58,12 @@ struct Script {
 };
 
 // A script is a small text: larger files and longer lines are refused, not read into memory.
-inline constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
-inline constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 4096;
+inline constexpr std::size_t kMaxScriptBytes = 16 << 20;
+inline constexpr std::size_t kMaxScriptLineBytes = 4096;
 
 // `source` names the script in messages (its file name).
 Script ParseScript(std::string_view text, const std::string& source);
-// Reads and parses a regular file of at most MAX_SCRIPT_BYTES; a missing, unreadable or too
+// Reads and parses a regular file of at most kMaxScriptBytes; a missing, unreadable or too
 // large file, a folder, a pipe or a device raises ArgumentError naming --script.
 Script LoadScript(const std::filesystem::path& file);
 

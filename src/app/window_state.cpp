@@ -12,7 +12,7 @@ namespace Corvanta::Tessellon::App {
 namespace {
 
 // Window positions beyond this are no screen's: a hand-edited or damaged file.
-constexpr int FARTHEST_POSITION = 1 << 16;
+constexpr int kFarthestPosition = 1 << 16;
 
 std::optional<int> Whole(const nlohmann::json& object, const char* key, int low, int high) {
   const auto found = object.find(key);
@@ -29,14 +29,14 @@ WindowState ParseWindowState(std::string_view text, const WindowState& defaults,
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (damaged) *damaged = !json.is_object();
   if (!json.is_object()) return state;
-  const auto width = Whole(json, "width", 1, MAX_WINDOW_SIDE);
-  const auto height = Whole(json, "height", 1, MAX_WINDOW_SIDE);
+  const auto width = Whole(json, "width", 1, kMaxWindowSide);
+  const auto height = Whole(json, "height", 1, kMaxWindowSide);
   if (width && height) {  // half a size is no size
     state.width = *width;
     state.height = *height;
   }
-  const auto x = Whole(json, "x", -FARTHEST_POSITION, FARTHEST_POSITION);
-  const auto y = Whole(json, "y", -FARTHEST_POSITION, FARTHEST_POSITION);
+  const auto x = Whole(json, "x", -kFarthestPosition, kFarthestPosition);
+  const auto y = Whole(json, "y", -kFarthestPosition, kFarthestPosition);
   if (x && y) {
     state.x = x;
     state.y = y;
@@ -62,11 +62,11 @@ WindowState LoadWindowState(const std::filesystem::path& file, const WindowState
                             const std::function<void(const std::string&)>& warn) {
   using Platform::FileIO::ReadStatus;
   const Platform::FileIO::ReadResult read =
-      Platform::FileIO::ReadRegularFile(file, MAX_WINDOW_STATE_BYTES);
+      Platform::FileIO::ReadRegularFile(file, kMaxWindowStateBytes);
   if (read.status == ReadStatus::Missing) return defaults;
   if (read.status == ReadStatus::TooLarge ||
       (read.status == ReadStatus::Read &&
-       !Platform::FileIO::JsonNestingWithin(read.bytes, MAX_WINDOW_STATE_NESTING))) {
+       !Platform::FileIO::JsonNestingWithin(read.bytes, kMaxWindowStateNesting))) {
     warn(file.string() + " is damaged: the window opens at its default size");
     return defaults;
   }

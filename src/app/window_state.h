@@ -5,7 +5,7 @@
 // The size is the window's when not full screen. A missing, damaged or out-of-range file, or
 // field, leaves the defaults; the file is written whole or not at all (FileIO::WriteAtomically:
 // a synced temporary, renamed; through a symbolic link, beside its target). A file larger than
-// MAX_WINDOW_STATE_BYTES or nested deeper than MAX_WINDOW_STATE_NESTING is damaged, refused
+// kMaxWindowStateBytes or nested deeper than kMaxWindowStateNesting is damaged, refused
 // before it is parsed; a pipe or a device is not read.
 #include <cstddef>
 #include <filesystem>
@@ -24,9 +24,9 @@ struct WindowState {
   friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
-inline constexpr const char* WINDOW_STATE_FILE = "window.json";
-inline constexpr std::size_t MAX_WINDOW_STATE_BYTES = 64 * 1024;
-inline constexpr int MAX_WINDOW_STATE_NESTING = 8;
+inline constexpr const char* kWindowStateFile = "window.json";
+inline constexpr std::size_t kMaxWindowStateBytes = 64 * 1024;
+inline constexpr int kMaxWindowStateNesting = 8;
 
 // The state in `text`; fields that are missing or unusable keep the value of `defaults`. Sets
 // `damaged` when the text is not a JSON object.

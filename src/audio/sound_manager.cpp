@@ -14,11 +14,11 @@ namespace {
 
 // Effects outrank the music when voices must be dropped (0 is the most important), and the
 // music plays at half volume under full-volume effects. Neither is placed in space.
-constexpr int EFFECT_PRIORITY = 64;
-constexpr float EFFECT_VOLUME = 1.0f;
-constexpr int MUSIC_PRIORITY = 128;
-constexpr float MUSIC_VOLUME = 0.5f;
-constexpr float PLAIN_STEREO = 0.0f;
+constexpr int kEffectPriority = 64;
+constexpr float kEffectVolume = 1.0f;
+constexpr int kMusicPriority = 128;
+constexpr float kMusicVolume = 0.5f;
+constexpr float kPlainStereo = 0.0f;
 
 }  // namespace
 
@@ -57,18 +57,18 @@ void SoundManager::Initialize() {
   Platform::AudioSource& effects = Object().Add<Platform::AudioSource>();
   effects.SetLoop(false);
   effects.SetPlayOnCreate(false);
-  effects.SetPriority(EFFECT_PRIORITY);
-  effects.SetVolume(EFFECT_VOLUME);
-  effects.SetSpatialBlend(PLAIN_STEREO);
+  effects.SetPriority(kEffectPriority);
+  effects.SetVolume(kEffectVolume);
+  effects.SetSpatialBlend(kPlainStereo);
   _soundEffectSource = &effects;
 
   Platform::AudioSource& music = Object().Add<Platform::AudioSource>();
   music.SetClip(_backgroundMusic);
   music.SetLoop(true);
   music.SetPlayOnCreate(false);
-  music.SetPriority(MUSIC_PRIORITY);
-  music.SetVolume(MUSIC_VOLUME);
-  music.SetSpatialBlend(PLAIN_STEREO);
+  music.SetPriority(kMusicPriority);
+  music.SetVolume(kMusicVolume);
+  music.SetSpatialBlend(kPlainStereo);
   _backgroundMusicSource = &music;
 
   // A settings store created before this manager has already announced the music setting.

@@ -50,14 +50,15 @@ void BoardSceneController::UpdateCards() {
     if (auto* image = card->Find<Platform::Image>())
       image->SetColor(ScoreCards::BackgroundFor(name->GetColor()));
     SetChildActive(card, "TurnMark", !_isGameOver && _currentPlayer == player);
-    SetChildActive(card, "YouBadge", mode == GameMode::SinglePlayer && _aiPlayer != -1 &&
-                                         player != _aiPlayer);
+    SetChildActive(card, "YouBadge",
+                   mode == GameMode::SinglePlayer && _aiPlayer != -1 && player != _aiPlayer);
   }
 }
 
 void BoardSceneController::UpdateTurnLooks() {
-  Platform::SceneObject* computerCard =
-      _aiPlayer == 1 ? CardOf(_player1Text) : _aiPlayer == 2 ? CardOf(_player2Text) : nullptr;
+  Platform::SceneObject* computerCard = _aiPlayer == 1   ? CardOf(_player1Text)
+                                        : _aiPlayer == 2 ? CardOf(_player2Text)
+                                                         : nullptr;
   SetChildActive(computerCard, "Thinking", _isAIPlaying && !_isGameOver);
 
   if (_refusedMark && _refusedMark->ActiveSelf()) {
@@ -70,7 +71,7 @@ Platform::Sequence BoardSceneController::ShowStartNotice() {
   if (!_startNotice || _aiPlayer == -1) co_return;
   TranslateTurnNotices();
   _startNotice->SetActive(true);
-  co_await Platform::WaitSeconds(START_NOTICE_SECONDS);
+  co_await Platform::WaitSeconds(kStartNoticeSeconds);
   if (_startNotice) _startNotice->SetActive(false);
 }
 
@@ -91,7 +92,7 @@ void BoardSceneController::ShowRefusal(Platform::Vector3 from, Platform::Vector3
     stroke->SetPosition(0, {from.x, from.y, 0});
     stroke->SetPosition(1, {at.x, at.y, 0});
   }
-  _refusalLeft = REFUSAL_SECONDS;
+  _refusalLeft = kRefusalSeconds;
   _refusedMark->SetActive(true);
 }
 

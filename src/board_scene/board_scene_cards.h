@@ -7,12 +7,12 @@
 
 namespace Corvanta::Tessellon::ScoreCards {
 
-inline constexpr Platform::Color DARK = Platform::Color::FromBytes(17, 24, 39);
-inline constexpr Platform::Color LIGHT = Platform::Color::FromBytes(255, 255, 255);
+inline constexpr Platform::Color kDark = Platform::Color::FromBytes(17, 24, 39);
+inline constexpr Platform::Color kLight = Platform::Color::FromBytes(255, 255, 255);
 
 inline Platform::Color BackgroundFor(Platform::Color text) {
-  return Platform::ContrastRatio(text, DARK) >= Platform::ContrastRatio(text, LIGHT) ? DARK
-                                                                                      : LIGHT;
+  return Platform::ContrastRatio(text, kDark) >= Platform::ContrastRatio(text, kLight) ? kDark
+                                                                                       : kLight;
 }
 
 }  // namespace Corvanta::Tessellon::ScoreCards

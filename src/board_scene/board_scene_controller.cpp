@@ -127,10 +127,13 @@ void BoardSceneController::OnStart() {
   if (_refusedMark) _refusedMark->SetActive(false);
 
   InitializeLanguageStrings();
+  StartCoach();
   if (mode == GameMode::SinglePlayer) StartSequence(ShowStartNotice());
 }
 
 void BoardSceneController::OnDestroy() {
+  SaveGame();
+  StopCoach();
   RemoveListeners();
   // Leaving or restarting the board gives up the computer's turn: its search ends now rather
   // than at its own time limit, so that searches never pile up.
@@ -161,6 +164,7 @@ void BoardSceneController::RemoveListeners() {
 void BoardSceneController::InitializeLanguageStrings() {
   if (!_i18n) return;
   _i18n->TranslateTextElement("/CanvasFront/HeaderPanel/HeaderText", "GameTitle");
+  TranslateCoach();
   if (_isGameOver)
     RefreshFinalTexts();
   else

@@ -13,13 +13,19 @@
 // The definitions are split by concern: set-up and lifecycle (board_scene_controller.cpp),
 // move input and drawing (board_scene_moves.cpp), score panel and end of game
 // (board_scene_scores.cpp), keys, panels and reload (board_scene_menus.cpp), online events
-// (board_scene_online.cpp) and the computer turn (computer/turn_ai.cpp).
+// (board_scene_online.cpp), the computer turn (turn_ai.cpp) and the coach: record, hint,
+// undo, review and saved game (board_scene_coach.cpp).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "common/game_mode.h"
 #include "common/scenes.h"
 #include "model/board.h"
+#include "model/game_record.h"
 #include "platform/component.h"
 #include "platform/interface_text.h"
 #include "platform/line_strip.h"
@@ -35,6 +41,7 @@ namespace Corvanta::Tessellon {
 
 namespace Minimax {
 class Minimax;
+class Analyst;
 }
 class I18NManager;
 class PanelController;
@@ -46,8 +53,8 @@ class GameOverPanelController;
 class BoardSceneController : public Platform::Component {
  public:
   // The line colours callers pass to DrawLine: they choose the player's line material.
-  static constexpr Platform::Color PLAYER1_LINE_COLOR{1, 0, 0, 1};
-  static constexpr Platform::Color PLAYER2_LINE_COLOR{0, 0, 1, 1};
+  static constexpr Platform::Color kPlayer1LineColor{1, 0, 0, 1};
+  static constexpr Platform::Color kPlayer2LineColor{0, 0, 1, 1};
 
   BoardSceneController();
   ~BoardSceneController() override;
@@ -96,7 +103,7 @@ class BoardSceneController : public Platform::Component {
 
   // --- End of the game: the last line in view, and the final board seen again ---------------
   // Seconds the last line and the boxes it completed stay in view before the game ends.
-  static constexpr float LAST_LINE_SECONDS = 1.0f;
+  static constexpr float kLastLineSeconds = 1.0f;
   // The game-over panel's control that moves it aside to show the final board, and the
   // scene's control that brings it back.
   void ShowFinalBoard();
@@ -107,8 +114,8 @@ class BoardSceneController : public Platform::Component {
   // --- Who is who and whose turn ------------------------------------------------------------
   // Seconds the notice of who begins stays on screen at the start of a game against the
   // computer, and seconds a refused line stays marked.
-  static constexpr float START_NOTICE_SECONDS = 1.8f;
-  static constexpr float REFUSAL_SECONDS = 0.45f;
+  static constexpr float kStartNoticeSeconds = 1.8f;
+  static constexpr float kRefusalSeconds = 0.45f;
   // A game is in progress from its first line until it is over: a restart then asks first.
   bool IsGameInProgress() const;
 
@@ -133,6 +140,29 @@ class BoardSceneController : public Platform::Component {
   Platform::LineStrip* LastMovementRenderer() const { return _lastMovementRenderer.Get(); }
   int32_t CursorDot() const { return _cursorDot; }
   bool CursorHeld() const { return _cursorHeld; }
+
+  // --- The coach: game record, hint, undo, review and resume (board_scene_coach.cpp) -----------
+  // Every line of the game so far; none until the set-up has run.
+  const Model::GameRecord* Record() const { return _record.get(); }
+  // Undo: single player, the human's last turn and the computer's reply after it; two players,
+  // the last turn. Allowed when there is such a turn and the computer is not thinking.
+  bool CanUndo() const;
+  void Undo();
+  // Hint: single player, on the human's turn; the engine's best line is shown for a moment.
+  bool CanHint() const;
+  void Hint();
+  bool IsHintThinking() const;
+  int32_t HintsUsed() const { return _hintsUsed; }
+  // The board as it stood after the first `lineCount` lines of the record (the review);
+  // `highlightFrom` on, the lines keep their player's colour. Leaves the record, the turn and
+  // the engine alone.
+  void ShowRecordedPosition(size_t lineCount, size_t highlightFrom);
+  // A line drawn over the board in the coach's colour (none: removes it).
+  void ShowCoachLine(std::optional<Model::Segment> segment);
+  // Whether the review of the finished game is on the board.
+  bool IsReviewOpen() const;
+  // Saves the game in progress (nothing for an online game or a finished one).
+  void SaveGame();
 
   void OnCreate() override;
   void OnStart() override;
@@ -166,13 +196,26 @@ class BoardSceneController : public Platform::Component {
   void SetHighlight(Platform::Color player1, Platform::Color player2);
   void RemoveListeners();
 
+  // The coach's part of the set-up, of each frame, of each line and of the end of the game.
+  void StartCoach();
+  void UpdateCoach();
+  void RecordLine(const Model::Segment& segment, int32_t player, int32_t scoreBefore);
+  void CoachGameOver();
+  void StopCoach();
+  // Redraws the board from the first `lineCount` lines of the record: lines, boxes, scores.
+  void RedrawFromRecord(size_t lineCount, size_t highlightFrom);
+  // Brings the game back to the end of the record: board, scores, turn and engine.
+  void RestoreFromRecord();
+  void UpdateCoachButtons();
+  void TranslateCoach();
+  void ShowCoachNotice(const std::string& text);
   // The end of the game (board_scene_end.cpp).
   struct FinalTexts {
     std::string turnLine, winner, label1, label2;
   };
   // The turn line, winner text and the two score labels of the final scores.
   FinalTexts ComposeFinalTexts() const;
-  // True once the last line has been in view for LAST_LINE_SECONDS of play.
+  // True once the last line has been in view for kLastLineSeconds of play.
   bool LastLineShownLongEnough();
   // After the end, a refresh of the texts writes the result again in the language in force.
   void RefreshFinalTexts();
@@ -246,6 +289,25 @@ class BoardSceneController : public Platform::Component {
   bool _listening = false;
   bool _listeningOnline = false;
 
+  // The coach.
+  struct SquareLook {
+    Platform::Color background;
+    bool textShown = true;
+    bool shown = true;
+  };
+  std::unique_ptr<Model::GameRecord> _record;
+  // The mode of this game, as it was when the scene started (the save outlives the settings
+  // store when the scene is left).
+  GameMode _coachMode = GameMode::SinglePlayer;
+  std::vector<SquareLook> _squareLooks;
+  std::shared_ptr<Minimax::Analyst> _hintAnalyst;
+  size_t _hintLineCount = 0;  // the record's length when the hint was asked
+  float _hintSecondsLeft = 0;
+  int32_t _hintsUsed = 0;
+  Platform::Ref<Platform::SceneObject> _coachLine;
+  Platform::Ref<Platform::SceneObject> _undoButton;
+  Platform::Ref<Platform::SceneObject> _hintButton;
+  Platform::MaterialPtr _coachLineMaterial;
   // The keys' cursor: the dot it is on, whether it holds that dot (the next arrow draws), and
   // whether it shows (from the first key on).
   int32_t _cursorDot = 0;

@@ -33,7 +33,7 @@ bool BoardSceneController::LastLineShownLongEnough() {
   // Counted only in frames of play: while a panel is open or a key was handled, the pause
   // waits with the rest of the game.
   if (_endPauseLeft < 0)
-    _endPauseLeft = LAST_LINE_SECONDS;
+    _endPauseLeft = kLastLineSeconds;
   else
     _endPauseLeft -= App().DeltaTime();
   return _endPauseLeft <= 0;
@@ -104,7 +104,8 @@ void BoardSceneController::ShowResult() {
 
 void BoardSceneController::UpdateResultButton() {
   if (!_resultButton) return;
-  const bool show = _isGameOver && CurrentMode() != GameMode::Online && !IsPanelShown();
+  const bool show =
+      _isGameOver && CurrentMode() != GameMode::Online && !IsPanelShown() && !IsReviewOpen();
   if (_resultButton->ActiveSelf() != show) _resultButton->SetActive(show);
 }
 

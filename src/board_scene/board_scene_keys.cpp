@@ -18,16 +18,16 @@ namespace {
 
 using Platform::Key;
 
-constexpr float CURSOR_SHARE = 0.3f;  // half the side of the cursor's frame, per dot spacing
-constexpr float CURSOR_WIDTH = 0.05f, HELD_CURSOR_WIDTH = 0.09f;
-const Platform::MaterialPtr CURSOR_MATERIAL =
+constexpr float kCursorShare = 0.3f;  // half the side of the cursor's frame, per dot spacing
+constexpr float kCursorWidth = 0.05f, kHeldCursorWidth = 0.09f;
+const Platform::MaterialPtr kCursorMaterial =
     Platform::MakeMaterial("KeyCursor", {0.96f, 0.62f, 0.04f, 1});
 
 struct Step {
   Key key;
   int dx, dy;  // columns to the right, rows downwards
 };
-constexpr Step STEPS[] = {
+constexpr Step kSteps[] = {
     {Key::Up, 0, -1}, {Key::Down, 0, 1}, {Key::Left, -1, 0}, {Key::Right, 1, 0}};
 
 }  // namespace
@@ -55,7 +55,7 @@ void BoardSceneController::HandleKeys() {
   }
 
   const bool hold = input.KeyWentDown(Key::Enter) || input.KeyWentDown(Key::Space);
-  for (const Step& step : STEPS) {
+  for (const Step& step : kSteps) {
     if (!input.KeyWentDown(step.key)) continue;
     _cursorShown = true;
     const int32_t next = CursorNeighbour(_cursorDot, step.dx, step.dy);
@@ -76,7 +76,7 @@ void BoardSceneController::HandleKeys() {
     _cursorDot = next;
     _cursorHeld = false;
     DrawLine(from->Position(), to->Position(),
-             _currentPlayer == 1 ? PLAYER1_LINE_COLOR : PLAYER2_LINE_COLOR);
+             _currentPlayer == 1 ? kPlayer1LineColor : kPlayer2LineColor);
     ApplyMove(start, next);
     break;  // one line per frame: the turn may have passed
   }
@@ -105,7 +105,7 @@ void BoardSceneController::ShowCursor() {
     Platform::SceneObject& object = App().CurrentScene().CreateObject("KeyCursor");
     auto& strip = object.Add<Platform::LineStrip>();
     strip.SetPositionCount(5);
-    strip.SetMaterial(CURSOR_MATERIAL);
+    strip.SetMaterial(kCursorMaterial);
     strip.SetSortingOrder(4);
     _cursor = &strip;
   }
@@ -114,14 +114,14 @@ void BoardSceneController::ShowCursor() {
   const Platform::Vector3 centre = dot->Position();
   const Platform::Vector3 origin = DotObject(0)->Position(), right = neighbour->Position();
   const float spacing = std::max(std::abs(right.x - origin.x), 0.01f);
-  const float h = spacing * CURSOR_SHARE;
+  const float h = spacing * kCursorShare;
   const float corners[5][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}};
   for (int i = 0; i < 5; ++i)
     strip.SetPosition(i, {centre.x + corners[i][0], centre.y + corners[i][1], 0});
-  const float width = _cursorHeld ? HELD_CURSOR_WIDTH : CURSOR_WIDTH;
+  const float width = _cursorHeld ? kHeldCursorWidth : kCursorWidth;
   strip.SetStartWidth(width);
   strip.SetEndWidth(width);
-  strip.SetMaterial(!_cursorHeld          ? CURSOR_MATERIAL
+  strip.SetMaterial(!_cursorHeld          ? kCursorMaterial
                     : _currentPlayer == 1 ? _player1LineMaterial
                                           : _player2LineMaterial);
 }

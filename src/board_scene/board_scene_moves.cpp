@@ -16,16 +16,16 @@ namespace Corvanta::Tessellon {
 
 namespace {
 
-constexpr float PICK_DISTANCE = 100.0f;
-constexpr std::string_view DOT_PREFIX = "Point";
+constexpr float kPickDistance = 100.0f;
+constexpr std::string_view kDotPrefix = "Point";
 
 // The dot index in a dot's name: what remains once every "Point" is removed. False for a name
 // that leaves no plain decimal number.
 bool ParseDotIndex(const std::string& name, int32_t& index) {
   std::string digits;
   for (size_t at = 0; at < name.size();) {
-    if (name.compare(at, DOT_PREFIX.size(), DOT_PREFIX) == 0) {
-      at += DOT_PREFIX.size();
+    if (name.compare(at, kDotPrefix.size(), kDotPrefix) == 0) {
+      at += kDotPrefix.size();
     } else {
       digits += name[at++];
     }
@@ -49,6 +49,7 @@ Platform::Vector3 Flat(Platform::Vector3 v) {
 
 void BoardSceneController::OnFrame() {
   _executeOnMainThread.Drain([this] { App().Log().Log("_executeOnMainThread.Dequeue"); });
+  UpdateCoach();
 
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr || !_board) return;
@@ -59,7 +60,10 @@ void BoardSceneController::OnFrame() {
   if (IsPanelShown()) return;
 
   if (_board->Squares().empty()) {
-    if (LastLineShownLongEnough()) GameOver();
+    if (LastLineShownLongEnough()) {
+      GameOver();
+      CoachGameOver();
+    }
     return;
   }
 
@@ -94,10 +98,10 @@ Platform::SceneObject* BoardSceneController::PickDot(int32_t& index) const {
   Platform::Camera* camera = App().MainCamera();
   if (camera == nullptr) return nullptr;
   const Platform::Ray ray = camera->ScreenPointToRay(App().GetInput().PointerPosition());
-  const auto hit = App().Raycast(ray, PICK_DISTANCE);
+  const auto hit = App().Raycast(ray, kPickDistance);
   if (!hit || hit->object == nullptr) return nullptr;
   const std::string& name = hit->object->Name();
-  if (name.rfind(DOT_PREFIX, 0) != 0) return nullptr;
+  if (name.rfind(kDotPrefix, 0) != 0) return nullptr;
   if (!ParseDotIndex(name, index)) return nullptr;
   return hit->object;
 }
@@ -133,7 +137,7 @@ void BoardSceneController::HandleRelease() {
   if (accepted) {
     PlaySoundEffect(SoundEffects::MOVE_CLICK);
     DrawLine(_startPointPosition, hit->Position(),
-             _currentPlayer == 1 ? PLAYER1_LINE_COLOR : PLAYER2_LINE_COLOR);
+             _currentPlayer == 1 ? kPlayer1LineColor : kPlayer2LineColor);
     ApplyMove(_startPoint, end);
   } else {
     PlaySoundEffect(SoundEffects::WRONG_MOVE_CLICK);
@@ -162,7 +166,10 @@ void BoardSceneController::ApplyMove(int32_t a, int32_t b) {
   if (settings != nullptr && settings->SelectedGameMode() == GameMode::SinglePlayer && _minimax)
     _minimax->AddLine(segment.S(), segment.T(), segment.Direction());
 
+  const int32_t player = _currentPlayer;
+  const int32_t scoreBefore = _board->Player1Score() + _board->Player2Score();
   const bool completed = ScoreSegment(segment);
+  RecordLine(segment, player, scoreBefore);
   if (!completed) _currentPlayer = _currentPlayer == 1 ? 2 : 1;
   UpdateScoresPanel(completed);
 }
@@ -206,8 +213,8 @@ void BoardSceneController::DrawLine(Platform::Vector3 start, Platform::Vector3 e
   Platform::SceneObject& line = App().CurrentScene().CreateObject("Line");
   line.SetPosition(start);
   auto& strip = line.Add<Platform::LineStrip>();
-  strip.SetMaterial(SameColor(color, PLAYER1_LINE_COLOR) ? _player1LineMaterial
-                                                         : _player2LineMaterial);
+  strip.SetMaterial(SameColor(color, kPlayer1LineColor) ? _player1LineMaterial
+                                                        : _player2LineMaterial);
   strip.SetStartWidth(0.1f);
   strip.SetEndWidth(0.1f);
   strip.SetSortingOrder(1);

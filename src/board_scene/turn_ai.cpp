@@ -16,8 +16,8 @@ namespace Corvanta::Tessellon {
 
 namespace {
 
-constexpr float THINKING_STEP = 0.1f;  // seconds per wait, while thinking and while stopping
-constexpr float SEGMENT_PACE = 0.5f;   // seconds before each of the computer's lines
+constexpr float kThinkingStep = 0.1f;  // seconds per wait, while thinking and while stopping
+constexpr float kSegmentPace = 0.5f;   // seconds before each of the computer's lines
 
 // Ten 0.1-second waits per second of AI time, kept within 32 bits for any stored time.
 int32_t ThinkingWaits(int32_t aiTime) {
@@ -47,14 +47,14 @@ Platform::Sequence BoardSceneController::TurnAI() {
     SettingsManager* settings = SettingsManager::Instance();
     int32_t waitsLeft = ThinkingWaits(settings != nullptr ? settings->SelectedAiTime() : 0);
     while (_search.IsRunning() && waitsLeft > 0) {
-      co_await Platform::WaitSeconds(THINKING_STEP);
+      co_await Platform::WaitSeconds(kThinkingStep);
       --waitsLeft;
     }
     // A stop the engine did not take (its search had not begun yet) is sent again at each
     // wait, or the search would run to the engine's own time limit.
     bool stopTaken = _minimax->AiMoveStop();
     while (_search.IsRunning()) {
-      co_await Platform::WaitSeconds(THINKING_STEP);
+      co_await Platform::WaitSeconds(kThinkingStep);
       if (!stopTaken && _search.IsRunning()) stopTaken = _minimax->AiMoveStop();
     }
     records = _minimax->GetLastSegments();
@@ -62,7 +62,7 @@ Platform::Sequence BoardSceneController::TurnAI() {
 
   for (const Minimax::SegmentWrapper& record : records) {
     const Model::Segment segment = FindSegment(*_board, record);
-    co_await Platform::WaitSeconds(SEGMENT_PACE);
+    co_await Platform::WaitSeconds(kSegmentPace);
     PlaySoundEffect(SoundEffects::IA_MOVE_CLICK);
 
     Platform::SceneObject& start =
@@ -70,10 +70,12 @@ Platform::Sequence BoardSceneController::TurnAI() {
     Platform::SceneObject& end =
         _currentBoardContainer->Get("PointsGrid/Point" + std::to_string(segment.EndPoint()));
     DrawLine(start.Position(), end.Position(),
-             _aiPlayer == 1 ? PLAYER1_LINE_COLOR : PLAYER2_LINE_COLOR);
+             _aiPlayer == 1 ? kPlayer1LineColor : kPlayer2LineColor);
 
     _board->TruthTable().MakeFalse(segment.StartPoint(), segment.EndPoint());
+    const int32_t scoreBefore = _board->Player1Score() + _board->Player2Score();
     ScoreSegment(segment);
+    RecordLine(segment, _currentPlayer, scoreBefore);
   }
 
   _isAIPlaying = false;

@@ -11,9 +11,10 @@ namespace Corvanta::Tessellon::Minimax {
 
 namespace {
 
-constexpr std::array<const char*, ENTRY_POINT_COUNT> ENTRY_POINT_NAMES = {
+constexpr std::array<const char*, kEntryPointCount> kEntryPointNames = {
     "TsGame_New",        "TsGame_AddLine",         "TsGame_MyMove",
     "TsGame_MyMoveStop", "TsGame_GetLastSegments", "TsGame_Delete",
+    "TsGame_LineValues",
 };
 
 std::string LastLoaderError() {
@@ -45,7 +46,7 @@ std::filesystem::path EngineFolder(const std::string& fileName) {
 }  // namespace
 
 const char* EntryPointName(EntryPoint entryPoint) {
-  return ENTRY_POINT_NAMES[static_cast<size_t>(entryPoint)];
+  return kEntryPointNames[static_cast<size_t>(entryPoint)];
 }
 
 EngineLibrary& EngineLibrary::Instance() {

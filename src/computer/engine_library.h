@@ -16,7 +16,8 @@ class EngineLoadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The six C entry points of the engine library.
+// The C entry points of the engine library: the six of a game against the computer, and the
+// values of the open lines that the coach asks for.
 enum class EntryPoint {
   New,
   AddLine,
@@ -24,8 +25,9 @@ enum class EntryPoint {
   MyMoveStop,
   GetLastSegments,
   Delete,
+  LineValues,
 };
-inline constexpr int ENTRY_POINT_COUNT = 6;
+inline constexpr int kEntryPointCount = 7;
 
 // The exported name of an entry point, e.g. "TsGame_AddLine".
 const char* EntryPointName(EntryPoint entryPoint);
@@ -67,7 +69,7 @@ class EngineLibrary {
   std::mutex _mutex;
   std::filesystem::path _libraryPath;  // guarded by _mutex
   void* _handle = nullptr;             // guarded by _mutex
-  std::array<std::atomic<void*>, ENTRY_POINT_COUNT> _entryPoints{};
+  std::array<std::atomic<void*>, kEntryPointCount> _entryPoints{};
 };
 
 }  // namespace Corvanta::Tessellon::Minimax

@@ -18,6 +18,10 @@ using NewFn = void* (*)(int32_t, int32_t, int32_t, int32_t, int32_t);
 using AddLineFn = int32_t (*)(void*, int32_t, int32_t, int32_t);
 using HandleFn = int32_t (*)(void*);
 using GetLastSegmentsFn = const void* (*)(void*);
+using LineValuesFn = const void* (*)(void*, int32_t);
+
+// A record of the engine's line-value buffer: s, t, direction, low, high.
+constexpr size_t kLineValueWords = 5;
 
 template <typename Fn>
 Fn Lookup(EntryPoint entryPoint) {
@@ -49,6 +53,10 @@ const void* Minimax::TsGameGetLastSegments(void* tsGame) {
 
 bool Minimax::TsGameDelete(void* tsGame) {
   return Lookup<HandleFn>(EntryPoint::Delete)(tsGame) != 0;
+}
+
+const void* Minimax::TsGameLineValues(void* tsGame, int32_t milliseconds) {
+  return Lookup<LineValuesFn>(EntryPoint::LineValues)(tsGame, milliseconds);
 }
 
 Minimax::Minimax(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit)
@@ -110,6 +118,36 @@ std::vector<SegmentWrapper> Minimax::GetLastSegments() {
   segments.resize(static_cast<size_t>(count));
   std::memcpy(segments.data(), buffer + sizeof count, segments.size() * sizeof(SegmentWrapper));
   return segments;
+}
+
+std::vector<LineValue> Minimax::LineValues(int32_t milliseconds) {
+  std::vector<LineValue> values;
+  const auto* buffer = static_cast<const unsigned char*>(TsGameLineValues(tsGame, milliseconds));
+  if (!buffer) return values;
+  int32_t count = 0;
+  std::memcpy(&count, buffer, sizeof count);
+  if (count <= 0) return values;
+  values.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t words[kLineValueWords];
+    std::memcpy(words, buffer + sizeof count + sizeof words * static_cast<size_t>(i),
+                sizeof words);
+    values.push_back({words[0], words[1], static_cast<SegmentDirection>(words[2]), words[3],
+                      words[4]});
+  }
+  return values;
+}
+
+Platform::WorkerThread Minimax::AiLineValues(int32_t milliseconds) {
+  auto self = weak_from_this().lock();
+  if (!self)
+    throw std::logic_error("Minimax::AiLineValues needs the bridge held by a std::shared_ptr");
+  Lookup<LineValuesFn>(EntryPoint::LineValues);  // a missing entry point is raised here
+  _lineValues.clear();
+  return Platform::WorkerThread::Start([self = std::move(self), milliseconds]() mutable {
+    self->_lineValues = self->LineValues(milliseconds);
+    self.reset();
+  });
 }
 
 }  // namespace Corvanta::Tessellon::Minimax

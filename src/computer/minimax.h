@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "computer/line_value.h"
 #include "computer/segment_wrapper.h"
 #include "platform/worker_thread.h"
 
@@ -61,6 +62,19 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   // engine gives no buffer or a count of 0 or below.
   std::vector<SegmentWrapper> GetLastSegments();
 
+  // --- The coach's questions ---------------------------------------------------------------
+  // The value of every open line of the engine's position for the side to move, in the
+  // engine's line order, searched for at most `milliseconds` (below 1 counts as 1); empty on a
+  // full board or when the engine gives no buffer. Blocks for the search: call it on a worker
+  // thread, or use AiLineValues. Changes nothing of the engine's position.
+  std::vector<LineValue> LineValues(int32_t milliseconds);
+  // Starts LineValues on a new thread, as AiMove starts the search, and returns the thread at
+  // once; AiMoveStop ends it early with the bounds found so far. Once it no longer runs,
+  // GetLineValues gives its answer. Throws std::logic_error like AiMove.
+  Platform::WorkerThread AiLineValues(int32_t milliseconds);
+  // The answer of the last AiLineValues; read only once its thread has ended.
+  std::vector<LineValue> GetLineValues() const { return _lineValues; }
+
  private:
   static void* TsGameNew(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit,
                          bool doubleCross);
@@ -69,8 +83,10 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   static bool TsGameMyMoveStop(void* tsGame);
   static const void* TsGameGetLastSegments(void* tsGame);
   static bool TsGameDelete(void* tsGame);
+  static const void* TsGameLineValues(void* tsGame, int32_t milliseconds);
 
   void* const tsGame;
+  std::vector<LineValue> _lineValues;  // written by the thread of AiLineValues only
   // Set by AbandonSearch: a search thread that has not called the engine yet does not.
   std::atomic<bool> _abandoned{false};
 };

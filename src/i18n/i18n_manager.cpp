@@ -43,8 +43,8 @@ void I18NManager::OnCreate() {
 }
 
 void I18NManager::Initialize() {
-  LanguageCode language = App().Prefs().GetInt(CURRENT_LANGUAGE_KEY, NO_LANGUAGE_STORED);
-  if (language == NO_LANGUAGE_STORED) language = FromDeviceLanguage(App().DeviceLanguage());
+  LanguageCode language = App().Prefs().GetInt(kCurrentLanguageKey, kNoLanguageStored);
+  if (language == kNoLanguageStored) language = FromDeviceLanguage(App().DeviceLanguage());
   // English (the starting value) stores nothing, so an English device keeps following the
   // device language at every start until the player picks a language.
   SetCurrentLanguage(language);
@@ -62,7 +62,7 @@ void I18NManager::Initialize() {
 void I18NManager::SetCurrentLanguage(LanguageCode value) {
   if (value == _currentLanguage) return;
   _currentLanguage = value;
-  App().Prefs().SetInt(CURRENT_LANGUAGE_KEY, value);
+  App().Prefs().SetInt(kCurrentLanguageKey, value);
   Platform::EventBus::Instance().Broadcast(GameEvent::LANGUANGE_CHANGED,
                                            Platform::BroadcastMode::DontRequireListener);
 }

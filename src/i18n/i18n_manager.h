@@ -26,14 +26,14 @@ namespace Corvanta::Tessellon {
 class I18NManager : public Platform::Component {
  public:
   // Preferences key of the chosen language: absent until a language other than English is set.
-  static constexpr const char* CURRENT_LANGUAGE_KEY = "CurrentLanguage";
+  static constexpr const char* kCurrentLanguageKey = "CurrentLanguage";
   // Read from the store when no language was ever stored; then the device language is used.
-  static constexpr LanguageCode NO_LANGUAGE_STORED = std::numeric_limits<int32_t>::min();
+  static constexpr LanguageCode kNoLanguageStored = std::numeric_limits<int32_t>::min();
 
   // The live catalogue, or null before the first one is created (and after it is destroyed).
   static I18NManager* Instance();
 
-  // The language in force. Setting a new value stores it under CURRENT_LANGUAGE_KEY (flushed
+  // The language in force. Setting a new value stores it under kCurrentLanguageKey (flushed
   // with the next flush of the store) and broadcasts LANGUANGE_CHANGED; setting the present
   // value does nothing at all. Any value is accepted; all but French and Spanish show English.
   LanguageCode CurrentLanguage() const { return _currentLanguage; }

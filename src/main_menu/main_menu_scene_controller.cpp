@@ -24,7 +24,7 @@ struct SceneText {
   const char* key;
 };
 
-constexpr SceneText SCENE_TEXTS[] = {
+constexpr SceneText kSceneTexts[] = {
     {"/Canvas/HeaderPanel/HeaderText", "GameTitle"},
     {"/Canvas/SinglePlayerButton/Text", "SinglePlayerButtonText"},
     {"/Canvas/MultiPlayerButton/Text", "MultiPlayerButtonText"},
@@ -34,7 +34,7 @@ constexpr SceneText SCENE_TEXTS[] = {
 };
 
 // Seconds the loading panel shows before the next scene is loaded.
-constexpr float LOADING_SECONDS = 0.3f;
+constexpr float kLoadingSeconds = 0.3f;
 
 // The panel at `path`, closed: scenes start with every panel closed.
 template <class Panel>
@@ -79,16 +79,16 @@ void MainMenuSceneController::OnDestroy() {
 
 void MainMenuSceneController::InitializeGUI() {
   Platform::Scene& scene = App().CurrentScene();
-  _settingsPanel = ClosedPanelAt<SettingsPanelController>(scene, SETTINGS_PANEL_PATH);
-  _exitPanel = ClosedPanelAt<ExitPanelController>(scene, EXIT_PANEL_PATH);
-  _loadingPanel = ClosedPanelAt<LoadingPanelController>(scene, LOADING_PANEL_PATH);
-  _howToPanel = ClosedPanelAt<HowToPlayPanelController>(scene, HOW_TO_PLAY_PANEL_PATH);
+  _settingsPanel = ClosedPanelAt<SettingsPanelController>(scene, kSettingsPanelPath);
+  _exitPanel = ClosedPanelAt<ExitPanelController>(scene, kExitPanelPath);
+  _loadingPanel = ClosedPanelAt<LoadingPanelController>(scene, kLoadingPanelPath);
+  _howToPanel = ClosedPanelAt<HowToPlayPanelController>(scene, kHowToPlayPanelPath);
 }
 
 void MainMenuSceneController::InitializeLanguageStrings() {
   I18NManager* i18n = I18NManager::Instance();
   if (i18n == nullptr) return;
-  for (const SceneText& text : SCENE_TEXTS) i18n->TranslateTextElement(text.path, text.key);
+  for (const SceneText& text : kSceneTexts) i18n->TranslateTextElement(text.path, text.key);
 }
 
 void MainMenuSceneController::InitializeAds() {
@@ -167,7 +167,7 @@ bool MainMenuSceneController::HandleMenuButtonsEvents() {
 Platform::Sequence MainMenuSceneController::LoadLevel(Scenes level) {
   HideAllPanels();
   if (_loadingPanel) _loadingPanel->ShowPanel();
-  co_await Platform::WaitSeconds(LOADING_SECONDS);
+  co_await Platform::WaitSeconds(kLoadingSeconds);
   App().LoadScene(static_cast<int>(level));
   co_await Platform::WaitFrame();
 }

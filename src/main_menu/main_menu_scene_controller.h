@@ -22,10 +22,10 @@ class SettingsPanelController;
 class MainMenuSceneController : public Platform::Component {
  public:
   // Scene object paths of the panels, found when the scene starts.
-  static constexpr const char* SETTINGS_PANEL_PATH = "/Canvas/SettingsPanel";
-  static constexpr const char* EXIT_PANEL_PATH = "/Canvas/ExitPanel";
-  static constexpr const char* LOADING_PANEL_PATH = "/Canvas/LoadingPanel";
-  static constexpr const char* HOW_TO_PLAY_PANEL_PATH = "/Canvas/HowToPlayPanel";
+  static constexpr const char* kSettingsPanelPath = "/Canvas/SettingsPanel";
+  static constexpr const char* kExitPanelPath = "/Canvas/ExitPanel";
+  static constexpr const char* kLoadingPanelPath = "/Canvas/LoadingPanel";
+  static constexpr const char* kHowToPlayPanelPath = "/Canvas/HowToPlayPanel";
 
   // --- Button handlers (bound in the scene data) -------------------------------------------
   // Store the game mode (flushed at once) and load the board scene.

@@ -5,10 +5,10 @@ namespace Corvanta::Tessellon::SharedModel {
 
 // How a match ended. Any other value is accepted and simply has no wording.
 namespace WinReason {
-inline constexpr int32_t SCORE = 1;  // with Winner 0: a draw by score
-inline constexpr int32_t DISCONNECTION = 2;
-inline constexpr int32_t RESIGNATION = 3;
-inline constexpr int32_t TIMEOUT = 4;
+inline constexpr int32_t kScore = 1;  // with Winner 0: a draw by score
+inline constexpr int32_t kDisconnection = 2;
+inline constexpr int32_t kResignation = 3;
+inline constexpr int32_t kTimeout = 4;
 }  // namespace WinReason
 
 // The end of a match. Winner is 0 for a draw, else the winning player's

@@ -9,21 +9,21 @@
 namespace Corvanta::Tessellon::LoginForms {
 
 // Limits of the registration form, in UTF-16 code units of the trimmed text.
-inline constexpr std::size_t USER_NAME_MIN = 4;
-inline constexpr std::size_t USER_NAME_MAX = 16;
-inline constexpr std::size_t PASSWORD_MIN = 4;
-inline constexpr std::size_t PASSWORD_MAX = 32;
+inline constexpr std::size_t kUserNameMin = 4;
+inline constexpr std::size_t kUserNameMax = 16;
+inline constexpr std::size_t kPasswordMin = 4;
+inline constexpr std::size_t kPasswordMax = 32;
 
-inline constexpr const char* USERNAME_EMPTY = "Username cannot be empty.";
-inline constexpr const char* USERNAME_TOO_SHORT = "Username must have minimum 4 characters.";
-inline constexpr const char* USERNAME_TOO_LONG = "Username must have maximum 16 characters.";
-inline constexpr const char* PASSWORD_EMPTY = "Password cannot be empty.";
-inline constexpr const char* PASSWORD_TOO_SHORT = "Password must have minimum 4 characters.";
-inline constexpr const char* PASSWORD_TOO_LONG = "Password must have maximum 32 characters.";
-inline constexpr const char* PASSWORD_MISMATCH = "The password and the confirmation doesn't match.";
-inline constexpr const char* LOGIN_MISSING = "You must enter the user name and password.";
+inline constexpr const char* kUsernameEmpty = "Username cannot be empty.";
+inline constexpr const char* kUsernameTooShort = "Username must have minimum 4 characters.";
+inline constexpr const char* kUsernameTooLong = "Username must have maximum 16 characters.";
+inline constexpr const char* kPasswordEmpty = "Password cannot be empty.";
+inline constexpr const char* kPasswordTooShort = "Password must have minimum 4 characters.";
+inline constexpr const char* kPasswordTooLong = "Password must have maximum 32 characters.";
+inline constexpr const char* kPasswordMismatch = "The password and the confirmation doesn't match.";
+inline constexpr const char* kLoginMissing = "You must enter the user name and password.";
 // Shown when a request that passed its checks gets no answer in time.
-inline constexpr const char* NO_ANSWER = "The server did not answer. Please try again later.";
+inline constexpr const char* kNoAnswer = "The server did not answer. Please try again later.";
 
 // The message of the first registration check that fails, in the order: user name empty,
 // short, long; password empty, short, long; confirmation not the same text (case-sensitive).

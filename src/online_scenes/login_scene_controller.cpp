@@ -17,8 +17,8 @@ namespace Corvanta::Tessellon {
 namespace {
 
 // The pause that lets the loading panel appear, and the error strip go, before the check.
-constexpr float STEP_SECONDS = 0.3f;
-constexpr float HIDE_SECONDS = 0.1f;
+constexpr float kStepSeconds = 0.3f;
+constexpr float kHideSeconds = 0.1f;
 
 template <class Panel>
 Panel* ClosedPanelAt(Platform::Scene& scene, const char* path) {
@@ -62,9 +62,9 @@ void LoginSceneController::OnStart() {
   }
 
   Platform::Resources& resources = App().Resources();
-  _connectedSprite = resources.LoadPicture(CONNECTED_SPRITE);
-  _disconnectedSprite = resources.LoadPicture(DISCONNECTED_SPRITE);
-  _connectingSprite = resources.LoadPicture(CONNECTING_SPRITE);
+  _connectedSprite = resources.LoadPicture(kConnectedSprite);
+  _disconnectedSprite = resources.LoadPicture(kDisconnectedSprite);
+  _connectingSprite = resources.LoadPicture(kConnectingSprite);
 
   ShowLoginPanel();
   _serverErrorPanel->SetActive(false);
@@ -145,15 +145,15 @@ bool LoginSceneController::ValidateRegisterForm(const std::string& username,
 
 std::string LoginSceneController::Translated(const std::string& english) const {
   static const std::pair<const char*, const char*> keys[] = {
-      {LoginForms::USERNAME_EMPTY, "RegisterUserNameEmpty"},
-      {LoginForms::USERNAME_TOO_SHORT, "RegisterUserNameShort"},
-      {LoginForms::USERNAME_TOO_LONG, "RegisterUserNameLong"},
-      {LoginForms::PASSWORD_EMPTY, "RegisterPasswordEmpty"},
-      {LoginForms::PASSWORD_TOO_SHORT, "RegisterPasswordShort"},
-      {LoginForms::PASSWORD_TOO_LONG, "RegisterPasswordLong"},
-      {LoginForms::PASSWORD_MISMATCH, "RegisterPasswordsDiffer"},
-      {LoginForms::LOGIN_MISSING, "LoginMissingFields"},
-      {LoginForms::NO_ANSWER, "LoginNoAnswer"},
+      {LoginForms::kUsernameEmpty, "RegisterUserNameEmpty"},
+      {LoginForms::kUsernameTooShort, "RegisterUserNameShort"},
+      {LoginForms::kUsernameTooLong, "RegisterUserNameLong"},
+      {LoginForms::kPasswordEmpty, "RegisterPasswordEmpty"},
+      {LoginForms::kPasswordTooShort, "RegisterPasswordShort"},
+      {LoginForms::kPasswordTooLong, "RegisterPasswordLong"},
+      {LoginForms::kPasswordMismatch, "RegisterPasswordsDiffer"},
+      {LoginForms::kLoginMissing, "LoginMissingFields"},
+      {LoginForms::kNoAnswer, "LoginNoAnswer"},
   };
   const I18NManager* i18n = I18NManager::Instance();
   if (i18n == nullptr) return english;
@@ -164,7 +164,7 @@ std::string LoginSceneController::Translated(const std::string& english) const {
 
 Platform::Sequence LoginSceneController::AwaitAnswer(int request) {
   co_await Platform::WaitSeconds(kNoAnswerSeconds);
-  if (request == _request) ReportError(Translated(LoginForms::NO_ANSWER));
+  if (request == _request) ReportError(Translated(LoginForms::kNoAnswer));
 }
 
 Platform::Sequence LoginSceneController::LoginButton() {
@@ -173,11 +173,11 @@ Platform::Sequence LoginSceneController::LoginButton() {
   const std::string password = _loginPasswordInput->Text();
   if (!IsOpen(_loadingPanel.Get())) {
     if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
-    co_await Platform::WaitSeconds(STEP_SECONDS);
+    co_await Platform::WaitSeconds(kStepSeconds);
   }
   if (_serverErrorPanel->ActiveSelf()) {
     _serverErrorPanel->SetActive(false);
-    co_await Platform::WaitSeconds(STEP_SECONDS);
+    co_await Platform::WaitSeconds(kStepSeconds);
   }
   if (auto error = LoginForms::LoginFormError(username, password))
     ReportError(Translated(*error));
@@ -192,11 +192,11 @@ Platform::Sequence LoginSceneController::CreatUserButton() {
   const std::string confirmPassword = FormText::Trim(_registerConfirmPasswordInput->Text());
   if (!IsOpen(_loadingPanel.Get())) {
     if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
-    co_await Platform::WaitSeconds(STEP_SECONDS);
+    co_await Platform::WaitSeconds(kStepSeconds);
   }
   if (_serverErrorPanel->ActiveSelf()) {
     _serverErrorPanel->SetActive(false);
-    co_await Platform::WaitSeconds(STEP_SECONDS);
+    co_await Platform::WaitSeconds(kStepSeconds);
   }
   if (ValidateRegisterForm(username, password, confirmPassword))
     StartSequence(AwaitAnswer(++_request));
@@ -205,9 +205,9 @@ Platform::Sequence LoginSceneController::CreatUserButton() {
 
 Platform::Sequence LoginSceneController::LoadLevel(int level) {
   HideAllPanels();
-  co_await Platform::WaitSeconds(HIDE_SECONDS);
+  co_await Platform::WaitSeconds(kHideSeconds);
   if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
-  co_await Platform::WaitSeconds(STEP_SECONDS);
+  co_await Platform::WaitSeconds(kStepSeconds);
   App().LoadScene(level);
   co_await Platform::WaitFrame();
 }

@@ -33,9 +33,9 @@ class LoadingPanelController;
 class LoginSceneController : public Platform::Component {
  public:
   // Resource paths of the connection indicator's pictures.
-  static constexpr const char* CONNECTED_SPRITE = PicturePaths::Connected;
-  static constexpr const char* DISCONNECTED_SPRITE = PicturePaths::Disconnected;
-  static constexpr const char* CONNECTING_SPRITE = PicturePaths::Connecting;
+  static constexpr const char* kConnectedSprite = PicturePaths::Connected;
+  static constexpr const char* kDisconnectedSprite = PicturePaths::Disconnected;
+  static constexpr const char* kConnectingSprite = PicturePaths::Connecting;
 
   // Actions the online layer hands to the main thread; drained every frame, including those
   // added during the drain. The queue lives as long as the controller.

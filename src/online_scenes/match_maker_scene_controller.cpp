@@ -23,7 +23,7 @@ namespace {
 using Platform::EventBus;
 using Platform::Listener;
 
-constexpr float LOADING_SECONDS = 0.3f;
+constexpr float kLoadingSeconds = 0.3f;
 
 }  // namespace
 
@@ -149,7 +149,7 @@ void MatchMakerSceneController::HideAllPanels() {
 Platform::Sequence MatchMakerSceneController::LoadLevel(int level) {
   HideAllPanels();
   if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
-  co_await Platform::WaitSeconds(LOADING_SECONDS);
+  co_await Platform::WaitSeconds(kLoadingSeconds);
   App().LoadScene(level);
   co_await Platform::WaitFrame();
 }

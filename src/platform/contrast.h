@@ -28,7 +28,7 @@ inline Color Over(Color top, Color bottom) {
 }
 
 // The least contrast a text needs: 4.5:1, or 3:1 for large text.
-inline constexpr float NORMAL_TEXT_CONTRAST = 4.5f;
-inline constexpr float LARGE_TEXT_CONTRAST = 3.0f;
+inline constexpr float kNormalTextContrast = 4.5f;
+inline constexpr float kLargeTextContrast = 3.0f;
 
 }  // namespace Platform

@@ -54,8 +54,8 @@ void Toggle::SetIsOn(bool on) {
 namespace {
 
 size_t EffectiveLimit(int characterLimit) {
-  if (characterLimit <= 0 || characterLimit > InputField::MAX_LENGTH)
-    return static_cast<size_t>(InputField::MAX_LENGTH);
+  if (characterLimit <= 0 || characterLimit > InputField::kMaxLength)
+    return static_cast<size_t>(InputField::kMaxLength);
   return static_cast<size_t>(characterLimit);
 }
 

@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MAX_LINKS = 40;  // as the kernel's own limit on a path's links
-constexpr std::size_t COPY_CHUNK = 64 * 1024;
-constexpr int MAX_COPY_NUMBER = 99;
-constexpr std::string_view TEMPORARY_SUFFIX = ".XXXXXX";
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
+constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr int kMaxCopyNumber = 99;
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 
 std::string ErrnoText(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
@@ -80,7 +80,7 @@ void SyncDirectory(const fs::path& dir) {
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& target) {
-  if (name.size() != target.size() + TEMPORARY_SUFFIX.size()) return false;
+  if (name.size() != target.size() + kTemporarySuffix.size()) return false;
   if (name.compare(0, target.size(), target) != 0 || name[target.size()] != '.') return false;
   for (std::size_t i = target.size() + 1; i < name.size(); ++i) {
     const char c = name[i];
@@ -146,7 +146,7 @@ ReadResult ReadRegularFile(const fs::path& file, std::size_t maxBytes) {
 
 std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
   fs::path at = file;
-  for (int links = 0; links <= MAX_LINKS; ++links) {
+  for (int links = 0; links <= kMaxLinks; ++links) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(at, ec);
     if (ec || !fs::is_symlink(status)) return at;  // missing or not a link: the name itself
@@ -176,7 +176,7 @@ bool WriteAtomically(const fs::path& file, std::string_view data, std::string* e
     if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
   }
 
-  std::string temporary = target->string() + std::string(TEMPORARY_SUFFIX);
+  std::string temporary = target->string() + std::string(kTemporarySuffix);
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.Get() < 0) return fail(ErrnoText("cannot create a temporary file", errno));
   bool written = WriteAll(fd.Get(), data.data(), data.size()) && ::fsync(fd.Get()) == 0;
@@ -213,7 +213,7 @@ std::optional<fs::path> KeepCopy(const fs::path& source, const std::string& suff
   const std::string base = source.string() + suffix;
   fs::path copy;
   int out = -1;
-  for (int number = 0; number <= MAX_COPY_NUMBER && out < 0; ++number) {
+  for (int number = 0; number <= kMaxCopyNumber && out < 0; ++number) {
     copy = number == 0 ? fs::path(base) : fs::path(base + "." + std::to_string(number));
     // O_EXCL refuses every existing name, a symbolic link (even one to nothing) included.
     out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -222,7 +222,7 @@ std::optional<fs::path> KeepCopy(const fs::path& source, const std::string& suff
   if (out < 0) return fail("no free name for a copy beside " + base);
   Descriptor outFd(out);
 
-  std::vector<char> chunk(COPY_CHUNK);
+  std::vector<char> chunk(kCopyChunk);
   bool copied = true;
   int copyErrno = 0;
   for (;;) {

@@ -22,8 +22,8 @@ class InputField : public Selectable {
   void SetContentType(ContentType t) { _contentType = t; }
   // No field keeps more characters than this, whatever its own limit: typing or pasting past
   // it is ignored, so that a flood of input cannot grow the text (and its drawing) without end.
-  static constexpr int MAX_LENGTH = 1024;
-  // Most characters (UTF-8 code points) kept; 0 for MAX_LENGTH, which also bounds any larger
+  static constexpr int kMaxLength = 1024;
+  // Most characters (UTF-8 code points) kept; 0 for kMaxLength, which also bounds any larger
   // limit.
   int CharacterLimit() const { return _characterLimit; }
   void SetCharacterLimit(int limit) { _characterLimit = limit; }

@@ -19,13 +19,25 @@ namespace {
 
 // A temporary older than this is left by a save killed mid-way; a younger one may belong to a
 // save in progress in another run of the game on the same folder.
-constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
 std::string Quoted(const fs::path& p) {
   std::string out(1, '"');
   out.append(p.string());
   out.push_back('"');
   return out;
+}
+
+// A key of the file as the warning shows it: cut, and without control characters, since a
+// hand-edited file may hold anything.
+std::string ShownKey(const std::string& key) {
+  constexpr std::size_t kShown = 40;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < key.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    out.push_back(c < 0x20 || c == 0x7f ? '?' : key[i]);
+  }
+  return out + (key.size() > kShown ? "...\"" : "\"");
 }
 
 }  // namespace
@@ -39,8 +51,8 @@ std::optional<fs::path> Preferences::DefaultDirectory(const std::string& applica
 }
 
 Preferences::Preferences(std::optional<fs::path> directory, DebugLog* log) : _log(log) {
-  if (directory) _file = *directory / FILE_NAME;
-  if (_file) FileIO::RemoveStaleTemporaries(*_file, STALE_TEMPORARY_AGE);
+  if (directory) _file = *directory / kFileName;
+  if (_file) FileIO::RemoveStaleTemporaries(*_file, kStaleTemporaryAge);
   Load();
 }
 
@@ -50,7 +62,7 @@ void Preferences::Warn(const std::string& text) const {
 
 void Preferences::Load() {
   if (!_file) return;
-  const FileIO::ReadResult read = FileIO::ReadRegularFile(*_file, MAX_FILE_BYTES);
+  const FileIO::ReadResult read = FileIO::ReadRegularFile(*_file, kMaxFileBytes);
   if (read.status == FileIO::ReadStatus::Missing) return;  // a first run: nothing stored yet
   if (read.status == FileIO::ReadStatus::Unreadable ||
       read.status == FileIO::ReadStatus::NotRegular) {
@@ -67,13 +79,15 @@ void Preferences::Load() {
   };
   if (read.status == FileIO::ReadStatus::TooLarge) return damaged(read.error);
   // The parser recurses: a deep text is refused before it is parsed.
-  if (!FileIO::JsonNestingWithin(read.bytes, MAX_NESTING))
-    return damaged("nests deeper than " + std::to_string(MAX_NESTING) + " levels");
+  if (!FileIO::JsonNestingWithin(read.bytes, kMaxNesting))
+    return damaged("nests deeper than " + std::to_string(kMaxNesting) + " levels");
   nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return damaged("is not valid JSON");
   if (!doc.is_object()) return damaged("does not hold an object of keys");
 
+  constexpr int kKeysShown = 5;
   std::string kept;
+  int keptCount = 0;
   for (const auto& [key, value] : doc.items()) {
     if (value.is_number_integer() && value >= std::numeric_limits<int32_t>::min() &&
         value <= std::numeric_limits<int32_t>::max()) {
@@ -82,9 +96,10 @@ void Preferences::Load() {
       _values[key] = value.get<std::string>();
     } else {
       _values[key] = Kept{value.dump()};
-      kept += (kept.empty() ? "\"" : ", \"") + key + "\"";
+      if (++keptCount <= kKeysShown) kept += (kept.empty() ? "" : ", ") + ShownKey(key);
     }
   }
+  if (keptCount > kKeysShown) kept += " and " + std::to_string(keptCount - kKeysShown) + " more";
   if (!kept.empty())
     Warn("preferences file " + Quoted(*_file) + ": the keys " + kept +
          " hold neither 32-bit integers nor texts; they are read as their defaults and saved"

@@ -7,8 +7,8 @@
 // Nothing the file held is lost:
 // - values of other types than 32-bit integers and texts (5.5, true, [5], 2^32) are not read
 //   (reads give the fallback) but are saved again as they were, unless a key is written;
-// - a damaged file (not JSON, not an object, over MAX_FILE_BYTES or nested deeper than
-//   MAX_NESTING) gives empty preferences and one warning; the next Flush first keeps a copy
+// - a damaged file (not JSON, not an object, over kMaxFileBytes or nested deeper than
+//   kMaxNesting) gives empty preferences and one warning; the next Flush first keeps a copy
 //   (`<file>.damaged`, or `.damaged.1`... when taken), written whole and synced, and replaces
 //   the file only once the copy is safe;
 // - a file that exists but cannot be read (permissions, a folder, a pipe) gives empty
@@ -29,10 +29,10 @@ class DebugLog;
 
 class Preferences {
  public:
-  static constexpr const char* FILE_NAME = "preferences.json";
+  static constexpr const char* kFileName = "preferences.json";
   // Settings fit in a few hundred bytes: a larger or deeper file is not ours.
-  static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
-  static constexpr int MAX_NESTING = 16;
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+  static constexpr int kMaxNesting = 16;
 
   // $XDG_CONFIG_HOME/`application`, else $HOME/.config/`application`; none when neither is
   // set.

@@ -12,7 +12,7 @@ namespace {
 
 // A wait is due from its frame on once the clock has reached its end; the margin absorbs the
 // rounding of a fixed step summed many times (18 steps of 1/60 s make 0.3 s).
-constexpr double TIME_MARGIN = 1e-6;
+constexpr double kTimeMargin = 1e-6;
 
 bool Live(const Component& c) {
   const SceneObject& o = c.Object();
@@ -167,7 +167,7 @@ void Scene::RunSequences() {
       // Skip sequences ended meanwhile (by an earlier one of this frame).
       if (std::find(c->_sequences.begin(), c->_sequences.end(), h) == c->_sequences.end()) continue;
       const auto& p = h.promise();
-      if (clock.frame < p.resumeFrame || clock.time + TIME_MARGIN < p.resumeAt) continue;
+      if (clock.frame < p.resumeFrame || clock.time + kTimeMargin < p.resumeAt) continue;
       ResumeSequence(*c, h);
     }
   }

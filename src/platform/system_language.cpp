@@ -22,7 +22,7 @@ SystemLanguage ParseSystemLanguage(std::string_view text) {
     const char* word;
     SystemLanguage language;
   };
-  static constexpr Known KNOWN[] = {
+  static constexpr Known kKnown[] = {
       {"en", "english", SystemLanguages::English},
       {"fr", "french", SystemLanguages::French},
       {"es", "spanish", SystemLanguages::Spanish},
@@ -30,7 +30,7 @@ SystemLanguage ParseSystemLanguage(std::string_view text) {
       {"it", "italian", SystemLanguages::Italian},
       {"pt", "portuguese", SystemLanguages::Portuguese},
   };
-  for (const Known& k : KNOWN)
+  for (const Known& k : kKnown)
     if (name == k.code || name == k.word) return k.language;
   return SystemLanguages::Unknown;
 }

@@ -6,7 +6,7 @@
 namespace Corvanta::Tessellon {
 
 float CameraBehaviour::FramingFactor(int width, int height) {
-  const float reference = width > height ? LANDSCAPE_PROPORTION : PORTRAIT_PROPORTION;
+  const float reference = width > height ? kLandscapeProportion : kPortraitProportion;
   return (static_cast<float>(width) / static_cast<float>(height)) / reference;
 }
 
@@ -16,7 +16,7 @@ void CameraBehaviour::ChangeScreenOrientation() {
   if (width <= 0 || height <= 0) return;
   const float factor = FramingFactor(width, height);
   if (factor < 1.0f)
-    if (Platform::SceneObject* boards = App().CurrentScene().Find(BOARDS_PATH))
+    if (Platform::SceneObject* boards = App().CurrentScene().Find(kBoardsPath))
       boards->SetLocalScale({factor, factor, 0});
   _currentWidth = static_cast<float>(width);
   _currentHeight = static_cast<float>(height);

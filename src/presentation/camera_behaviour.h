@@ -11,9 +11,9 @@ namespace Corvanta::Tessellon {
 
 class CameraBehaviour : public Platform::Component {
  public:
-  static constexpr const char* BOARDS_PATH = "/Boards";
-  static constexpr float LANDSCAPE_PROPORTION = 16.0f / 9.0f;
-  static constexpr float PORTRAIT_PROPORTION = 9.0f / 16.0f;
+  static constexpr const char* kBoardsPath = "/Boards";
+  static constexpr float kLandscapeProportion = 16.0f / 9.0f;
+  static constexpr float kPortraitProportion = 9.0f / 16.0f;
 
   // The factor for a screen of `width` x `height` pixels, in single precision.
   static float FramingFactor(int width, int height);

@@ -13,7 +13,7 @@ class LoadingCircleBehaviour : public Platform::Component {
   // It turns its own element: adding it to an object adds the interface transform if missing.
   using Requires = Platform::Requires<Platform::RectTransform>;
 
-  static constexpr float ROTATE_SPEED = 400.0f;  // degrees per second
+  static constexpr float kRotateSpeed = 400.0f;  // degrees per second
 
   float RotateSpeed() const { return _rotateSpeed; }
 
@@ -25,7 +25,7 @@ class LoadingCircleBehaviour : public Platform::Component {
 
  private:
   Platform::Ref<Platform::RectTransform> _rectComponent;
-  float _rotateSpeed = ROTATE_SPEED;
+  float _rotateSpeed = kRotateSpeed;
 };
 
 }  // namespace Corvanta::Tessellon

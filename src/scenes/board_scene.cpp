@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/asset_paths.h"
 #include "board_scene/board_scene_cards.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/scenes.h"
@@ -15,11 +16,11 @@
 #include "platform/material.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
-#include "assets/asset_paths.h"
 #include "platform/smart_banner.h"
 #include "platform/sprite.h"
 #include "platform/world_text.h"
 #include "presentation/camera_behaviour.h"
+#include "scenes/board_scene_coach.h"
 #include "presentation/loading_circle_behaviour.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
@@ -38,42 +39,42 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using Platform::Vector3;
 
-// World layout: the camera shows 10 units of height; the board spans BOARD_SPAN units and sits
+// World layout: the camera shows 10 units of height; the board spans kBoardSpan units and sits
 // below the score panel, clear of the banner at the bottom of the screen.
-constexpr float CAMERA_HALF_HEIGHT = 5.0f;
-constexpr float BOARD_SPAN = 4.6f;
-constexpr float BOARD_CENTRE_Y = -0.8f;
-constexpr float DOT_SIZE = 0.24f;
-constexpr float BANNER_MARGIN = 0.2f;   // world units between the banner and the lowest dot
-constexpr float COLLIDER_SHARE = 0.4f;  // of the dot spacing
-constexpr float BOX_SHARE = 0.92f;      // of the dot spacing
+constexpr float kCameraHalfHeight = 5.0f;
+constexpr float kBoardSpan = 4.6f;
+constexpr float kBoardCentreY = -0.8f;
+constexpr float kDotSize = 0.24f;
+constexpr float kBannerMargin = 0.2f;   // world units between the banner and the lowest dot
+constexpr float kColliderShare = 0.4f;  // of the dot spacing
+constexpr float kBoxShare = 0.92f;      // of the dot spacing
 
-constexpr Color DOT_COLOR{0.15f, 0.17f, 0.22f, 1};
-constexpr Color OPEN_BOX_COLOR{1, 1, 1, 1};
-constexpr Color YOU_BADGE_COLOR = Color::FromBytes(15, 118, 110);
-constexpr Color REFUSED_COLOR{0.86f, 0.2f, 0.2f, 0.45f};
+constexpr Color kDotColor{0.15f, 0.17f, 0.22f, 1};
+constexpr Color kOpenBoxColor{1, 1, 1, 1};
+constexpr Color kYouBadgeColor = Color::FromBytes(15, 118, 110);
+constexpr Color kRefusedColor{0.86f, 0.2f, 0.2f, 0.45f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 
 // The canvas layout (reference pixels): the header's height, and in landscape the band of the
 // turn line under it and the width of the columns beside the board.
-constexpr float HEADER_HEIGHT = 90;
-constexpr float TURN_BAND = 56;
-constexpr float SIDE_COLUMN = 260;
-constexpr Layout SCORES_PORTRAIT{{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}};
-constexpr Layout TURN_PORTRAIT{{0, 0}, {1, 0}, {0, 25}, {-20, 44}};
-constexpr Layout RELOAD_PORTRAIT{{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}};
+constexpr float kHeaderHeight = 90;
+constexpr float kTurnBand = 56;
+constexpr float kSideColumn = 260;
+constexpr Layout kScoresPortrait{{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}};
+constexpr Layout kTurnPortrait{{0, 0}, {1, 0}, {0, 25}, {-20, 44}};
+constexpr Layout kReloadPortrait{{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}};
 
 // Where the boards' centre sits on a screen `screenHeight` pixels high: as designed, raised
 // when the banner strip at the bottom of that screen would reach the lowest dots (only on
 // short screens, where the banner's least height is a larger share).
 Vector3 BoardCentre(int screenHeight) {
-  if (screenHeight <= 0) return {0, BOARD_CENTRE_Y, 0};
-  const float unitsPerPixel = 2 * CAMERA_HALF_HEIGHT / static_cast<float>(screenHeight);
+  if (screenHeight <= 0) return {0, kBoardCentreY, 0};
+  const float unitsPerPixel = 2 * kCameraHalfHeight / static_cast<float>(screenHeight);
   const float bannerTop =
-      -CAMERA_HALF_HEIGHT + Platform::SmartBannerHeight(screenHeight) * unitsPerPixel;
-  const float lowestCentre = bannerTop + BANNER_MARGIN + DOT_SIZE / 2 + BOARD_SPAN / 2;
-  return {0, std::max(BOARD_CENTRE_Y, lowestCentre), 0};
+      -kCameraHalfHeight + Platform::SmartBannerHeight(screenHeight) * unitsPerPixel;
+  const float lowestCentre = bannerTop + kBannerMargin + kDotSize / 2 + kBoardSpan / 2;
+  return {0, std::max(kBoardCentreY, lowestCentre), 0};
 }
 
 // The board scene's layout for the shape of the screen, made again whenever the screen's size
@@ -106,7 +107,7 @@ class BoardSceneLayout : public Platform::Component {
     const bool landscape = _width > _height;
     const float h = static_cast<float>(_height), w = static_cast<float>(_width);
     const float s = Platform::Canvas().ScaleFactor(_width, _height);  // screen px per reference px
-    const float unitsPerPixel = 2 * CAMERA_HALF_HEIGHT / h;
+    const float unitsPerPixel = 2 * kCameraHalfHeight / h;
     // What the camera behaviour's framing makes of "/Boards" on this screen.
     const float framing = std::min(1.0f, CameraBehaviour::FramingFactor(_width, _height));
 
@@ -114,14 +115,14 @@ class BoardSceneLayout : public Platform::Component {
     float scale = 1;
     float boardHalfReference = 0;
     if (landscape) {
-      const float top = (HEADER_HEIGHT + TURN_BAND) * s;
+      const float top = (kHeaderHeight + kTurnBand) * s;
       const float bottom = h - Platform::SmartBannerHeight(_height);
-      const float margin = DOT_SIZE / unitsPerPixel + 12 * s;
+      const float margin = kDotSize / unitsPerPixel + 12 * s;
       const float byHeight = bottom - top - 2 * margin;
-      const float byWidth = w - 2 * SIDE_COLUMN * s - 2 * margin;
+      const float byWidth = w - 2 * kSideColumn * s - 2 * margin;
       const float span = std::max(1.0f, std::min(byHeight, byWidth));  // screen px
-      scale = span * unitsPerPixel / BOARD_SPAN;
-      centre = {0, CAMERA_HALF_HEIGHT - (top + bottom) / 2 * unitsPerPixel, 0};
+      scale = span * unitsPerPixel / kBoardSpan;
+      centre = {0, kCameraHalfHeight - (top + bottom) / 2 * unitsPerPixel, 0};
       boardHalfReference = (span / 2 + margin) / s;
     }
     if (Platform::SceneObject* boards = scene.Find("/Boards"))
@@ -134,29 +135,31 @@ class BoardSceneLayout : public Platform::Component {
     const float bannerReference = Platform::SmartBannerHeight(_height) / s;
     auto find = [&scene](const char* path) { return scene.Find(path); };
     if (!landscape) {
-      Place(find("/CanvasFront/Scores"), SCORES_PORTRAIT);
+      Place(find("/CanvasFront/Scores"), kScoresPortrait);
       Place(find("/CanvasFront/Scores/Player1ScorePanel"), CardPortrait(0.25f));
       Place(find("/CanvasFront/Scores/Player2ScorePanel"), CardPortrait(0.75f));
-      Place(find("/CanvasFront/Scores/TurnInfoText"), TURN_PORTRAIT);
-      Place(find("/CanvasFront/Scores/ReloadButton"), RELOAD_PORTRAIT);
+      Place(find("/CanvasFront/Scores/TurnInfoText"), kTurnPortrait);
+      Place(find("/CanvasFront/Scores/ReloadButton"), kReloadPortrait);
       Place(find("/CanvasFront/ResultButton"),
             {{0.5f, 0}, {0.5f, 0}, {0, bannerReference + 16}, {300, 56}, {0.5f, 0}});
       return;
     }
-    const float side = boardHalfReference + SIDE_COLUMN / 2;
+    const float side = boardHalfReference + kSideColumn / 2;
     Place(find("/CanvasFront/Scores"),
-          {{0, 0}, {1, 1}, {0, -HEADER_HEIGHT}, {0, -HEADER_HEIGHT - bannerReference}, {0.5f, 1}});
+          {{0, 0}, {1, 1}, {0, -kHeaderHeight}, {0, -kHeaderHeight - bannerReference}, {0.5f, 1}});
     Place(find("/CanvasFront/Scores/TurnInfoText"),
-          {{0, 1}, {1, 1}, {0, -TURN_BAND / 2}, {-20, 44}, {0.5f, 0.5f}});
+          {{0, 1}, {1, 1}, {0, -kTurnBand / 2}, {-20, 44}, {0.5f, 0.5f}});
     Place(find("/CanvasFront/Scores/Player1ScorePanel"),
           {{0.5f, 0.5f}, {0.5f, 0.5f}, {-side, 60}, {220, 110}, {0.5f, 0.5f}});
     Place(find("/CanvasFront/Scores/Player2ScorePanel"),
           {{0.5f, 0.5f}, {0.5f, 0.5f}, {side, 60}, {220, 110}, {0.5f, 0.5f}});
     Place(find("/CanvasFront/Scores/ReloadButton"),
           {{0.5f, 0.5f}, {0.5f, 0.5f}, {-side, -60}, {64, 64}, {0.5f, 0.5f}});
-    Place(find("/CanvasFront/ResultButton"),
-          {{0.5f, 0.5f}, {0.5f, 0.5f}, {side, -60 - HEADER_HEIGHT / 2}, {SIDE_COLUMN - 20, 56},
-           {0.5f, 0.5f}});
+    Place(find("/CanvasFront/ResultButton"), {{0.5f, 0.5f},
+                                              {0.5f, 0.5f},
+                                              {side, -60 - kHeaderHeight / 2},
+                                              {kSideColumn - 20, 56},
+                                              {0.5f, 0.5f}});
   }
 
   static Layout CardPortrait(float anchorX) {
@@ -169,9 +172,9 @@ class BoardSceneLayout : public Platform::Component {
 void BuildBoard(SceneObject& boards, int n) {
   SceneObject& board = boards.CreateChild("Board" + std::to_string(n));
   board.SetLocalPosition(BoardCentre(boards.App().ScreenHeight()));
-  const float spacing = BOARD_SPAN / static_cast<float>(n - 1);
+  const float spacing = kBoardSpan / static_cast<float>(n - 1);
   auto place = [&](float column, float row) {
-    return Vector3{-BOARD_SPAN / 2 + column * spacing, BOARD_SPAN / 2 - row * spacing, 0};
+    return Vector3{-kBoardSpan / 2 + column * spacing, kBoardSpan / 2 - row * spacing, 0};
   };
 
   SceneObject& squares = board.CreateChild("Squares");
@@ -181,8 +184,8 @@ void BuildBoard(SceneObject& boards, int n) {
     square.SetLocalPosition(
         place(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f));
     auto& background = square.CreateChild("Background").Add<Platform::Sprite>();
-    background.SetColor(OPEN_BOX_COLOR);
-    background.SetSize({spacing * BOX_SHARE, spacing * BOX_SHARE});
+    background.SetColor(kOpenBoxColor);
+    background.SetSize({spacing * kBoxShare, spacing * kBoxShare});
     background.SetSortingOrder(0);
     auto& text = square.CreateChild("Text").Add<Platform::WorldText>();
     text.SetCharacterSize(spacing * 0.3f);
@@ -195,10 +198,10 @@ void BuildBoard(SceneObject& boards, int n) {
     dot.SetLocalPosition(place(static_cast<float>(i % n), static_cast<float>(i / n)));
     auto& sprite = dot.Add<Platform::Sprite>();
     sprite.SetShape(Platform::Sprite::Shape::Circle);
-    sprite.SetColor(DOT_COLOR);
-    sprite.SetSize({DOT_SIZE, DOT_SIZE});
+    sprite.SetColor(kDotColor);
+    sprite.SetSize({kDotSize, kDotSize});
     sprite.SetSortingOrder(3);
-    dot.Add<Platform::SphereCollider>(spacing * COLLIDER_SHARE);
+    dot.Add<Platform::SphereCollider>(spacing * kColliderShare);
     auto& drag = dot.Add<Platform::LineStrip>();
     drag.SetPositionCount(2);
     drag.SetStartWidth(0.08f);
@@ -211,14 +214,14 @@ void BuildBoard(SceneObject& boards, int n) {
 void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& header =
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 90}, {0.5f, 1}});
-  header.Add<Platform::Image>().SetColor(Palette::HEADER);
+  header.Add<Platform::Image>().SetColor(Palette::kHeader);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38, {1, 1, 1, 1});
   ButtonElement(header, "BackButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, "\u2190",
-                Palette::HEADER, [controller] {
+                Palette::kHeader, [controller] {
                   if (controller) controller->ShowExitPanel(true);
                 });
   ButtonElement(header, "SettingsButton", {{1, 0.5f}, {1, 0.5f}, {-50, 0}, {70, 60}}, "\u2699",
-                Palette::HEADER, [controller] {
+                Palette::kHeader, [controller] {
                   if (controller) controller->ShowSettingsPanel(true);
                 });
 }
@@ -234,14 +237,14 @@ void BuildCardMarks(SceneObject& card, Color color) {
 
   SceneObject& badge = Element(card, "YouBadge", {{0, 1}, {0, 1}, {8, -8}, {58, 26}, {0, 1}});
   auto& pill = badge.Add<Platform::Image>();
-  pill.SetColor(YOU_BADGE_COLOR);
+  pill.SetColor(kYouBadgeColor);
   pill.SetCornerRadius(13);
-  TextElement(badge, "Text", FILL, "", 18, Palette::WHITE);
+  TextElement(badge, "Text", kFill, "", 18, Palette::kWhite);
   badge.SetActive(false);
 
   SceneObject& thinking = Element(card, "Thinking", {{1, 1}, {1, 1}, {-8, -8}, {26, 26}, {1, 1}});
   auto& ring = thinking.Add<Platform::Image>();
-  ring.SetColor(Palette::WHITE);
+  ring.SetColor(Palette::kWhite);
   ring.SetPicture(card.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   thinking.Add<LoadingCircleBehaviour>();
   thinking.SetActive(false);
@@ -251,9 +254,9 @@ void BuildCardMarks(SceneObject& card, Color color) {
 void BuildStartNotice(SceneObject& canvas) {
   SceneObject& notice = Element(canvas, "StartNotice", At({0, -60}, {420, 76}));
   auto& body = notice.Add<Platform::Image>();
-  body.SetColor(Palette::HEADER);
+  body.SetColor(Palette::kHeader);
   body.SetCornerRadius(38);
-  TextElement(notice, "Text", FILL, "", 32, Palette::WHITE);
+  TextElement(notice, "Text", kFill, "", 32, Palette::kWhite);
   notice.SetActive(false);
 }
 
@@ -262,11 +265,11 @@ void BuildRefusedMark(Platform::Scene& scene) {
   SceneObject& mark = scene.CreateObject("RefusedMark");
   auto& ring = mark.Add<Platform::Sprite>();
   ring.SetShape(Platform::Sprite::Shape::Circle);
-  ring.SetColor(REFUSED_COLOR);
-  ring.SetSize({DOT_SIZE * 2.4f, DOT_SIZE * 2.4f});
+  ring.SetColor(kRefusedColor);
+  ring.SetSize({kDotSize * 2.4f, kDotSize * 2.4f});
   ring.SetSortingOrder(2);
   auto& stroke = mark.Add<Platform::LineStrip>();
-  stroke.SetMaterial(Platform::MakeMaterial("RefusedLine", REFUSED_COLOR));
+  stroke.SetMaterial(Platform::MakeMaterial("RefusedLine", kRefusedColor));
   stroke.SetPositionCount(2);
   stroke.SetStartWidth(0.06f);
   stroke.SetEndWidth(0.06f);
@@ -278,17 +281,17 @@ void BuildRefusedMark(Platform::Scene& scene) {
 RestartPanelController& BuildRestartPanel(SceneObject& canvas) {
   SceneObject& object = PanelElement(canvas, "RestartPanel", {460, 300});
   SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Text", FILL, "", 30, Palette::INK);
+  TextElement(table.Get("Content"), "Text", kFill, "", 30, Palette::kInk);
   auto& panel = object.Add<RestartPanelController>();
   panel.SetBackScene(Scenes::BoardScene);
   Platform::Ref<RestartPanelController> ref(&panel);
   SceneObject& footer = table.Get("Footer");
   ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::BUTTON, [ref] {
+                Palette::kButton, [ref] {
                   if (ref) ref->AcceptExit();
                 });
   ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::CANCEL, [ref] {
+                Palette::kCancel, [ref] {
                   if (ref) ref->CancelButton();
                 });
   WirePanel(panel);
@@ -307,20 +310,19 @@ void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Colo
 }
 
 void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& scores = Element(canvas, "Scores", SCORES_PORTRAIT);
+  SceneObject& scores = Element(canvas, "Scores", kScoresPortrait);
   BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, {1, 0.3019608f, 0.3019608f, 1});
   BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, {0.3019608f, 0.3019608f, 1, 1});
-  TextElement(scores, "TurnInfoText", TURN_PORTRAIT, "", 28, Palette::INK);
-  ButtonElement(scores, "ReloadButton", RELOAD_PORTRAIT, "\u21bb",
-                Palette::BUTTON, [controller] {
-                  if (controller) controller->ReloadButtonEvent();
-                });
+  TextElement(scores, "TurnInfoText", kTurnPortrait, "", 28, Palette::kInk);
+  ButtonElement(scores, "ReloadButton", kReloadPortrait, "\u21bb", Palette::kButton, [controller] {
+    if (controller) controller->ReloadButtonEvent();
+  });
 }
 
 // The game-over panel's control that moves it aside, so that the final board can be seen.
 void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller) {
   ButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}}, "",
-                Palette::SECONDARY, [controller] {
+                Palette::kSecondary, [controller] {
                   if (controller) controller->ShowFinalBoard();
                 });
 }
@@ -328,11 +330,11 @@ void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller)
 void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
   SceneObject& content = object.Get("Table/Content");
-  TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::INK);
+  TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::kInk);
   auto row = [&content](const char* label, const char* value, float y) {
-    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, Palette::INK)
+    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Left);
-    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, Palette::INK)
+    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Right);
   };
   row("WinReasonText", "WinReasonValue", -120);
@@ -345,14 +347,15 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
   };
   SceneObject& online = Element(footer, "OnlineButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
   ButtonElement(online, "btn_main_menu", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 64}}, "",
-                Palette::BUTTON, toMenu);
+                Palette::kButton, toMenu);
   SceneObject& normal = Element(footer, "NormalButtons", {{0, 0}, {1, 1}, {}, {0, 0}});
   ButtonElement(normal, "btn_main_menu", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {190, 64}}, "",
-                Palette::CANCEL, toMenu);
+                Palette::kCancel, toMenu);
   ButtonElement(normal, "btn_reload", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {190, 64}}, "",
-                Palette::BUTTON, [controller] {
+                Palette::kButton, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
+  AddCoachToGameOverPanel(object);
   WirePanel(object.Add<GameOverPanelController>());
   BuildViewBoardButton(content, controller);
 }
@@ -370,7 +373,7 @@ void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
   const float bottom = BannerReferenceHeight(canvas.App()) + 16;
   Platform::Button& button = ButtonElement(
       canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "",
-      Palette::BUTTON, [controller] {
+      Palette::kButton, [controller] {
         if (controller) controller->ShowResult();
       });
   button.Object().SetActive(false);
@@ -382,8 +385,8 @@ void BuildBoardScene(Platform::Scene& scene) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 0, -10});
   auto& camera = cameraObject.Add<Platform::Camera>();
-  camera.SetOrthographicSize(CAMERA_HALF_HEIGHT);
-  camera.SetBackgroundColor(Palette::BACKGROUND);
+  camera.SetOrthographicSize(kCameraHalfHeight);
+  camera.SetBackgroundColor(Palette::kBackground);
   // Shrinks "/Boards" on screens narrower than the reference proportions, and again whenever
   // the screen size changes.
   cameraObject.Add<CameraBehaviour>();
@@ -397,12 +400,13 @@ void BuildBoardScene(Platform::Scene& scene) {
   const ControllerRef ref(&controller);
 
   SceneObject& boards = scene.CreateObject("Boards");
-  for (int n : BOARD_SIZES) BuildBoard(boards, n);
+  for (int n : kBoardSizes) BuildBoard(boards, n);
 
   SceneObject& canvasObject = scene.CreateObject("CanvasFront");
   canvasObject.Add<Platform::Canvas>().SetSortingOrder(1);
   BuildHeader(canvasObject, ref);
   BuildScores(canvasObject, ref);
+  BuildCoachControls(canvasObject, ref);
   BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   BuildResultButton(canvasObject, ref);

@@ -12,7 +12,7 @@
 namespace Corvanta::Tessellon::SceneData {
 
 // Board sides the scene holds, one board object each: every size the settings offer.
-inline constexpr int BOARD_SIZES[] = {4, 5, 6};
+inline constexpr int kBoardSizes[] = {4, 5, 6};
 
 void BuildBoardScene(Platform::Scene& scene);
 

@@ -35,8 +35,8 @@ void BoardSizePickerTexts::WriteTexts() {
   I18NManager* i18n = I18NManager::Instance();
   if (i18n == nullptr) return;
   for (int i = 0; i < 3; ++i)
-    i18n->TranslateTextElement(ComboBox::ITEM_TEXT_PATHS[i], "SettingsBoardSizeItemFormat",
-                               &Object(), std::vector<FormatArgument>{SIZES[i]});
+    i18n->TranslateTextElement(ComboBox::kItemTextPaths[i], "SettingsBoardSizeItemFormat",
+                               &Object(), std::vector<FormatArgument>{kSizes[i]});
   // The field shows the value in the language in force.
   if (auto* picker = Object().Find<BoardSizeComboBox>()) picker->SetSelected(picker->Selected());
 }

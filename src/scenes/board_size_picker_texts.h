@@ -11,7 +11,7 @@ namespace Corvanta::Tessellon::SceneData {
 class BoardSizePickerTexts : public Platform::Component {
  public:
   // The board sizes of the three items, in order.
-  static constexpr int SIZES[3] = {4, 5, 6};
+  static constexpr int kSizes[3] = {4, 5, 6};
 
   // Writes the texts; the listener of "LANGUANGE_CHANGED".
   void WriteTexts();

@@ -23,7 +23,7 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<LoginSceneController>;
 
-constexpr Color ERROR_COLOR{0.85f, 0.2f, 0.2f, 1};
+constexpr Color kErrorColor{0.85f, 0.2f, 0.2f, 1};
 
 // The English texts below are replaced by the catalogue's in the language in force.
 void InputAt(SceneObject& parent, std::string name, float y, std::string placeholder,
@@ -38,10 +38,11 @@ SceneObject& Form(SceneObject& canvas, std::string name, std::string title, cons
                   SceneTexts& texts) {
   SceneObject& form = Element(canvas, std::move(name), At({0, -40}, {460, 560}));
   auto& card = form.Add<Platform::Image>();
-  card.SetColor(Palette::CARD);
+  card.SetColor(Palette::kCard);
   card.SetCornerRadius(18);
-  texts.Add(TextElement(form, "Title", At({0, 235}, {400, 50}), std::move(title), 34, Palette::INK),
-            key);
+  texts.Add(
+      TextElement(form, "Title", At({0, 235}, {400, 50}), std::move(title), 34, Palette::kInk),
+      key);
   return form;
 }
 
@@ -55,16 +56,16 @@ void BuildLoginForm(SceneObject& canvas, const ControllerRef& controller, SceneT
   InputAt(form, "PasswordInput", 60, "Password", "LoginPassword", true, texts);
   Element(form, "RememberToggle", At({-150, -20}, {70, 40})).Add<Platform::Toggle>();
   auto& remember =
-      TextElement(form, "RememberText", At({35, -20}, {260, 40}), "Remember me", 24, Palette::INK);
+      TextElement(form, "RememberText", At({35, -20}, {260, 40}), "Remember me", 24, Palette::kInk);
   remember.SetAlignment(Platform::TextAlignment::Left);
   texts.Add(remember, "LoginRememberMe");
-  Caption(ButtonElement(form, "LoginButton", At({0, -110}, {300, 64}), "Log in", Palette::BUTTON,
+  Caption(ButtonElement(form, "LoginButton", At({0, -110}, {300, 64}), "Log in", Palette::kButton,
                         [controller] {
                           if (controller) controller->LoginButtonClick();
                         }),
           "LoginButtonText", texts);
   Caption(ButtonElement(form, "RegisterButton", At({0, -200}, {300, 64}), "Create an account",
-                        Palette::CANCEL,
+                        Palette::kCancel,
                         [controller] {
                           if (controller) controller->ShowRegisterPanel();
                         }),
@@ -78,13 +79,13 @@ void BuildRegisterForm(SceneObject& canvas, const ControllerRef& controller, Sce
   InputAt(form, "PasswordInput", 60, "Password", "LoginPassword", true, texts);
   InputAt(form, "ConfirmPasswordInput", -20, "Confirm password", "LoginConfirmPassword", true,
           texts);
-  Caption(ButtonElement(form, "CreateButton", At({0, -110}, {300, 64}), "Create", Palette::BUTTON,
+  Caption(ButtonElement(form, "CreateButton", At({0, -110}, {300, 64}), "Create", Palette::kButton,
                         [controller] {
                           if (controller) controller->CreateButtonClick();
                         }),
           "LoginCreateButton", texts);
   Caption(ButtonElement(form, "BackButton", At({0, -200}, {300, 64}), "Back to log-in",
-                        Palette::CANCEL,
+                        Palette::kCancel,
                         [controller] {
                           if (controller) controller->ShowLoginPanel();
                         }),
@@ -95,22 +96,22 @@ void BuildRegisterForm(SceneObject& canvas, const ControllerRef& controller, Sce
 void BuildErrorStrip(SceneObject& canvas) {
   SceneObject& strip = Element(canvas, "ServerErrorPanel", At({0, 300}, {460, 70}));
   auto& body = strip.Add<Platform::Image>();
-  body.SetColor(ERROR_COLOR);
+  body.SetColor(kErrorColor);
   body.SetCornerRadius(12);
-  TextElement(strip, "ServerErrorText", {{0, 0}, {1, 1}, {}, {-20, 0}}, "", 22, Palette::WHITE);
+  TextElement(strip, "ServerErrorText", {{0, 0}, {1, 1}, {}, {-20, 0}}, "", 22, Palette::kWhite);
 }
 
 void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& header = Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, -45}, {0, 90}});
-  header.Add<Platform::Image>().SetColor(Palette::HEADER);
+  header.Add<Platform::Image>().SetColor(Palette::kHeader);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38,
-              Palette::WHITE);
-  SceneObject& bar = Element(header, "Buttons", FILL);
-  ButtonElement(bar, "ExitButton", At({-220, 0}, {70, 60}), "\u2190", Palette::HEADER,
+              Palette::kWhite);
+  SceneObject& bar = Element(header, "Buttons", kFill);
+  ButtonElement(bar, "ExitButton", At({-220, 0}, {70, 60}), "\u2190", Palette::kHeader,
                 [controller] {
                   if (controller) controller->ExitScene();
                 });
-  ButtonElement(bar, "SettingsButton", At({220, 0}, {70, 60}), "\u2699", Palette::HEADER,
+  ButtonElement(bar, "SettingsButton", At({220, 0}, {70, 60}), "\u2699", Palette::kHeader,
                 [controller] {
                   if (controller) controller->ShowSettingsPanel(true);
                 });
@@ -121,7 +122,7 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
 void BuildLoginScene(Platform::Scene& scene) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 0, -10});
-  cameraObject.Add<Platform::Camera>().SetBackgroundColor(Palette::BACKGROUND);
+  cameraObject.Add<Platform::Camera>().SetBackgroundColor(Palette::kBackground);
 
   auto& controller = scene.CreateObject("LoginSceneController").Add<LoginSceneController>();
   const ControllerRef ref(&controller);

@@ -7,6 +7,7 @@
 #include "audio/sound_manager.h"
 #include "common/scenes.h"
 #include "i18n/i18n_manager.h"
+#include "main_menu/continue_game_controller.h"
 #include "main_menu/main_menu_scene_controller.h"
 #include "platform/application.h"
 #include "platform/button.h"
@@ -33,8 +34,8 @@ using Platform::SceneObject;
 using ControllerRef = Platform::Ref<MainMenuSceneController>;
 
 // The online button is greyed out: it leads nowhere yet.
-constexpr Color MUTED_COLOR = Palette::DISABLED;
-constexpr const char* CLOSE_CAPTION = "\u00d7";
+constexpr Color kMutedColor = Palette::kDisabled;
+constexpr const char* kCloseCaption = "\u00d7";
 
 // The managers, each on its own root object: a copy made when the scene is entered again
 // destroys its own object, which must not take another manager with it.
@@ -50,55 +51,73 @@ void BuildManagers(Platform::Scene& scene, const MainMenuSceneSetup& setup) {
 void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& header =
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 150}, {0.5f, 1}});
-  header.Add<Platform::Image>().SetColor(Palette::HEADER);
+  header.Add<Platform::Image>().SetColor(Palette::kHeader);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 44, {1, 1, 1, 1});
-  ButtonElement(header, "ExitButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, CLOSE_CAPTION,
-                Palette::HEADER, [controller] {
+  ButtonElement(header, "ExitButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, kCloseCaption,
+                Palette::kHeader, [controller] {
                   if (controller) controller->ShowExitPanel(true);
                 });
   ButtonElement(header, "SettingsButton", {{1, 0.5f}, {1, 0.5f}, {-50, 0}, {70, 60}}, "\u2699",
-                Palette::HEADER, [controller] {
+                Palette::kHeader, [controller] {
                   if (controller) controller->ShowSettingsPanel(true);
                 });
+}
+
+// The offer to continue a saved game, below the game buttons, and the notice shown instead when
+// a save had to be set aside.
+void BuildContinueButton(SceneObject& canvas, const ControllerRef& controller) {
+  SceneObject& object = Element(canvas, "ContinueButton", {.position = {0, -300}, .size = {300, 62}});
+  auto& resume = object.Add<ContinueGameController>();
+  resume.SetMenu(controller.Get());
+  const Platform::Ref<ContinueGameController> ref(&resume);
+  ButtonElement(object, "Button", kFill, "", Palette::kSecondButton, [ref] {
+    if (ref) ref->Continue();
+  });
+  TextElement(canvas, "ContinueNotice", {.position = {0, -300}, .size = {500, 62}}, "", 18,
+              Palette::kMutedInk)
+      .Object()
+      .SetActive(false);
 }
 
 // The four game buttons, stacked in the middle of the screen, clear of the banner below.
 void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   auto at = [](float y) { return Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {380, 90}}; };
-  ButtonElement(canvas, "SinglePlayerButton", at(170), "", Palette::BUTTON, [controller] {
+  ButtonElement(canvas, "SinglePlayerButton", at(170), "", Palette::kButton, [controller] {
     if (controller) controller->SinglePlayerButton();
   });
-  ButtonElement(canvas, "MultiPlayerButton", at(50), "", Palette::SECOND_BUTTON, [controller] {
+  ButtonElement(canvas, "MultiPlayerButton", at(50), "", Palette::kSecondButton, [controller] {
     if (controller) controller->MultiPlayerButton();
   });
   Platform::Button& online =
-      ButtonElement(canvas, "PlayOnlineButton", at(-70), "", MUTED_COLOR, [controller] {
+      ButtonElement(canvas, "PlayOnlineButton", at(-70), "", kMutedColor, [controller] {
         if (controller) controller->PlayOnlineButton();
       });
   // The caption moves up to make room for the "coming soon" line below it.
   online.Object().Get("Text").Get<Platform::RectTransform>().SetAnchors({0, 0.38f}, {1, 1});
-  online.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::DISABLED_INK);
+  online.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::kDisabledInk);
   TextElement(online.Object(), "ComingSoonText", {{0, 0}, {1, 0.45f}, {}, {0, 0}}, "", 18,
-              Palette::DISABLED_INK);
-  ButtonElement(canvas, "HowToPlayButton", at(-190), "", Palette::CANCEL, [controller] {
+              Palette::kDisabledInk);
+  ButtonElement(canvas, "HowToPlayButton", at(-190), "", Palette::kCancel, [controller] {
     if (controller) controller->ShowHowToPlayPanel(true);
   });
+  BuildContinueButton(canvas, controller);
 }
 
 void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
   // Tall, with a slim footer: the rules take three paragraphs in every language.
   SceneObject& object = PanelElement(canvas, "HowToPlayPanel", {480, 760}, 0.14f);
   SceneObject& content = object.Get("Table/Content");
-  TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34, Palette::INK);
+  TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34,
+              Palette::kInk);
   TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, 0}, {0, -160}}, "", 22,
-              Palette::INK)
+              Palette::kInk)
       .SetAlignment(Platform::TextAlignment::Left);
   // The keys, in the last 80 reference pixels of the content.
   TextElement(content, "HowToPlayKeys", {{0, 0}, {1, 0}, {0, 0}, {0, 80}, {0.5f, 0}}, "", 18,
-              Palette::INK)
+              Palette::kInk)
       .SetAlignment(Platform::TextAlignment::Left);
   ButtonElement(object.Get("Table/Footer"), "btn_close",
-                {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}}, CLOSE_CAPTION, Palette::BUTTON,
+                {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 64}}, kCloseCaption, Palette::kButton,
                 [controller] {
                   if (controller) controller->ShowHowToPlayPanel(false);
                 });
@@ -112,7 +131,7 @@ void BuildMainMenuScene(Platform::Scene& scene, const MainMenuSceneSetup& setup)
 
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 0, -10});
-  cameraObject.Add<Platform::Camera>().SetBackgroundColor(Palette::BACKGROUND);
+  cameraObject.Add<Platform::Camera>().SetBackgroundColor(Palette::kBackground);
 
   auto& controller = scene.CreateObject("MainMenuSceneController").Add<MainMenuSceneController>();
   const ControllerRef ref(&controller);

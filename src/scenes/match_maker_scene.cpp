@@ -26,33 +26,33 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<MatchMakerSceneController>;
 
-constexpr Color STOP_COLOR{0.72f, 0.22f, 0.15f, 1};
+constexpr Color kStopColor{0.72f, 0.22f, 0.15f, 1};
 
 // A caption and its value text, one row of the player's card.
-Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y,
-                                  std::string caption, const char* key, SceneTexts& texts) {
+Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y, std::string caption,
+                                  const char* key, SceneTexts& texts) {
   SceneObject& row = Element(card, std::move(name), At({0, y}, {400, 50}));
-  auto& label = TextElement(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption),
-                            26, Palette::MUTED_INK);
+  auto& label = TextElement(row, "Caption", {{0, 0}, {0.6f, 1}, {}, {0, 0}}, std::move(caption), 26,
+                            Palette::kMutedInk);
   label.SetAlignment(Platform::TextAlignment::Left);
   texts.Add(label, key);
   // The online layer fills the value; until then a dash.
   auto& value =
-      TextElement(row, "Value", {{0.6f, 0}, {1, 1}, {}, {0, 0}}, "\u2013", 28, Palette::INK);
+      TextElement(row, "Value", {{0.6f, 0}, {1, 1}, {}, {0, 0}}, "\u2013", 28, Palette::kInk);
   value.SetAlignment(Platform::TextAlignment::Right);
   return value;
 }
 
 void BuildHeader(SceneObject& canvas, const ControllerRef& ref) {
   SceneObject& header = Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, -45}, {0, 90}});
-  header.Add<Platform::Image>().SetColor(Palette::HEADER);
+  header.Add<Platform::Image>().SetColor(Palette::kHeader);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38,
-              Palette::WHITE);
-  SceneObject& bar = Element(header, "Buttons", FILL);
-  ButtonElement(bar, "ExitButton", At({-220, 0}, {70, 60}), "\u2190", Palette::HEADER, [ref] {
+              Palette::kWhite);
+  SceneObject& bar = Element(header, "Buttons", kFill);
+  ButtonElement(bar, "ExitButton", At({-220, 0}, {70, 60}), "\u2190", Palette::kHeader, [ref] {
     if (ref) ref->ExitButtonClick();
   });
-  ButtonElement(bar, "SettingsButton", At({220, 0}, {70, 60}), "\u2699", Palette::HEADER, [ref] {
+  ButtonElement(bar, "SettingsButton", At({220, 0}, {70, 60}), "\u2699", Palette::kHeader, [ref] {
     if (ref) ref->ShowSettingsPanel(true);
   });
 }
@@ -62,7 +62,7 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& ref) {
 void BuildMatchMakerScene(Platform::Scene& scene) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 0, -10});
-  cameraObject.Add<Platform::Camera>().SetBackgroundColor(Palette::BACKGROUND);
+  cameraObject.Add<Platform::Camera>().SetBackgroundColor(Palette::kBackground);
 
   auto& controller =
       scene.CreateObject("MatchMakerSceneController").Add<MatchMakerSceneController>();
@@ -77,7 +77,7 @@ void BuildMatchMakerScene(Platform::Scene& scene) {
 
   SceneObject& card = Element(canvas, "PlayerPanel", At({0, 150}, {460, 260}));
   auto& cardImage = card.Add<Platform::Image>();
-  cardImage.SetColor(Palette::CARD);
+  cardImage.SetColor(Palette::kCard);
   cardImage.SetCornerRadius(18);
   refs.connectedUserValue =
       &ValueRow(card, "ConnectedUsers", 80, "Players online", "MatchPlayersOnline", texts);
@@ -88,34 +88,34 @@ void BuildMatchMakerScene(Platform::Scene& scene) {
     texts.Add(button.Object().Get("Text").Get<Platform::InterfaceText>(), key);
     return button.Object();
   };
-  refs.searchGameButton = &caption(ButtonElement(canvas, "SearchGameButton",
-                                                 At({0, -220}, {320, 72}), "Find a match",
-                                                 Palette::BUTTON,
-                                                 [ref] {
-                                                   if (ref) ref->SearchGameButtonClick();
-                                                 }),
-                                   "MatchFindButton");
-  refs.cancelSearchButton = &caption(ButtonElement(canvas, "CancelSearchButton",
-                                                   At({0, -220}, {320, 72}), "Cancel the search",
-                                                   STOP_COLOR,
-                                                   [ref] {
-                                                     if (ref) ref->CancelSearchButtonClick();
-                                                   }),
-                                     "MatchCancelButton");
+  refs.searchGameButton =
+      &caption(ButtonElement(canvas, "SearchGameButton", At({0, -220}, {320, 72}), "Find a match",
+                             Palette::kButton,
+                             [ref] {
+                               if (ref) ref->SearchGameButtonClick();
+                             }),
+               "MatchFindButton");
+  refs.cancelSearchButton =
+      &caption(ButtonElement(canvas, "CancelSearchButton", At({0, -220}, {320, 72}),
+                             "Cancel the search", kStopColor,
+                             [ref] {
+                               if (ref) ref->CancelSearchButtonClick();
+                             }),
+               "MatchCancelButton");
   refs.cancelSearchButton->SetActive(false);
   // Why a search ended without a match; empty until one does.
   refs.searchMessage =
-      &TextElement(canvas, "SearchMessage", At({0, -305}, {460, 70}), "", 22, Palette::INK);
+      &TextElement(canvas, "SearchMessage", At({0, -305}, {460, 70}), "", 22, Palette::kInk);
 
   // The board size wanted for the match. Built after the buttons: its list opens over them.
   SceneObject& sizeRow = Element(canvas, "BoardSizePicker", At({0, -60}, {460, 66}));
   auto& sizeCaption = TextElement(sizeRow, "Caption", {{0, 0}, {0.45f, 1}, {}, {0, 0}},
-                                  "Board size", 26, Palette::MUTED_INK);
+                                  "Board size", 26, Palette::kMutedInk);
   sizeCaption.SetAlignment(Platform::TextAlignment::Left);
   texts.Add(sizeCaption, "MatchBoardSize");
   refs.boardSizePicker = &PickerElement<BoardSizeComboBox>(sizeRow, "combo_box_board_size",
                                                            {{0.45f, 0}, {1, 1}, {}, {0, 0}},
-                                                           BoardSizePickerTexts::SIZES);
+                                                           BoardSizePickerTexts::kSizes);
   refs.boardSizePicker->Object().Add<BoardSizePickerTexts>();
 
   // The controller does not close its panels itself: they start closed.

@@ -17,12 +17,12 @@ namespace Corvanta::Tessellon::SceneData {
 
 namespace {
 
-constexpr float SHOW_SECONDS = 0.25f;
-constexpr float HIDE_SECONDS = 0.2f;
+constexpr float kShowSeconds = 0.25f;
+constexpr float kHideSeconds = 0.2f;
 // How far a text may shrink below its size to fit its box.
 constexpr float kMinFontShare = 0.75f;
-constexpr Platform::Color BACKDROP{0, 0, 0, 0.55f};
-constexpr Platform::Color TABLE{0.98f, 0.98f, 0.98f, 1};
+constexpr Platform::Color kBackdrop{0, 0, 0, 0.55f};
+constexpr Platform::Color kTable{0.98f, 0.98f, 0.98f, 1};
 
 }  // namespace
 
@@ -58,11 +58,10 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
   image.SetCornerRadius(12);
   auto& button = object.Add<Platform::Button>();
   if (onClick) button.AddClickListener(std::move(onClick));
-  const Platform::Color ink =
-      Platform::ContrastRatio(Palette::WHITE, background) >=
-              Platform::ContrastRatio(Palette::SECONDARY_INK, background)
-          ? Palette::WHITE
-          : Palette::SECONDARY_INK;
+  const Platform::Color ink = Platform::ContrastRatio(Palette::kWhite, background) >=
+                                      Platform::ContrastRatio(Palette::kSecondaryInk, background)
+                                  ? Palette::kWhite
+                                  : Palette::kSecondaryInk;
   TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, ink);
   return button;
 }
@@ -70,14 +69,14 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
                                     Platform::Vector2 tableSize, float footerShare) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
-  panel.Add<Platform::Image>().SetColor(BACKDROP);
+  panel.Add<Platform::Image>().SetColor(kBackdrop);
   // A plain button over the whole backdrop catches the presses; it is the panel's first
   // child, so the panel's own controls, later in the order, stay on top of it. It shows
   // nothing, so a press on it leaves the panel's look as it is.
-  Element(panel, "PressCatcher", FILL).Add<Platform::Button>();
+  Element(panel, "PressCatcher", kFill).Add<Platform::Button>();
   Platform::SceneObject& table = Element(panel, "Table", {.size = tableSize});
   auto& body = table.Add<Platform::Image>();
-  body.SetColor(TABLE);
+  body.SetColor(kTable);
   body.SetCornerRadius(18);
   Element(table, "Content", {{0, footerShare}, {1, 1}, {}, {-40, -30}});
   Element(table, "Footer", {{0, 0}, {1, footerShare}, {}, {-40, -20}});
@@ -86,10 +85,10 @@ Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string n
 
 void WirePanel(PanelController& panel) {
   auto& animator = panel.Object().Get<Platform::Animator>();
-  animator.DefineBool(PanelController::IS_SHOWN, false);
-  animator.SetTween(PanelController::IS_SHOWN, true, {SHOW_SECONDS, {}});
+  animator.DefineBool(PanelController::kIsShown, false);
+  animator.SetTween(PanelController::kIsShown, true, {kShowSeconds, {}});
   Platform::Ref<PanelController> ref(&panel);
-  animator.SetTween(PanelController::IS_SHOWN, false, {HIDE_SECONDS, [ref] {
+  animator.SetTween(PanelController::kIsShown, false, {kHideSeconds, [ref] {
                                                          if (ref) ref->Disable();
                                                        }});
 }
@@ -100,7 +99,7 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
   content.Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, 1});
   Platform::SceneObject& spinner = Element(content, "Spinner", {.size = {64, 64}});
   auto& ring = spinner.Add<Platform::Image>();
-  ring.SetColor(Palette::BUTTON);
+  ring.SetColor(Palette::kButton);
   // Without the picture the tinted square turns, which still reads as "busy".
   ring.SetPicture(canvas.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   spinner.Add<LoadingCircleBehaviour>();
@@ -112,17 +111,17 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
 ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene) {
   Platform::SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
   Platform::SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Text", FILL, "", 30, Palette::INK);
+  TextElement(table.Get("Content"), "Text", kFill, "", 30, Palette::kInk);
   auto& panel = object.Add<ExitPanelController>();
   panel.SetBackScene(backScene);
   Platform::Ref<ExitPanelController> ref(&panel);
   Platform::SceneObject& footer = table.Get("Footer");
   ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::BUTTON, [ref] {
+                Palette::kButton, [ref] {
                   if (ref) ref->AcceptExit();
                 });
   ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::CANCEL, [ref] {
+                Palette::kCancel, [ref] {
                   if (ref) ref->CancelButton();
                 });
   WirePanel(panel);

@@ -20,24 +20,24 @@ namespace Corvanta::Tessellon::SceneData {
 
 // The colours every scene shares, so that the screens read as one game.
 namespace Palette {
-inline constexpr Platform::Color BACKGROUND{0.93f, 0.94f, 0.96f, 1};
-inline constexpr Platform::Color CARD{1, 1, 1, 1};
-inline constexpr Platform::Color INK{0.15f, 0.17f, 0.22f, 1};
-inline constexpr Platform::Color MUTED_INK{0.35f, 0.37f, 0.42f, 1};
-inline constexpr Platform::Color HEADER{0.16f, 0.2f, 0.3f, 1};
-inline constexpr Platform::Color BUTTON{0.22f, 0.45f, 0.85f, 1};
-inline constexpr Platform::Color SECOND_BUTTON{0.1f, 0.45f, 0.32f, 1};
+inline constexpr Platform::Color kBackground{0.93f, 0.94f, 0.96f, 1};
+inline constexpr Platform::Color kCard{1, 1, 1, 1};
+inline constexpr Platform::Color kInk{0.15f, 0.17f, 0.22f, 1};
+inline constexpr Platform::Color kMutedInk{0.35f, 0.37f, 0.42f, 1};
+inline constexpr Platform::Color kHeader{0.16f, 0.2f, 0.3f, 1};
+inline constexpr Platform::Color kButton{0.22f, 0.45f, 0.85f, 1};
+inline constexpr Platform::Color kSecondButton{0.1f, 0.45f, 0.32f, 1};
 // Secondary buttons (cancel, back, how to play): a pale blue face with dark blue ink, plainly
 // a live control, and far from the flat grey of a disabled one.
-inline constexpr Platform::Color SECONDARY{0.85f, 0.9f, 1, 1};
-inline constexpr Platform::Color SECONDARY_INK{0.1f, 0.28f, 0.62f, 1};
-inline constexpr Platform::Color CANCEL = SECONDARY;
+inline constexpr Platform::Color kSecondary{0.85f, 0.9f, 1, 1};
+inline constexpr Platform::Color kSecondaryInk{0.1f, 0.28f, 0.62f, 1};
+inline constexpr Platform::Color kCancel = kSecondary;
 // A disabled button: a flat grey face with grey ink, no blue.
-inline constexpr Platform::Color DISABLED{0.87f, 0.88f, 0.9f, 1};
-inline constexpr Platform::Color DISABLED_INK{0.36f, 0.38f, 0.42f, 1};
-inline constexpr Platform::Color FIELD{0.9f, 0.91f, 0.94f, 1};
-inline constexpr Platform::Color LIST_BORDER{0.72f, 0.75f, 0.8f, 1};
-inline constexpr Platform::Color WHITE{1, 1, 1, 1};
+inline constexpr Platform::Color kDisabled{0.87f, 0.88f, 0.9f, 1};
+inline constexpr Platform::Color kDisabledInk{0.36f, 0.38f, 0.42f, 1};
+inline constexpr Platform::Color kField{0.9f, 0.91f, 0.94f, 1};
+inline constexpr Platform::Color kListBorder{0.72f, 0.75f, 0.8f, 1};
+inline constexpr Platform::Color kWhite{1, 1, 1, 1};
 }  // namespace Palette
 
 struct Layout {
@@ -56,14 +56,15 @@ Platform::InterfaceText& TextElement(Platform::SceneObject& parent, std::string 
                                      const Layout& layout, std::string text, float fontSize,
                                      Platform::Color color);
 // An element with a rounded image, a button and a child "Text" holding its caption, in white
-// or in Palette::SECONDARY_INK, whichever reads better on `background`.
+// or in Palette::kSecondaryInk, whichever reads better on `background`.
 Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
                                 const Layout& layout, std::string caption,
                                 Platform::Color background, std::function<void()> onClick);
 // A full-screen panel: a dimmed backdrop holding a centred "Table" of the given size with
-// "Content" and, in the lowest `footerShare` of the table, "Footer" below it. While the panel is open its backdrop takes every press
-// that no control of the panel takes, so nothing of the scene below it is pressed. Returns the
-// panel object; its controller is added by the caller, then given its tweens with WirePanel.
+// "Content" and, in the lowest `footerShare` of the table, "Footer" below it. While the panel is
+// open its backdrop takes every press that no control of the panel takes, so nothing of the scene
+// below it is pressed. Returns the panel object; its controller is added by the caller, then given
+// its tweens with WirePanel.
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
                                     Platform::Vector2 tableSize, float footerShare = 0.3f);
 // A centred layout of the given size, moved by `position` from its parent's centre.
@@ -71,7 +72,7 @@ inline Layout At(Platform::Vector2 position, Platform::Vector2 size) {
   return {.position = position, .size = size};
 }
 // A layout filling its parent.
-inline constexpr Layout FILL{{0, 0}, {1, 1}, {}, {0, 0}};
+inline constexpr Layout kFill{{0, 0}, {1, 1}, {}, {0, 0}};
 
 // The show tween on "IsShown" true, and the hide tween on false that calls the panel's
 // Disable when it ends.

@@ -27,22 +27,22 @@ using Platform::SceneObject;
 // Rows from top to bottom: language, board size, AI time, AI level, music, sound effects. They
 // are created from the bottom up: a picker's list opens downwards over the rows below it, and
 // later objects are drawn over earlier ones and take the presses.
-constexpr float ROW_HEIGHT = 66;
-constexpr float ROW_STEP = 78;
-constexpr float FIRST_ROW_Y = -80;  // from the top of the content area
-constexpr float ITEM_HEIGHT = 48;
-constexpr Platform::Vector2 TABLE_SIZE{480, 680};
-constexpr float FOOTER_SHARE = 0.13f;  // of the table's height
+constexpr float kRowHeight = 66;
+constexpr float kRowStep = 78;
+constexpr float kFirstRowY = -80;  // from the top of the content area
+constexpr float kItemHeight = 48;
+constexpr Platform::Vector2 kTableSize{480, 680};
+constexpr float kFooterShare = 0.13f;  // of the table's height
 
 Layout LabelAt(int row) {
-  return {{0, 1}, {0.5f, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+  return {{0, 1}, {0.5f, 1}, {0, kFirstRowY - kRowStep * row}, {0, kRowHeight}};
 }
 Layout ControlLayoutAt(int row) {
-  return {{0.5f, 1}, {1, 1}, {0, FIRST_ROW_Y - ROW_STEP * row}, {0, ROW_HEIGHT}};
+  return {{0.5f, 1}, {1, 1}, {0, kFirstRowY - kRowStep * row}, {0, kRowHeight}};
 }
 
 void Label(SceneObject& content, const char* name, int row) {
-  TextElement(content, name, LabelAt(row), "", 24, Palette::INK)
+  TextElement(content, name, LabelAt(row), "", 24, Palette::kInk)
       .SetAlignment(Platform::TextAlignment::Left);
 }
 
@@ -63,52 +63,52 @@ Picker& PickerRow(SceneObject& content, const char* name, const char* label, int
 template <class Picker>
 Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layout,
                       const int (&values)[3], bool withFlag) {
-  SceneObject& picker = Element(Element(parent, name, layout), "ComboBox", FILL);
+  SceneObject& picker = Element(Element(parent, name, layout), "ComboBox", kFill);
   auto& component = picker.Add<Picker>();
   const Platform::Ref<Picker> ref(&component);
 
-  SceneObject& field = Element(picker, "InputField", FILL);
+  SceneObject& field = Element(picker, "InputField", kFill);
   auto& fieldImage = field.Add<Platform::Image>();
-  fieldImage.SetColor(Palette::FIELD);
+  fieldImage.SetColor(Palette::kField);
   fieldImage.SetCornerRadius(10);
   field.Add<Platform::Button>().AddClickListener([ref] {
     if (ref) ref->ShowPanel();
   });
   const float textLeft = withFlag ? 64 : 14;
   TextElement(field, "Text", {{0, 0}, {1, 1}, {textLeft / 2 - 7, 0}, {-textLeft - 14, 0}}, "", 22,
-              Palette::INK)
+              Palette::kInk)
       .SetAlignment(Platform::TextAlignment::Left);
   if (withFlag)
     Element(field, "Image", {{0, 0.5f}, {0, 0.5f}, {32, 0}, {40, 28}}).Add<Platform::Image>();
 
   SceneObject& items =
-      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, ITEM_HEIGHT * 3 + 4}, {0.5f, 1}});
+      Element(picker, "ItemsPanel", {{0, 0}, {1, 0}, {0, -4}, {0, kItemHeight * 3 + 4}, {0.5f, 1}});
   auto& listImage = items.Add<Platform::Image>();
-  listImage.SetColor(Palette::LIST_BORDER);
+  listImage.SetColor(Palette::kListBorder);
   listImage.SetCornerRadius(10);
   // The open list's frame takes the presses between and around its items, which would
   // otherwise reach the control beneath the list; the items, later in the order, stay on top.
-  Element(items, "PressCatcher", FILL).Add<Platform::Button>();
-  SceneObject& list =
-      Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}), "VerticalLayout", FILL);
+  Element(items, "PressCatcher", kFill).Add<Platform::Button>();
+  SceneObject& list = Element(Element(items, "ScrollRect", {{0, 0}, {1, 1}, {}, {-4, -4}}),
+                              "VerticalLayout", kFill);
   std::array<PickerItemMarks::Item, 3> marks;
   for (int i = 0; i < 3; ++i) {
     const int value = values[i];
     SceneObject& item =
         Element(list, "Item" + std::to_string(i + 1),
-                {{0, 1}, {1, 1}, {0, -ITEM_HEIGHT * i}, {0, ITEM_HEIGHT}, {0.5f, 1}});
-    item.Add<Platform::Image>().SetColor(Palette::CARD);
+                {{0, 1}, {1, 1}, {0, -kItemHeight * i}, {0, kItemHeight}, {0.5f, 1}});
+    item.Add<Platform::Image>().SetColor(Palette::kCard);
     item.Add<Platform::Button>().AddClickListener([ref, value] {
       if (ref) ref->OnSelect(value);
     });
-    TextElement(item, "Text", {{0, 0}, {1, 1}, {-10, 0}, {-48, 0}}, "", 22, Palette::INK)
+    TextElement(item, "Text", {{0, 0}, {1, 1}, {-10, 0}, {-48, 0}}, "", 22, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Left);
     // The mark of the current choice, shown by PickerItemMarks.
     TextElement(item, "Check", {{1, 0}, {1, 1}, {-20, 0}, {30, 0}}, "\u2713", 24,
-                Palette::SECONDARY_INK);
+                Palette::kSecondaryInk);
     marks[i] = {value, &item};
   }
-  picker.Add<PickerItemMarks>().Set(&component, marks, Palette::CARD, Palette::SECONDARY);
+  picker.Add<PickerItemMarks>().Set(&component, marks, Palette::kCard, Palette::kSecondary);
   items.SetActive(false);
   return component;
 }
@@ -123,10 +123,10 @@ template AiLevelComboBox& PickerElement<AiLevelComboBox>(SceneObject&, const cha
                                                          const int (&)[3], bool);
 
 SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "SettingsPanel", TABLE_SIZE);
+  SceneObject& object = PanelElement(canvas, "SettingsPanel", kTableSize);
   SceneObject& table = object.Get("Table");
-  table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, FOOTER_SHARE}, {1, 1});
-  table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, FOOTER_SHARE});
+  table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, kFooterShare}, {1, 1});
+  table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, kFooterShare});
   SceneObject& content = table.Get("Content");
 
   ToggleRow(content, "tgl_sound_effects", "txt_sound_text", 5);
@@ -144,19 +144,19 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
   for (ComboBox* picker : pickers)
     for (ComboBox* other : pickers)
       if (other != picker)
-        picker->HideObjects().push_back(&other->Object().Get(ComboBox::ITEMS_PANEL_PATH));
+        picker->HideObjects().push_back(&other->Object().Get(ComboBox::kItemsPanelPath));
   // The panel's title is a symbol: no code writes it, so it must read in every language.
-  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::INK);
+  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::kInk);
 
   auto& panel = object.Add<SettingsPanelController>();
   const Platform::Ref<SettingsPanelController> ref(&panel);
   SceneObject& footer = table.Get("Footer");
   ButtonElement(footer, "btn_save", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::BUTTON, [ref] {
+                Palette::kButton, [ref] {
                   if (ref) ref->SaveSettings();
                 });
   ButtonElement(footer, "btn_cancel", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::CANCEL, [ref] {
+                Palette::kCancel, [ref] {
                   if (ref) ref->CancelButton();
                 });
   WirePanel(panel);

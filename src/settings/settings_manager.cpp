@@ -56,8 +56,8 @@ Platform::Preferences& SettingsManager::Prefs() const {
 }
 
 bool SettingsManager::ReadBoolean(const char* key) const {
-  const bool defaultValue = ParseStoredBoolean(SettingsKeys::DEFAULT_BOOLEAN_TEXT, true);
-  return ParseStoredBoolean(Prefs().GetString(key, SettingsKeys::DEFAULT_BOOLEAN_TEXT),
+  const bool defaultValue = ParseStoredBoolean(SettingsKeys::kDefaultBooleanText, true);
+  return ParseStoredBoolean(Prefs().GetString(key, SettingsKeys::kDefaultBooleanText),
                             defaultValue);
 }
 
@@ -66,50 +66,48 @@ void SettingsManager::WriteBoolean(const char* key, bool value) {
 }
 
 bool SettingsManager::MusicEnabled() const {
-  return ReadBoolean(SettingsKeys::MUSIC_ENABLED);
+  return ReadBoolean(SettingsKeys::kMusicEnabled);
 }
 void SettingsManager::SetMusicEnabled(bool enabled) {
-  WriteBoolean(SettingsKeys::MUSIC_ENABLED, enabled);
+  WriteBoolean(SettingsKeys::kMusicEnabled, enabled);
 }
 
 bool SettingsManager::SoundEffectsEnabled() const {
-  return ReadBoolean(SettingsKeys::SOUND_EFFECTS_ENABLED);
+  return ReadBoolean(SettingsKeys::kSoundEffectsEnabled);
 }
 void SettingsManager::SetSoundEffectsEnabled(bool enabled) {
-  WriteBoolean(SettingsKeys::SOUND_EFFECTS_ENABLED, enabled);
+  WriteBoolean(SettingsKeys::kSoundEffectsEnabled, enabled);
 }
 
 int32_t SettingsManager::SelectedBoardSize() const {
   return NearestOffered(
-      Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE, SettingsKeys::DEFAULT_BOARD_SIZE),
-      SettingsKeys::BOARD_SIZES);
+      Prefs().GetInt(SettingsKeys::kSelectedBoardSize, SettingsKeys::kDefaultBoardSize),
+      SettingsKeys::kBoardSizes);
 }
 void SettingsManager::SetSelectedBoardSize(int32_t size) {
-  Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE,
-                 NearestOffered(size, SettingsKeys::BOARD_SIZES));
+  Prefs().SetInt(SettingsKeys::kSelectedBoardSize, NearestOffered(size, SettingsKeys::kBoardSizes));
 }
 
 int32_t SettingsManager::SelectedAiTime() const {
-  return NearestOffered(
-      Prefs().GetInt(SettingsKeys::SELECTED_AI_TIME, SettingsKeys::DEFAULT_AI_TIME),
-      SettingsKeys::AI_TIMES);
+  return NearestOffered(Prefs().GetInt(SettingsKeys::kSelectedAiTime, SettingsKeys::kDefaultAiTime),
+                        SettingsKeys::kAiTimes);
 }
 void SettingsManager::SetSelectedAiTime(int32_t seconds) {
-  Prefs().SetInt(SettingsKeys::SELECTED_AI_TIME, NearestOffered(seconds, SettingsKeys::AI_TIMES));
+  Prefs().SetInt(SettingsKeys::kSelectedAiTime, NearestOffered(seconds, SettingsKeys::kAiTimes));
 }
 
 int32_t SettingsManager::SelectedAiLevel() const {
   return NearestOffered(
-      Prefs().GetInt(SettingsKeys::SELECTED_AI_LEVEL, SettingsKeys::DEFAULT_AI_LEVEL),
-      SettingsKeys::AI_LEVELS);
+      Prefs().GetInt(SettingsKeys::kSelectedAiLevel, SettingsKeys::kDefaultAiLevel),
+      SettingsKeys::kAiLevels);
 }
 void SettingsManager::SetSelectedAiLevel(int32_t level) {
-  Prefs().SetInt(SettingsKeys::SELECTED_AI_LEVEL, NearestOffered(level, SettingsKeys::AI_LEVELS));
+  Prefs().SetInt(SettingsKeys::kSelectedAiLevel, NearestOffered(level, SettingsKeys::kAiLevels));
 }
 
 GameMode SettingsManager::SelectedGameMode() const {
-  const int32_t mode = Prefs().GetInt(SettingsKeys::SELECTED_GAME_MODE,
-                                      static_cast<int32_t>(SettingsKeys::DEFAULT_GAME_MODE));
+  const int32_t mode = Prefs().GetInt(SettingsKeys::kSelectedGameMode,
+                                      static_cast<int32_t>(SettingsKeys::kDefaultGameMode));
   // A number that names no mode is read as the default.
   switch (static_cast<GameMode>(mode)) {
     case GameMode::SinglePlayer:
@@ -117,10 +115,10 @@ GameMode SettingsManager::SelectedGameMode() const {
     case GameMode::Online:
       return static_cast<GameMode>(mode);
   }
-  return SettingsKeys::DEFAULT_GAME_MODE;
+  return SettingsKeys::kDefaultGameMode;
 }
 void SettingsManager::SetSelectedGameMode(GameMode mode) {
-  Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int32_t>(mode));
+  Prefs().SetInt(SettingsKeys::kSelectedGameMode, static_cast<int32_t>(mode));
   Prefs().Flush();
 }
 

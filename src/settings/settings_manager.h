@@ -28,7 +28,7 @@ class SettingsManager : public Platform::Component {
   bool SoundEffectsEnabled() const;
   void SetSoundEffectsEnabled(bool enabled);
   // The integer settings are read and written as the nearest value the settings panel offers
-  // (SettingsKeys::BOARD_SIZES, AI_TIMES, AI_LEVELS; the smaller on a tie); a stored value of
+  // (SettingsKeys::kBoardSizes, kAiTimes, kAiLevels; the smaller on a tie); a stored value of
   // another type reads as the default. A game mode that names no mode reads as the default.
   int32_t SelectedBoardSize() const;
   void SetSelectedBoardSize(int32_t size);

@@ -6,8 +6,8 @@
 namespace Corvanta::Tessellon {
 
 void ComboBox::OnCreate() {
-  _itemsPanel = &Object().Get(ITEMS_PANEL_PATH);
-  _inputFieldText = &Object().Get(INPUT_TEXT_PATH).Get<Platform::InterfaceText>();
+  _itemsPanel = &Object().Get(kItemsPanelPath);
+  _inputFieldText = &Object().Get(kInputTextPath).Get<Platform::InterfaceText>();
   FindParts();
   if (std::optional<int32_t> stored = StoredValue()) SetSelected(*stored);
 }

@@ -24,10 +24,10 @@ class I18NManager;
 class ComboBox : public Platform::Component {
  public:
   // Paths below the picker's object.
-  static constexpr const char* ITEMS_PANEL_PATH = "ItemsPanel";
-  static constexpr const char* INPUT_TEXT_PATH = "InputField/Text";
+  static constexpr const char* kItemsPanelPath = "ItemsPanel";
+  static constexpr const char* kInputTextPath = "InputField/Text";
   // The texts of the three items, written by the settings panel.
-  static constexpr const char* ITEM_TEXT_PATHS[3] = {
+  static constexpr const char* kItemTextPaths[3] = {
       "ItemsPanel/ScrollRect/VerticalLayout/Item1/Text",
       "ItemsPanel/ScrollRect/VerticalLayout/Item2/Text",
       "ItemsPanel/ScrollRect/VerticalLayout/Item3/Text",

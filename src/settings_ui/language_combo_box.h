@@ -14,10 +14,10 @@ namespace Corvanta::Tessellon {
 
 class LanguageComboBox : public ComboBox {
  public:
-  static constexpr const char* INPUT_IMAGE_PATH = "InputField/Image";
-  static constexpr const char* ENGLISH_SPRITE_PATH = "Sprites/lang_en";
-  static constexpr const char* SPANISH_SPRITE_PATH = "Sprites/lang_es";
-  static constexpr const char* FRENCH_SPRITE_PATH = "Sprites/lang_fr";
+  static constexpr const char* kInputImagePath = "InputField/Image";
+  static constexpr const char* kEnglishSpritePath = "Sprites/lang_en";
+  static constexpr const char* kSpanishSpritePath = "Sprites/lang_es";
+  static constexpr const char* kFrenchSpritePath = "Sprites/lang_fr";
 
  protected:
   std::string ValueText(int32_t value, const I18NManager& i18n) const override;

@@ -71,11 +71,11 @@ std::optional<int32_t> AiLevelComboBox::StoredValue() const {
 // --- Language --------------------------------------------------------------------------
 
 void LanguageComboBox::FindParts() {
-  _inputFieldImage = &Object().Get(INPUT_IMAGE_PATH).Get<Platform::Image>();
+  _inputFieldImage = &Object().Get(kInputImagePath).Get<Platform::Image>();
   Platform::Resources& resources = App().Resources();
-  _englishSprite = resources.LoadPicture(ENGLISH_SPRITE_PATH);
-  _spanishSprite = resources.LoadPicture(SPANISH_SPRITE_PATH);
-  _frenchSprite = resources.LoadPicture(FRENCH_SPRITE_PATH);
+  _englishSprite = resources.LoadPicture(kEnglishSpritePath);
+  _spanishSprite = resources.LoadPicture(kSpanishSpritePath);
+  _frenchSprite = resources.LoadPicture(kFrenchSpritePath);
 }
 
 std::string_view LanguageComboBox::GetLanguageString(LanguageCode language) {

@@ -22,7 +22,7 @@ struct LabelText {
   const char* path;
   const char* key;
 };
-constexpr LabelText LABEL_TEXTS[] = {
+constexpr LabelText kLabelTexts[] = {
     {"Table/Content/txt_language_text", "SettingsLanguage"},
     {"Table/Content/txt_music_text", "SettingsMusic"},
     {"Table/Content/txt_sound_text", "SettingsSoundEffects"},
@@ -37,13 +37,13 @@ constexpr LabelText LABEL_TEXTS[] = {
 void WriteItemTexts(I18NManager& i18n, ComboBox* picker, const char* const (&keys)[3]) {
   if (picker == nullptr) return;
   for (int i = 0; i < 3; ++i)
-    i18n.TranslateTextElement(ComboBox::ITEM_TEXT_PATHS[i], keys[i], &picker->Object());
+    i18n.TranslateTextElement(ComboBox::kItemTextPaths[i], keys[i], &picker->Object());
 }
 
 // One formatted item text of a picker (raises when the item's text is missing).
 void WriteFormattedItem(I18NManager& i18n, ComboBox& picker, int item, const char* key,
                         int32_t value) {
-  i18n.TranslateTextElement(ComboBox::ITEM_TEXT_PATHS[item], key, &picker.Object(),
+  i18n.TranslateTextElement(ComboBox::kItemTextPaths[item], key, &picker.Object(),
                             std::vector<FormatArgument>{value});
 }
 
@@ -65,12 +65,12 @@ void SettingsPanelController::OnStart() {
 
 void SettingsPanelController::InitializeGui() {
   Platform::SceneObject& panel = Object();
-  _tglMusic = ControlAt<Platform::Toggle>(panel, MUSIC_TOGGLE_PATH);
-  _tglEffects = ControlAt<Platform::Toggle>(panel, EFFECTS_TOGGLE_PATH);
-  _cbLanguage = ControlAt<LanguageComboBox>(panel, LANGUAGE_PICKER_PATH);
-  _cbBoardSize = ControlAt<BoardSizeComboBox>(panel, BOARD_SIZE_PICKER_PATH);
-  _cbAiTime = ControlAt<AiTimeComboBox>(panel, AI_TIME_PICKER_PATH);
-  _cbAiLevel = ControlAt<AiLevelComboBox>(panel, AI_LEVEL_PICKER_PATH);
+  _tglMusic = ControlAt<Platform::Toggle>(panel, kMusicTogglePath);
+  _tglEffects = ControlAt<Platform::Toggle>(panel, kEffectsTogglePath);
+  _cbLanguage = ControlAt<LanguageComboBox>(panel, kLanguagePickerPath);
+  _cbBoardSize = ControlAt<BoardSizeComboBox>(panel, kBoardSizePickerPath);
+  _cbAiTime = ControlAt<AiTimeComboBox>(panel, kAiTimePickerPath);
+  _cbAiLevel = ControlAt<AiLevelComboBox>(panel, kAiLevelPickerPath);
 
   if (SettingsManager* settings = SettingsManager::Instance()) {
     Load(_cbBoardSize.Get(), settings->SelectedBoardSize());
@@ -101,7 +101,7 @@ void SettingsPanelController::InitializeLanguageStrings() {
   I18NManager* i18n = I18NManager::Instance();
   if (i18n == nullptr) return;
 
-  for (const LabelText& label : LABEL_TEXTS)
+  for (const LabelText& label : kLabelTexts)
     i18n->TranslateTextElement(label.path, label.key, &Object());
 
   Load(_cbLanguage.Get(), i18n->CurrentLanguage());
@@ -119,7 +119,7 @@ void SettingsPanelController::InitializeLanguageStrings() {
   }
   if (_cbAiTime) {
     if (settings) Load(_cbAiTime.Get(), settings->SelectedAiTime());
-    i18n->TranslateTextElement(ComboBox::ITEM_TEXT_PATHS[0], "SettingsAiTimeItem1",
+    i18n->TranslateTextElement(ComboBox::kItemTextPaths[0], "SettingsAiTimeItem1",
                                &_cbAiTime->Object());
     WriteFormattedItem(*i18n, *_cbAiTime, 1, "SettingsAiTimeItemFormat", 5);
     WriteFormattedItem(*i18n, *_cbAiTime, 2, "SettingsAiTimeItemFormat", 10);

@@ -20,13 +20,12 @@ namespace Corvanta::Tessellon {
 
 class SettingsPanelController : public PanelController {
  public:
-  static constexpr const char* MUSIC_TOGGLE_PATH = "Table/Content/tgl_music";
-  static constexpr const char* EFFECTS_TOGGLE_PATH = "Table/Content/tgl_sound_effects";
-  static constexpr const char* LANGUAGE_PICKER_PATH = "Table/Content/combo_box_language/ComboBox";
-  static constexpr const char* BOARD_SIZE_PICKER_PATH =
-      "Table/Content/combo_box_board_size/ComboBox";
-  static constexpr const char* AI_TIME_PICKER_PATH = "Table/Content/combo_box_ai_time/ComboBox";
-  static constexpr const char* AI_LEVEL_PICKER_PATH = "Table/Content/combo_box_ai_level/ComboBox";
+  static constexpr const char* kMusicTogglePath = "Table/Content/tgl_music";
+  static constexpr const char* kEffectsTogglePath = "Table/Content/tgl_sound_effects";
+  static constexpr const char* kLanguagePickerPath = "Table/Content/combo_box_language/ComboBox";
+  static constexpr const char* kBoardSizePickerPath = "Table/Content/combo_box_board_size/ComboBox";
+  static constexpr const char* kAiTimePickerPath = "Table/Content/combo_box_ai_time/ComboBox";
+  static constexpr const char* kAiLevelPickerPath = "Table/Content/combo_box_ai_level/ComboBox";
 
   // Loads every control from the stored settings, rewrites every text in the language in
   // force, then shows the panel. A draft left behind by Cancel is gone.

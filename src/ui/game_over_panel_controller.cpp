@@ -117,18 +117,18 @@ void GameOverPanelController::ShowPanel(const SharedModel::GameOver* info,
   }
   SetText(_winReasonText, Text("WinReason"));
   switch (info->WinReason()) {
-    case SharedModel::WinReason::SCORE:
+    case SharedModel::WinReason::kScore:
       SetText(_winReasonValue,
               Format("{0} ({1}-{2})", {Text(info->Winner() != 0 ? "WinByScore" : "DrawByScore"),
                                        info->Player1Score(), info->Player2Score()}));
       break;
-    case SharedModel::WinReason::DISCONNECTION:
+    case SharedModel::WinReason::kDisconnection:
       SetText(_winReasonValue, Text("WinByDisconnection"));
       break;
-    case SharedModel::WinReason::RESIGNATION:
+    case SharedModel::WinReason::kResignation:
       SetText(_winReasonValue, Text("WinByResignation"));
       break;
-    case SharedModel::WinReason::TIMEOUT:
+    case SharedModel::WinReason::kTimeout:
       SetText(_winReasonValue, Text("WinByTimeout"));
       break;
     default:

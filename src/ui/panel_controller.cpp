@@ -15,11 +15,11 @@ Platform::Animator& PanelController::TakeAnimator() {
 
 void PanelController::ShowPanel() {
   if (!Object().ActiveInHierarchy()) Object().SetActive(true);
-  TakeAnimator().SetBool(IS_SHOWN, true);
+  TakeAnimator().SetBool(kIsShown, true);
 }
 
 void PanelController::HidePanel() {
-  TakeAnimator().SetBool(IS_SHOWN, false);
+  TakeAnimator().SetBool(kIsShown, false);
 }
 
 void PanelController::Disable() {

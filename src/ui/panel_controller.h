@@ -15,7 +15,7 @@ class PanelController : public Platform::Component {
   using Requires = Platform::Requires<Platform::Animator>;
 
   // The animator parameter that drives the show and hide tweens.
-  static constexpr const char* IS_SHOWN = "IsShown";
+  static constexpr const char* kIsShown = "IsShown";
 
   virtual void ShowPanel();
   virtual void HidePanel();

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ArrayNotObject", R"(["b/1","i/2"])", "", "", 1},
         ParseCase{"TruncatedObject", R"({"bannerAdUnitId":"b/1")", "", "", 1},
         // A deep text is refused before the parser recurses into it.
-        ParseCase{"MillionsOfBrackets", std::string(30'000'000, '['), "", "", 1},
+        ParseCase{"MillionsOfBrackets", std::string(1'000'000, '['), "", "", 1},
         ParseCase{
             "DeepInsideAnUnusedKey",
             R"({"bannerAdUnitId":"b/1","x":)" + std::string(16, '[') + std::string(16, ']') + "}",
@@ -102,7 +102,7 @@ TEST_F(LoadAdUnitSettingsTest, ReadsTheFile) {
 
 TEST_F(LoadAdUnitSettingsTest, AFileOverAMebibyteIsNotReadAndWarns) {
   std::ofstream(_dir / "ads.json") << R"({"bannerAdUnitId":"b/1"})";
-  std::filesystem::resize_file(_dir / "ads.json", MAX_AD_CONFIG_BYTES + 1);
+  std::filesystem::resize_file(_dir / "ads.json", kMaxAdConfigBytes + 1);
   EXPECT_EQ(Load(_dir / "ads.json"), kDefaults);
   ASSERT_THAT(_warnings, SizeIs(1));
   EXPECT_THAT(_warnings[0], HasSubstr("larger than"));

@@ -61,13 +61,13 @@ std::ostream& operator<<(std::ostream& out, const SceneCase& c) {
 }
 
 // Two players on one device: no computer's first move that the ads switch could move in time.
-constexpr const char* TWO_PLAYERS = R"({"SelectedGameMode": 1})";
+constexpr const char* kTwoPlayers = R"({"SelectedGameMode": 1})";
 
 class EveryScene : public ScenePictures, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(EveryScene, HeaderShowsTheTitleInLightInkOnItsBand) {
   const SceneCase& c = GetParam();
-  const Picture frame(Render(std::string(c.name) + "_header", c.scene, TWO_PLAYERS));
+  const Picture frame(Render(std::string(c.name) + "_header", c.scene, kTwoPlayers));
   ASSERT_TRUE(frame.Loaded()) << IMG_GetError();
   ASSERT_EQ(frame.Width(), 540);
 
@@ -86,9 +86,9 @@ TEST_P(EveryScene, HeaderShowsTheTitleInLightInkOnItsBand) {
 
 TEST_P(EveryScene, BannerCoversTheBottomStripAndTheSceneLeavesItClear) {
   const SceneCase& c = GetParam();
-  const Picture on(Render(std::string(c.name) + "_ads_on", c.scene, TWO_PLAYERS, {"--ads", "on"}));
+  const Picture on(Render(std::string(c.name) + "_ads_on", c.scene, kTwoPlayers, {"--ads", "on"}));
   const Picture off(
-      Render(std::string(c.name) + "_ads_off", c.scene, TWO_PLAYERS, {"--ads", "off"}));
+      Render(std::string(c.name) + "_ads_off", c.scene, kTwoPlayers, {"--ads", "off"}));
   ASSERT_TRUE(on.Loaded() && off.Loaded()) << IMG_GetError();
   const int height = on.Height(), width = on.Width();
   const int top = height - static_cast<int>(Platform::SmartBannerHeight(height));
@@ -176,18 +176,18 @@ TEST_P(BoardDots, TheStoredSizeShowsItsDotsOnTheGridAndNoneElsewhere) {
   ASSERT_TRUE(frame.Loaded()) << IMG_GetError();
 
   // On the 540x960 screen the board spans 442 pixels, its dots from (49, 336) to (491, 778).
-  constexpr double LEFT = 49, TOP = 336, SPAN = 442, MARGIN = 40, TOLERANCE = 3;
-  const double spacing = SPAN / (n - 1);
-  const auto blobs = DarkBlobs(frame, int(LEFT - MARGIN), int(TOP - MARGIN),
-                               int(LEFT + SPAN + MARGIN), int(TOP + SPAN + MARGIN), 100);
+  constexpr double kLeft = 49, kTop = 336, kSpan = 442, kMargin = 40, kTolerance = 3;
+  const double spacing = kSpan / (n - 1);
+  const auto blobs = DarkBlobs(frame, int(kLeft - kMargin), int(kTop - kMargin),
+                               int(kLeft + kSpan + kMargin), int(kTop + kSpan + kMargin), 100);
 
   std::vector<int> found(static_cast<std::size_t>(n * n), 0);
   for (const Blob& blob : blobs) {
-    const long column = std::lround((blob.x - LEFT) / spacing);
-    const long row = std::lround((blob.y - TOP) / spacing);
+    const long column = std::lround((blob.x - kLeft) / spacing);
+    const long row = std::lround((blob.y - kTop) / spacing);
     const bool onGrid = column >= 0 && column < n && row >= 0 && row < n &&
-                        std::abs(blob.x - (LEFT + column * spacing)) <= TOLERANCE &&
-                        std::abs(blob.y - (TOP + row * spacing)) <= TOLERANCE;
+                        std::abs(blob.x - (kLeft + column * spacing)) <= kTolerance &&
+                        std::abs(blob.y - (kTop + row * spacing)) <= kTolerance;
     EXPECT_TRUE(onGrid) << "a dark blob off the grid at (" << blob.x << ", " << blob.y << ")";
     if (!onGrid) continue;
     EXPECT_NEAR(blob.roundness, 0.785, 0.08)

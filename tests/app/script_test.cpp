@@ -105,35 +105,34 @@ TEST_P(BadScript, NamesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScript,
-    ::testing::Values(BadCase{"NoTime", "press 1 2", 1, "time \"press\" is not a number"},
-                      BadCase{"OnlyTime", "# c\n1", 2, "command is missing"},
-                      BadCase{"UnknownCommand", "1 jump", 1, "unknown command \"jump\""},
-                      BadCase{"NegativeTime", "-1 quit", 1, "below 0"},
-                      BadCase{"NegativeRelative", "1 quit\n+-1 quit", 2, "below 0"},
-                      BadCase{"NotANumberTime", "nan quit", 1, "not a number"},
-                      BadCase{"InfiniteTime", "inf quit", 1, "not a number"},
-                      BadCase{"BackInTime", "2 key back\n\n1 key back", 3,
-                              "before the previous line"},
-                      BadCase{"TooLate", "100000 quit", 1, "past a day"},
-                      BadCase{"OneCoordinate", "1 press 10", 1, "two numbers"},
-                      BadCase{"WordCoordinate", "1 tap 10 ten", 1, "y \"ten\" is not a number"},
-                      BadCase{"NegativeCoordinate", "1 release -1 5", 1, "not below 0"},
-                      BadCase{"ExtraWord", "0 press 1 2 3", 1, "unexpected \"3\""},
-                      BadCase{"UnknownKey", "0 key jump", 1,
-                              "back, menu, up, down, left, right, enter, space or tab, not "
-                              "\"jump\""},
-                      BadCase{"NoKey", "0 key", 1, "back, menu, up"},
-                      BadCase{"ShiftedKeyName", "0 key Enter", 1, "not \"Enter\""},
-                      BadCase{"KeyWithWord", "0 key up 2", 1, "unexpected \"2\""},
-                      BadCase{"EmptyType", "0 type   ", 1, "text to type"},
-                      BadCase{"EraseZero", "0 erase 0", 1, "whole number from 1"},
-                      BadCase{"EraseFraction", "0 erase 1.5", 1, "whole number"},
-                      BadCase{"NoScreenshotFile", "0 screenshot", 1, "file name"},
-                      BadCase{"QuitWithWord", "0 quit now", 1, "unexpected \"now\""},
-                      BadCase{"LineTooLong", "0 type " + std::string(4090, 'x'), 1,
-                              "longer than 4096 bytes"},
-                      BadCase{"LongLineAfterGoodOnes", "0 quit\n# " + std::string(5000, '#'),
-                              2, "longer than 4096 bytes"}),
+    ::testing::Values(
+        BadCase{"NoTime", "press 1 2", 1, "time \"press\" is not a number"},
+        BadCase{"OnlyTime", "# c\n1", 2, "command is missing"},
+        BadCase{"UnknownCommand", "1 jump", 1, "unknown command \"jump\""},
+        BadCase{"NegativeTime", "-1 quit", 1, "below 0"},
+        BadCase{"NegativeRelative", "1 quit\n+-1 quit", 2, "below 0"},
+        BadCase{"NotANumberTime", "nan quit", 1, "not a number"},
+        BadCase{"InfiniteTime", "inf quit", 1, "not a number"},
+        BadCase{"BackInTime", "2 key back\n\n1 key back", 3, "before the previous line"},
+        BadCase{"TooLate", "100000 quit", 1, "past a day"},
+        BadCase{"OneCoordinate", "1 press 10", 1, "two numbers"},
+        BadCase{"WordCoordinate", "1 tap 10 ten", 1, "y \"ten\" is not a number"},
+        BadCase{"NegativeCoordinate", "1 release -1 5", 1, "not below 0"},
+        BadCase{"ExtraWord", "0 press 1 2 3", 1, "unexpected \"3\""},
+        BadCase{"UnknownKey", "0 key jump", 1,
+                "back, menu, up, down, left, right, enter, space or tab, not "
+                "\"jump\""},
+        BadCase{"NoKey", "0 key", 1, "back, menu, up"},
+        BadCase{"ShiftedKeyName", "0 key Enter", 1, "not \"Enter\""},
+        BadCase{"KeyWithWord", "0 key up 2", 1, "unexpected \"2\""},
+        BadCase{"EmptyType", "0 type   ", 1, "text to type"},
+        BadCase{"EraseZero", "0 erase 0", 1, "whole number from 1"},
+        BadCase{"EraseFraction", "0 erase 1.5", 1, "whole number"},
+        BadCase{"NoScreenshotFile", "0 screenshot", 1, "file name"},
+        BadCase{"QuitWithWord", "0 quit now", 1, "unexpected \"now\""},
+        BadCase{"LineTooLong", "0 type " + std::string(4090, 'x'), 1, "longer than 4096 bytes"},
+        BadCase{"LongLineAfterGoodOnes", "0 quit\n# " + std::string(5000, '#'), 2,
+                "longer than 4096 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A bad line is echoed safely: control characters escaped, bytes that are not UTF-8
@@ -240,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnloadableCase{"OverSixteenMebibytes",
                        [](const std::filesystem::path& d) {
                          std::ofstream(d / "big.txt") << "0 quit\n";
-                         std::filesystem::resize_file(d / "big.txt", MAX_SCRIPT_BYTES + 1);
+                         std::filesystem::resize_file(d / "big.txt", kMaxScriptBytes + 1);
                          return d / "big.txt";
                        },
                        "is larger than 16777216 bytes"},

@@ -11,8 +11,8 @@ namespace Corvanta::Tessellon::App::Testing {
 namespace {
 
 // The dots of the 4x4 board as the board scene draws them in a 540x960 screen.
-constexpr std::array<int, 4> DOT_X = {48, 195, 343, 490};
-constexpr std::array<int, 4> DOT_Y = {335, 482, 630, 777};
+constexpr std::array<int, 4> kDotX = {48, 195, 343, 490};
+constexpr std::array<int, 4> kDotY = {335, 482, 630, 777};
 
 // Every line of the board, the rows' lines first, then the columns'; a screenshot before the
 // last line, one while the last line is in view and one after the game has ended.
@@ -24,10 +24,10 @@ std::string WholeGame(const std::filesystem::path& before, const std::filesystem
   std::vector<Line> lines;
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 3; ++col)
-      lines.push_back({DOT_X[col], DOT_Y[row], DOT_X[col + 1], DOT_Y[row]});
+      lines.push_back({kDotX[col], kDotY[row], kDotX[col + 1], kDotY[row]});
   for (int col = 0; col < 4; ++col)
     for (int row = 0; row < 3; ++row)
-      lines.push_back({DOT_X[col], DOT_Y[row], DOT_X[col], DOT_Y[row + 1]});
+      lines.push_back({kDotX[col], kDotY[row], kDotX[col], kDotY[row + 1]});
 
   std::ostringstream script;
   script << "# two players on 4x4 dots\n0.4 move 0 0\n";

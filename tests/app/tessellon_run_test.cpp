@@ -53,7 +53,7 @@ TEST_P(Run, ExitsWithItsCodeAndSaysWhy) {
   EXPECT_THAT(run.output, Not(HasSubstr("[error]")));
 }
 
-const std::vector<std::string> NO_DISPLAY = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+const std::vector<std::string> kNoDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Run,
@@ -115,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "unknown command \"\\x1b[2J\"",
                 "\x1b"},
-        RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", "", NO_DISPLAY},
+        RunCase{"NoDisplayAndNoEnd", {}, 1, "no display", "", kNoDisplay},
         RunCase{"NoDisplayRunsWithoutAWindow",
                 {"--frames", "3"},
                 0,
                 "running without a window",
                 "",
-                NO_DISPLAY}),
+                kNoDisplay}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Width and height of a PNG file, from its header.
@@ -206,13 +206,13 @@ std::string StoredText(const std::filesystem::path& folder, const char* key) {
 
 // The main menu's settings panel at 540x960: its button in the header, then (in the scripts)
 // a toggle, and the save button.
-constexpr const char* OPEN_SETTINGS = "1 tap 490 75\n";
-constexpr const char* SAVE = "2.5 tap 168 776\n3 quit\n";
+constexpr const char* kOpenSettings = "1 tap 490 75\n";
+constexpr const char* kSave = "2.5 tap 168 776\n3 quit\n";
 
 TEST(Settings, AChangeMadeInOneRunIsReadByTheNext) {
   const auto folder = FreshFolder("Settings");
-  WriteFile(folder / "music_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 547\n" + SAVE);
-  WriteFile(folder / "effects_off.txt", std::string(OPEN_SETTINGS) + "2 tap 380 625\n" + SAVE);
+  WriteFile(folder / "music_off.txt", std::string(kOpenSettings) + "2 tap 380 547\n" + kSave);
+  WriteFile(folder / "effects_off.txt", std::string(kOpenSettings) + "2 tap 380 625\n" + kSave);
   auto run = [&](const char* script) {
     return RunTessellon({"--headless", "--ads", "off", "--prefs", folder.string(), "--script",
                          (folder / script).string()});

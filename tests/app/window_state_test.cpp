@@ -38,58 +38,58 @@ struct ParseCase {
 
 class ParseWindowStateTest : public ::testing::TestWithParam<ParseCase> {};
 
-const WindowState DEFAULTS = State(540, 960, std::nullopt, std::nullopt, false);
+const WindowState kDefaults = State(540, 960, std::nullopt, std::nullopt, false);
 
 TEST_P(ParseWindowStateTest, KeepsTheDefaultsForWhatIsMissingOrUnusable) {
   bool damaged = !GetParam().damaged;
-  EXPECT_EQ(ParseWindowState(GetParam().text, DEFAULTS, &damaged), GetParam().expected);
+  EXPECT_EQ(ParseWindowState(GetParam().text, kDefaults, &damaged), GetParam().expected);
   EXPECT_EQ(damaged, GetParam().damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseWindowStateTest,
     ::testing::Values(
-        ParseCase{"Whole", R"({"width": 800, "height": 600, "x": -20, "y": 40, "fullscreen": true})",
+        ParseCase{"Whole",
+                  R"({"width": 800, "height": 600, "x": -20, "y": 40, "fullscreen": true})",
                   State(800, 600, -20, 40, true)},
         ParseCase{"SizeOnly", R"({"width": 800, "height": 600})",
                   State(800, 600, std::nullopt, std::nullopt, false)},
-        ParseCase{"HalfASize", R"({"width": 800, "x": 5, "y": 6})",
-                  State(540, 960, 5, 6, false)},
+        ParseCase{"HalfASize", R"({"width": 800, "x": 5, "y": 6})", State(540, 960, 5, 6, false)},
         ParseCase{"HalfAPlace", R"({"width": 800, "height": 600, "x": 5})",
                   State(800, 600, std::nullopt, std::nullopt, false)},
-        ParseCase{"ZeroSize", R"({"width": 0, "height": 600})", DEFAULTS},
-        ParseCase{"HugeSize", R"({"width": 800, "height": 100000})", DEFAULTS},
-        ParseCase{"FarPlace", R"({"x": 99999999, "y": 0})", DEFAULTS},
-        ParseCase{"Fractions", R"({"width": 800.5, "height": 600})", DEFAULTS},
-        ParseCase{"Texts", R"({"width": "800", "height": "600", "fullscreen": "yes"})", DEFAULTS},
-        ParseCase{"NotAnObject", "[800, 600]", DEFAULTS, true},
-        ParseCase{"Damaged", R"({"width": 800, "hei)", DEFAULTS, true},
-        ParseCase{"Empty", "", DEFAULTS, true}),
+        ParseCase{"ZeroSize", R"({"width": 0, "height": 600})", kDefaults},
+        ParseCase{"HugeSize", R"({"width": 800, "height": 100000})", kDefaults},
+        ParseCase{"FarPlace", R"({"x": 99999999, "y": 0})", kDefaults},
+        ParseCase{"Fractions", R"({"width": 800.5, "height": 600})", kDefaults},
+        ParseCase{"Texts", R"({"width": "800", "height": "600", "fullscreen": "yes"})", kDefaults},
+        ParseCase{"NotAnObject", "[800, 600]", kDefaults, true},
+        ParseCase{"Damaged", R"({"width": 800, "hei)", kDefaults, true},
+        ParseCase{"Empty", "", kDefaults, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowStateFile, IsWrittenWholeAndReadBack) {
   const auto folder = FreshFolder("WindowStateFile");
-  const auto file = folder / "new" / WINDOW_STATE_FILE;  // the folder is made
+  const auto file = folder / "new" / kWindowStateFile;  // the folder is made
   std::vector<std::string> warnings;
   const auto warn = [&](const std::string& w) { warnings.push_back(w); };
-  EXPECT_EQ(LoadWindowState(file, DEFAULTS, warn), DEFAULTS);  // none yet: no warning
+  EXPECT_EQ(LoadWindowState(file, kDefaults, warn), kDefaults);  // none yet: no warning
   for (const WindowState& state :
        {State(1280, 720, 10, -30, false), State(700, 500, std::nullopt, std::nullopt, true)}) {
     ASSERT_TRUE(SaveWindowState(file, state, warn));
-    EXPECT_EQ(LoadWindowState(file, DEFAULTS, warn), state);
+    EXPECT_EQ(LoadWindowState(file, kDefaults, warn), state);
   }
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
   EXPECT_THAT(warnings, IsEmpty());
 
   WriteFile(file, "{\"width\": 12");
-  EXPECT_EQ(LoadWindowState(file, DEFAULTS, warn), DEFAULTS);
+  EXPECT_EQ(LoadWindowState(file, kDefaults, warn), kDefaults);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr("damaged"));
 
   // A folder where the file should be: said, and nothing thrown.
   const auto blocked = folder / "blocked";
-  std::filesystem::create_directories(blocked / WINDOW_STATE_FILE);
-  EXPECT_FALSE(SaveWindowState(blocked / WINDOW_STATE_FILE, DEFAULTS, warn));
+  std::filesystem::create_directories(blocked / kWindowStateFile);
+  EXPECT_FALSE(SaveWindowState(blocked / kWindowStateFile, kDefaults, warn));
   EXPECT_THAT(warnings.back(), HasSubstr("cannot write"));
 }
 
@@ -107,47 +107,47 @@ TEST_P(WindowStateOddFileTest, GivesTheDefaultsWithOneWarning) {
   const auto folder = FreshFolder(std::string("WindowStateOdd") + GetParam().name);
   const auto file = GetParam().make(folder);
   std::vector<std::string> warnings;
-  EXPECT_EQ(LoadWindowState(file, DEFAULTS, [&](const std::string& w) { warnings.push_back(w); }),
-            DEFAULTS);
+  EXPECT_EQ(LoadWindowState(file, kDefaults, [&](const std::string& w) { warnings.push_back(w); }),
+            kDefaults);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr(GetParam().warning));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WindowStateOddFileTest,
-    ::testing::Values(
-        OddFileCase{"LinkToADevice",
-                    [](const std::filesystem::path& d) {
-                      std::filesystem::create_symlink("/dev/zero", d / WINDOW_STATE_FILE);
-                      return d / WINDOW_STATE_FILE;
-                    },
-                    "cannot read"},
-        OddFileCase{"Huge",
-                    [](const std::filesystem::path& d) {
-                      WriteFile(d / WINDOW_STATE_FILE, "{\"width\": 800}");
-                      std::filesystem::resize_file(d / WINDOW_STATE_FILE,
-                                                   MAX_WINDOW_STATE_BYTES + 1);
-                      return d / WINDOW_STATE_FILE;
-                    },
-                    "damaged"},
-        OddFileCase{"Deep",
-                    [](const std::filesystem::path& d) {
-                      WriteFile(d / WINDOW_STATE_FILE, std::string(40000, '['));
-                      return d / WINDOW_STATE_FILE;
-                    },
-                    "damaged"}),
+    ::testing::Values(OddFileCase{"LinkToADevice",
+                                  [](const std::filesystem::path& d) {
+                                    std::filesystem::create_symlink("/dev/zero",
+                                                                    d / kWindowStateFile);
+                                    return d / kWindowStateFile;
+                                  },
+                                  "cannot read"},
+                      OddFileCase{"Huge",
+                                  [](const std::filesystem::path& d) {
+                                    WriteFile(d / kWindowStateFile, "{\"width\": 800}");
+                                    std::filesystem::resize_file(d / kWindowStateFile,
+                                                                 kMaxWindowStateBytes + 1);
+                                    return d / kWindowStateFile;
+                                  },
+                                  "damaged"},
+                      OddFileCase{"Deep",
+                                  [](const std::filesystem::path& d) {
+                                    WriteFile(d / kWindowStateFile, std::string(40000, '['));
+                                    return d / kWindowStateFile;
+                                  },
+                                  "damaged"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowStateFile, ALinkedFileIsWrittenIntoItsTarget) {
   const auto folder = FreshFolder("WindowStateLinked");
   std::filesystem::create_directories(folder / "dotfiles");
-  std::filesystem::create_symlink("dotfiles/window.json", folder / WINDOW_STATE_FILE);
+  std::filesystem::create_symlink("dotfiles/window.json", folder / kWindowStateFile);
   const auto warn = [](const std::string& w) { ADD_FAILURE() << w; };
   const WindowState state = State(1280, 720, 10, -30, false);
-  ASSERT_TRUE(SaveWindowState(folder / WINDOW_STATE_FILE, state, warn));
+  ASSERT_TRUE(SaveWindowState(folder / kWindowStateFile, state, warn));
   EXPECT_TRUE(
-      std::filesystem::is_symlink(std::filesystem::symlink_status(folder / WINDOW_STATE_FILE)));
-  EXPECT_EQ(LoadWindowState(folder / "dotfiles" / "window.json", DEFAULTS, warn), state);
+      std::filesystem::is_symlink(std::filesystem::symlink_status(folder / kWindowStateFile)));
+  EXPECT_EQ(LoadWindowState(folder / "dotfiles" / "window.json", kDefaults, warn), state);
 }
 
 // Width and height of a PNG file, from its header.
@@ -168,16 +168,16 @@ std::string ReadFile(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const std::vector<std::string> DUMMY_WINDOW = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+const std::vector<std::string> kDummyWindow = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 
 TEST(WindowStateRun, TheWindowOpensAsItLastClosedUnlessSizeIsGiven) {
   const auto folder = FreshFolder("WindowStateRun");
-  const auto shot = folder / "shot.png", file = folder / WINDOW_STATE_FILE;
+  const auto shot = folder / "shot.png", file = folder / kWindowStateFile;
   auto run = [&](std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--frames", "3", "--ads", "off", "--prefs", folder.string(),
-                                     "--screenshot", shot.string()};
+    std::vector<std::string> args = {
+        "--frames", "3", "--ads", "off", "--prefs", folder.string(), "--screenshot", shot.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunTessellon(args, DUMMY_WINDOW);
+    return RunTessellon(args, kDummyWindow);
   };
 
   // The first run: the default size, remembered when it closes.
@@ -195,19 +195,19 @@ TEST(WindowStateRun, TheWindowOpensAsItLastClosedUnlessSizeIsGiven) {
   result = run({});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(PngSize(shot), std::make_pair(700u, 500u));
-  EXPECT_EQ(ParseWindowState(ReadFile(file), DEFAULTS), State(700, 500, 30, 40, false));
+  EXPECT_EQ(ParseWindowState(ReadFile(file), kDefaults), State(700, 500, 30, 40, false));
 
   // --size wins, and is what is remembered then.
   result = run({"--size", "600x400"});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(PngSize(shot), std::make_pair(600u, 400u));
-  EXPECT_EQ(ParseWindowState(ReadFile(file), DEFAULTS).width, 600);
+  EXPECT_EQ(ParseWindowState(ReadFile(file), kDefaults).width, 600);
 
   // Full screen is remembered with the size to come back to.
   WriteFile(file, R"({"width": 700, "height": 500, "fullscreen": true})");
   result = run({});
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  saved = ParseWindowState(ReadFile(file), DEFAULTS);
+  saved = ParseWindowState(ReadFile(file), kDefaults);
   EXPECT_TRUE(saved.fullscreen);
   EXPECT_EQ(saved.width, 700);
   EXPECT_EQ(saved.height, 500);
@@ -222,8 +222,8 @@ TEST(WindowStateRun, TheWindowOpensAsItLastClosedUnlessSizeIsGiven) {
 
   // A headless run neither reads nor writes it.
   WriteFile(file, R"({"width": 700, "height": 500})");
-  result = RunTessellon({"--headless", "--frames", "2", "--prefs", folder.string(),
-                         "--screenshot", shot.string()});
+  result = RunTessellon(
+      {"--headless", "--frames", "2", "--prefs", folder.string(), "--screenshot", shot.string()});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u));
   EXPECT_EQ(ReadFile(file), R"({"width": 700, "height": 500})");

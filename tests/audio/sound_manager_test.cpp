@@ -25,7 +25,7 @@ using Platform::AudioClipPtr;
 using Platform::EventBus;
 using Platform::Headless::HeadlessAudio;
 
-constexpr const char* MUSIC = "music";
+constexpr const char* kMusic = "music";
 
 // Stand-ins for the recorded clips: silence of the right length, named for the record.
 AudioClipPtr Clip(const std::string& name, double seconds) {
@@ -63,7 +63,7 @@ class SoundManagerTest : public testing::Test {
   }
   static SoundManager& AddSound(Platform::SceneObject& object, int effectCount = 5) {
     SoundManager& sound = object.Add<SoundManager>();
-    sound.SetBackgroundMusic(Clip(MUSIC, 30));
+    sound.SetBackgroundMusic(Clip(kMusic, 30));
     sound.SetSoundEffects(Effects(effectCount));
     return sound;
   }
@@ -88,7 +88,7 @@ class SoundManagerTest : public testing::Test {
     return std::find(active.begin(), active.end(), voice) != active.end();
   }
   bool MusicSounding() {
-    const auto music = Started(MUSIC);
+    const auto music = Started(kMusic);
     return !music.empty() && Sounding(music.back().voice);
   }
 
@@ -102,8 +102,8 @@ TEST_F(SoundManagerTest, SourcesCarryTheirSettingsIntoWhatPlays) {
   _app->RunFrame();
   sound.PlaySound(SoundEffects::BUTTON_CLICK);
 
-  ASSERT_EQ(Started(MUSIC).size(), 1u);
-  const Platform::VoiceRequest music = Started(MUSIC)[0].request;
+  ASSERT_EQ(Started(kMusic).size(), 1u);
+  const Platform::VoiceRequest music = Started(kMusic)[0].request;
   EXPECT_TRUE(music.loop);
   EXPECT_FALSE(music.oneShot);
   EXPECT_FLOAT_EQ(music.volume, 0.5f);
@@ -141,12 +141,12 @@ TEST_P(MusicAtStartTest, MusicFollowsTheSettingWhicheverManagerComesFirst) {
     CreateSound();
   } else {
     CreateSound();
-    EXPECT_TRUE(Started(MUSIC).empty()) << "no settings store yet: music unchanged";
+    EXPECT_TRUE(Started(kMusic).empty()) << "no settings store yet: music unchanged";
     CreateSettings(c.storedMusic);
   }
   _app->RunFrames(3);
   EXPECT_EQ(MusicSounding(), c.musicPlays);
-  EXPECT_EQ(Started(MUSIC).size(), c.musicPlays ? 1u : 0u);
+  EXPECT_EQ(Started(kMusic).size(), c.musicPlays ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,7 +166,7 @@ TEST_F(SoundManagerTest, EverySaveAppliesTheMusicSettingWithoutRestartingIt) {
 
   settings.Save();
   _app->RunFrame();
-  EXPECT_EQ(Started(MUSIC).size(), 1u) << "music still on: not restarted";
+  EXPECT_EQ(Started(kMusic).size(), 1u) << "music still on: not restarted";
   EXPECT_TRUE(MusicSounding());
 
   settings.SetMusicEnabled(false);
@@ -178,14 +178,14 @@ TEST_F(SoundManagerTest, EverySaveAppliesTheMusicSettingWithoutRestartingIt) {
   settings.SetMusicEnabled(true);
   settings.Save();
   EXPECT_TRUE(MusicSounding());
-  EXPECT_EQ(Started(MUSIC).size(), 2u);
+  EXPECT_EQ(Started(kMusic).size(), 2u);
 }
 
 TEST_F(SoundManagerTest, MusicHandedInAfterCreationFollowsTheSetting) {
   CreateSettings(true);
   SoundManager& sound = Scene().CreateObject("Sound").Add<SoundManager>();
   EXPECT_FALSE(MusicSounding());
-  sound.SetBackgroundMusic(Clip(MUSIC, 30));
+  sound.SetBackgroundMusic(Clip(kMusic, 30));
   EXPECT_TRUE(MusicSounding());
   sound.SetBackgroundMusic(Clip("other music", 30));
   EXPECT_FALSE(MusicSounding());
@@ -278,7 +278,7 @@ TEST_F(SoundManagerTest, ReenteringTheMainMenuKeepsOneManagerAndOneMusicVoice) {
     EXPECT_EQ(Scene().FindAll<SoundManager>().size(), 1u);
     EXPECT_EQ(Scene().FindAll<Platform::AudioSource>().size(), 2u);
   }
-  EXPECT_EQ(Started(MUSIC).size(), 1u);
+  EXPECT_EQ(Started(kMusic).size(), 1u);
   EXPECT_TRUE(MusicSounding());
   EXPECT_EQ(EventBus::Instance().ListenerCount(GameEvent::MUSIC_CHANGED), 1u);
 

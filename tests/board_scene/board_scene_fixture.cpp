@@ -24,7 +24,7 @@ namespace {
 
 std::vector<Platform::AudioClipPtr> EffectClips() {
   std::vector<Platform::AudioClipPtr> clips;
-  for (const std::string& name : EFFECT_CLIPS) {
+  for (const std::string& name : kEffectClips) {
     auto clip = std::make_shared<Platform::AudioClip>();
     clip->name = name;
     clip->samples.assign(4410, 0.0f);  // a tenth of a second
@@ -75,12 +75,12 @@ void BoardSceneFixture::UseRealEngine() {
 
 void BoardSceneFixture::StartGame(const GameSettings& settings, bool withSettingsStore) {
   Platform::Preferences& prefs = _app->Prefs();
-  prefs.SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(settings.mode));
-  prefs.SetInt(SettingsKeys::SELECTED_BOARD_SIZE, settings.boardSize);
-  prefs.SetInt(SettingsKeys::SELECTED_AI_LEVEL, settings.aiLevel);
-  prefs.SetInt(SettingsKeys::SELECTED_AI_TIME, settings.aiTime);
-  prefs.SetString(SettingsKeys::SOUND_EFFECTS_ENABLED, settings.soundEffects ? "True" : "False");
-  prefs.SetString(SettingsKeys::MUSIC_ENABLED, "False");
+  prefs.SetInt(SettingsKeys::kSelectedGameMode, static_cast<int>(settings.mode));
+  prefs.SetInt(SettingsKeys::kSelectedBoardSize, settings.boardSize);
+  prefs.SetInt(SettingsKeys::kSelectedAiLevel, settings.aiLevel);
+  prefs.SetInt(SettingsKeys::kSelectedAiTime, settings.aiTime);
+  prefs.SetString(SettingsKeys::kSoundEffectsEnabled, settings.soundEffects ? "True" : "False");
+  prefs.SetString(SettingsKeys::kMusicEnabled, "False");
   if (settings.editPreferences) settings.editPreferences(prefs);
 
   Platform::SceneObject& managers = _app->CurrentScene().CreateObject("Managers");

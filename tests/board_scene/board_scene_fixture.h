@@ -89,6 +89,6 @@ class BoardSceneFixture : public testing::Test {
 void SeedForAiPlayer(Platform::Application& app, int aiPlayer);
 
 // Names of the clips the fixture gives the sound manager, indexed by SoundEffects.
-inline const std::vector<std::string> EFFECT_CLIPS = {"move", "wrong", "end", "button", "ai"};
+inline const std::vector<std::string> kEffectClips = {"move", "wrong", "end", "button", "ai"};
 
 }  // namespace Corvanta::Tessellon::Testing

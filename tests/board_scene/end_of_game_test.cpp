@@ -11,9 +11,9 @@
 namespace Corvanta::Tessellon::Testing {
 namespace {
 
-const std::string GAME_OVER_PANEL = "/CanvasFront/GameOverPanel";
-const std::string VIEW_BOARD = GAME_OVER_PANEL + "/Table/Content/ViewBoardButton";
-const std::string RESULT = "/CanvasFront/ResultButton";
+const std::string kGameOverPanel = "/CanvasFront/GameOverPanel";
+const std::string kViewBoard = kGameOverPanel + "/Table/Content/ViewBoardButton";
+const std::string kResult = "/CanvasFront/ResultButton";
 
 class EndOfGameViewTest : public BoardSceneFixture {
  protected:
@@ -45,10 +45,10 @@ TEST_F(EndOfGameViewTest, TheLastLineAndItsBoxStayInViewForASecondBeforeTheResul
   Drag(14, 15);
   ASSERT_TRUE(Board().Squares().empty());
 
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS - 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds - 0.1);
   EXPECT_FALSE(Controller().IsGameOver());
   EXPECT_TRUE(Controller().IsEndPending());
-  EXPECT_FALSE(Active(GAME_OVER_PANEL));
+  EXPECT_FALSE(Active(kGameOverPanel));
   EXPECT_EQ(AdCount("show interstitial"), shown);
   EXPECT_EQ(Lines().back()->GetMaterial()->name, player == 1 ? "Player1Line" : "Player2Line");
   EXPECT_TRUE(Square(9).ActiveSelf());
@@ -56,7 +56,7 @@ TEST_F(EndOfGameViewTest, TheLastLineAndItsBoxStayInViewForASecondBeforeTheResul
 
   RunSeconds(0.2);
   EXPECT_TRUE(Controller().IsGameOver());
-  EXPECT_TRUE(Active(GAME_OVER_PANEL));
+  EXPECT_TRUE(Active(kGameOverPanel));
   EXPECT_EQ(Lines().back()->GetMaterial()->name, "NeutralLine");
 }
 
@@ -69,28 +69,28 @@ TEST_F(EndOfGameViewTest, APanelOpenedDuringThePauseHoldsTheEndUntilItCloses) {
   Controller().ShowSettingsPanel(false);
   RunSeconds(0.5);  // the settings panel's hiding, then part of the pause
   EXPECT_FALSE(Controller().IsGameOver());
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS);
+  RunSeconds(BoardSceneController::kLastLineSeconds);
   EXPECT_TRUE(Controller().IsGameOver());
 }
 
 TEST_F(EndOfGameViewTest, ThePanelMovesAsideForTheFinalBoardAndComesBack) {
   PlayAllButTheLastLine();
-  EXPECT_FALSE(Active(RESULT));
+  EXPECT_FALSE(Active(kResult));
   Drag(14, 15);
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
-  ASSERT_TRUE(Active(GAME_OVER_PANEL));
-  EXPECT_FALSE(Active(RESULT));  // nothing to bring back while the result is in view
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
+  ASSERT_TRUE(Active(kGameOverPanel));
+  EXPECT_FALSE(Active(kResult));  // nothing to bring back while the result is in view
 
-  Click(VIEW_BOARD);
+  Click(kViewBoard);
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(GAME_OVER_PANEL));
-  EXPECT_TRUE(Active(RESULT));
-  const std::string winner = TextAt(GAME_OVER_PANEL + "/Table/Content/WinnerText");
+  EXPECT_FALSE(Active(kGameOverPanel));
+  EXPECT_TRUE(Active(kResult));
+  const std::string winner = TextAt(kGameOverPanel + "/Table/Content/WinnerText");
 
-  Click(RESULT);
-  EXPECT_TRUE(Active(GAME_OVER_PANEL));
-  EXPECT_FALSE(Active(RESULT));
-  EXPECT_EQ(TextAt(GAME_OVER_PANEL + "/Table/Content/WinnerText"), winner);
+  Click(kResult);
+  EXPECT_TRUE(Active(kGameOverPanel));
+  EXPECT_FALSE(Active(kResult));
+  EXPECT_EQ(TextAt(kGameOverPanel + "/Table/Content/WinnerText"), winner);
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_THAT(Sounds(), testing::Contains("button"));
 }
@@ -98,14 +98,14 @@ TEST_F(EndOfGameViewTest, ThePanelMovesAsideForTheFinalBoardAndComesBack) {
 TEST_F(EndOfGameViewTest, TheResultControlStaysHiddenBehindAnotherPanel) {
   PlayAllButTheLastLine();
   Drag(14, 15);
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   Controller().ShowSettingsPanel(true);  // hides the game-over panel first
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(GAME_OVER_PANEL));
-  EXPECT_FALSE(Active(RESULT));
+  EXPECT_FALSE(Active(kGameOverPanel));
+  EXPECT_FALSE(Active(kResult));
   Controller().ShowSettingsPanel(false);
   RunSeconds(0.5);
-  EXPECT_TRUE(Active(RESULT));
+  EXPECT_TRUE(Active(kResult));
 }
 
 }  // namespace

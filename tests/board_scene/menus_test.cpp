@@ -60,7 +60,7 @@ TEST_F(MenusTest, BackWithTheSettingsPanelOpenOnlyHidesIt) {
 TEST_F(MenusTest, BackAfterTheEndLeavesForTheMainMenu) {
   StartGame({});
   Board().Squares().clear();
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   ASSERT_TRUE(Open("GameOverPanel"));
   Back();
   RunSeconds(0.5);
@@ -70,7 +70,7 @@ TEST_F(MenusTest, BackAfterTheEndLeavesForTheMainMenu) {
 TEST_F(MenusTest, MenuHidesEveryPanelOpensTheSettingsAndThenHidesThem) {
   StartGame({});
   Board().Squares().clear();
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   Menu();
   EXPECT_FALSE(IsShown("GameOverPanel"));
   EXPECT_TRUE(IsShown("SettingsPanel"));
@@ -109,7 +109,7 @@ class RestartTest : public MenusTest, public testing::WithParamInterface<Restart
     if (c.lineDrawn) Drag(0, 1);
     if (c.gameOver) {
       Board().Squares().clear();
-      RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+      RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
       ASSERT_TRUE(Controller().IsGameOver());
     }
     App().CurrentScene().CreateObject("SceneOfTheFirstGame");
@@ -133,7 +133,9 @@ TEST_P(RestartTest, AGameInProgressAsksFirstAndOtherwiseRestartsAtOnce) {
     return;
   }
   EXPECT_EQ(TextAt("/CanvasFront/RestartPanel/Table/Content/Text"), Text("RestartGameText"));
-  App().CurrentScene().Get("/CanvasFront/RestartPanel/Table/Footer/btn_yes")
+  App()
+      .CurrentScene()
+      .Get("/CanvasFront/RestartPanel/Table/Footer/btn_yes")
       .Get<Platform::Button>()
       .Click();
   RunSeconds(0.5);
@@ -163,7 +165,9 @@ TEST_F(MenusTest, NoAndBackToTheRestartQuestionKeepTheGame) {
     if (back)
       Back();
     else
-      App().CurrentScene().Get("/CanvasFront/RestartPanel/Table/Footer/btn_no")
+      App()
+          .CurrentScene()
+          .Get("/CanvasFront/RestartPanel/Table/Footer/btn_no")
           .Get<Platform::Button>()
           .Click();
     RunSeconds(0.5);
@@ -189,14 +193,16 @@ class SavedSizeTest : public MenusTest, public testing::WithParamInterface<Saved
 TEST_P(SavedSizeTest, ASavedBoardSizeRestartsOnlyWhenItChangedOutsideOnline) {
   const SavedSizeCase& c = GetParam();
   StartGame({.mode = c.mode, .boardSize = 5});
-  Controller().DrawLine({0, 0, 0}, {1, 0, 0}, BoardSceneController::PLAYER1_LINE_COLOR);
+  Controller().DrawLine({0, 0, 0}, {1, 0, 0}, BoardSceneController::kPlayer1LineColor);
   SettingsManager::Instance()->SetSelectedBoardSize(c.savedSize);
   SettingsManager::Instance()->Save();
   RunSeconds(0.5);
   // A line is drawn: a new size asks before the game is thrown away.
   EXPECT_EQ(Open("RestartPanel"), c.reloads);
   if (c.reloads) {
-    App().CurrentScene().Get("/CanvasFront/RestartPanel/Table/Footer/btn_yes")
+    App()
+        .CurrentScene()
+        .Get("/CanvasFront/RestartPanel/Table/Footer/btn_yes")
         .Get<Platform::Button>()
         .Click();
     RunSeconds(0.5);

@@ -14,9 +14,9 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr Platform::Color RED_BOX = Platform::Color::FromBytes(255, 100, 100, 255);
-constexpr Platform::Color BLUE_BOX = Platform::Color::FromBytes(91, 122, 233, 255);
-constexpr Platform::Vector3 ORIGIN{0, 0, 0};
+constexpr Platform::Color kRedBox = Platform::Color::FromBytes(255, 100, 100, 255);
+constexpr Platform::Color kBlueBox = Platform::Color::FromBytes(91, 122, 233, 255);
+constexpr Platform::Vector3 kOrigin{0, 0, 0};
 
 class MovesTest : public BoardSceneFixture {
  protected:
@@ -62,14 +62,15 @@ TEST_P(RefusedDragTest, PlaysWrongMoveDrawsNothingAndClearsTheDragLine) {
   EXPECT_EQ(Controller().CurrentPlayer(), player);
   EXPECT_EQ(Board().Player1Score() + Board().Player2Score(), 0);
   EXPECT_FALSE(Controller().IsDragging());
-  EXPECT_THAT(DragLineOf(c.from).Positions(), ElementsAre(ORIGIN, ORIGIN));
+  EXPECT_THAT(DragLineOf(c.from).Positions(), ElementsAre(kOrigin, kOrigin));
 
   // Besides the sound, the refused stroke is marked for a moment, from the start dot.
   Platform::SceneObject& mark = App().CurrentScene().Get("/RefusedMark");
   EXPECT_TRUE(mark.ActiveSelf());
   const Platform::Vector3 start = Dot(c.from).Position();
-  EXPECT_EQ(mark.Get<Platform::LineStrip>().GetPosition(0), (Platform::Vector3{start.x, start.y, 0}));
-  RunSeconds(BoardSceneController::REFUSAL_SECONDS + 0.05);
+  EXPECT_EQ(mark.Get<Platform::LineStrip>().GetPosition(0),
+            (Platform::Vector3{start.x, start.y, 0}));
+  RunSeconds(BoardSceneController::kRefusalSeconds + 0.05);
   EXPECT_FALSE(mark.ActiveSelf());
 }
 
@@ -92,7 +93,7 @@ TEST_F(MovesTest, PressOnAFullDotRefusesAndPressBesideTheBoardDoesNothing) {
   EXPECT_TRUE(mark.ActiveSelf());  // the full dot is marked
   EXPECT_EQ(mark.Position().x, Dot(0).Position().x);
   EXPECT_EQ(mark.Position().y, Dot(0).Position().y);
-  RunSeconds(BoardSceneController::REFUSAL_SECONDS + 0.05);
+  RunSeconds(BoardSceneController::kRefusalSeconds + 0.05);
   EXPECT_FALSE(mark.ActiveSelf());
 
   Backend().RecordedAudio().ClearRecord();
@@ -140,7 +141,7 @@ TEST_F(MovesTest, CompletingABoxScoresItAndKeepsTheTurn) {
   Drag(1, 6);  // player 2 completes box 1
   EXPECT_EQ(Board().Player2Score(), 1);
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
-  EXPECT_EQ(BoxColor(1), BLUE_BOX);
+  EXPECT_EQ(BoxColor(1), kBlueBox);
   EXPECT_FALSE(TextShown(1));
   EXPECT_TRUE(TextShown(2));
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText"), "1");
@@ -155,8 +156,8 @@ TEST_F(MovesTest, OneLineCompletingTwoBoxesScoresBoth) {
   Drag(1, 6);
   EXPECT_EQ(Board().Player1Score(), 2);
   EXPECT_EQ(Controller().CurrentPlayer(), 1);
-  EXPECT_EQ(BoxColor(1), RED_BOX);
-  EXPECT_EQ(BoxColor(2), RED_BOX);
+  EXPECT_EQ(BoxColor(1), kRedBox);
+  EXPECT_EQ(BoxColor(2), kRedBox);
   EXPECT_EQ(TextAt("/CanvasFront/Scores/Player1ScorePanel/PlayerScoreText"), "2");
 }
 
@@ -207,7 +208,7 @@ TEST_F(MovesTest, TheLastBoxEndsTheGameOnceTheLastLineHasBeenInView) {
   for (auto [a, b] : segments) Drag(a, b);
   EXPECT_TRUE(Board().Squares().empty());
   EXPECT_FALSE(Controller().IsGameOver());
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_EQ(Board().Player1Score() + Board().Player2Score(), 9);
 }

@@ -13,7 +13,7 @@
 namespace Corvanta::Tessellon::Testing {
 namespace {
 
-constexpr const char* DEQUEUE = "_executeOnMainThread.Dequeue";
+constexpr const char* kDequeue = "_executeOnMainThread.Dequeue";
 
 // Raises `event` the way the online layer may: on a thread of its own.
 void RaiseOnAnotherThread(const char* event) {
@@ -34,11 +34,11 @@ class OnlineEventsTest : public BoardSceneFixture {
 TEST_F(OnlineEventsTest, MatchUpdatedLogsAndQueuesAnActionThatChangesNothing) {
   RaiseOnAnotherThread(GameEvent::MATCH_UPDATED);
   EXPECT_EQ(LogCount("OnMatchUpdated"), 1);
-  EXPECT_EQ(LogCount(DEQUEUE), 0);
+  EXPECT_EQ(LogCount(kDequeue), 0);
   EXPECT_EQ(Controller().ExecuteOnMainThread().Count(), 1u);
 
   RunFrames(1);
-  EXPECT_EQ(LogCount(DEQUEUE), 1);
+  EXPECT_EQ(LogCount(kDequeue), 1);
   EXPECT_TRUE(Controller().ExecuteOnMainThread().Empty());
   EXPECT_TRUE(Lines().empty());
   EXPECT_EQ(Controller().CurrentPlayer(), 1);
@@ -64,7 +64,7 @@ TEST_F(OnlineEventsTest, EachGameOverEndsTheGameInTheNextFrameEvenBehindAPanel) 
   const int before = requests();
   RaiseOnAnotherThread(GameEvent::GAME_OVER);
   RunFrames(1);
-  EXPECT_EQ(LogCount(DEQUEUE), 2);
+  EXPECT_EQ(LogCount(kDequeue), 2);
   EXPECT_EQ(requests(), before + 1);
 }
 
@@ -76,7 +76,7 @@ TEST_P(OfflineEventsTest, TheOnlineEventsReachNoController) {
   RaiseOnAnotherThread(GameEvent::GAME_OVER);
   RunFrames(1);
   EXPECT_EQ(LogCount("OnMatchUpdated"), 0);
-  EXPECT_EQ(LogCount(DEQUEUE), 0);
+  EXPECT_EQ(LogCount(kDequeue), 0);
   EXPECT_FALSE(Controller().IsGameOver());
 }
 

@@ -15,13 +15,13 @@ namespace {
 using testing::Contains;
 using testing::Not;
 
-constexpr Platform::Color PLAYER1 = Platform::Color::FromBytes(255, 77, 77, 255);
-constexpr Platform::Color PLAYER2 = Platform::Color::FromBytes(77, 77, 255, 255);
-constexpr Platform::Color DISABLED = Platform::Color::FromBytes(200, 200, 200, 255);
+constexpr Platform::Color kPlayer1 = Platform::Color::FromBytes(255, 77, 77, 255);
+constexpr Platform::Color kPlayer2 = Platform::Color::FromBytes(77, 77, 255, 255);
+constexpr Platform::Color kDisabled = Platform::Color::FromBytes(200, 200, 200, 255);
 
-const std::string SCORES = "/CanvasFront/Scores/";
-const std::string TURN = SCORES + "TurnInfoText";
-const std::string PANEL = "/CanvasFront/GameOverPanel/Table/Content/";
+const std::string kScores = "/CanvasFront/Scores/";
+const std::string kTurn = kScores + "TurnInfoText";
+const std::string kPanel = "/CanvasFront/GameOverPanel/Table/Content/";
 
 class ScoresTest : public BoardSceneFixture {
  protected:
@@ -36,13 +36,13 @@ class ScoresTest : public BoardSceneFixture {
     Board().SetPlayer1Score(score1);
     Board().SetPlayer2Score(score2);
     Board().Squares().clear();
-    RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.1);
+    RunSeconds(BoardSceneController::kLastLineSeconds + 0.1);
     ASSERT_TRUE(Controller().IsGameOver());
   }
   void ExpectHighlight(Platform::Color player1, Platform::Color player2) {
     for (const char* text : {"PlayerText", "PlayerScoreText"}) {
-      EXPECT_EQ(TextColorAt(SCORES + "Player1ScorePanel/" + text), player1) << text;
-      EXPECT_EQ(TextColorAt(SCORES + "Player2ScorePanel/" + text), player2) << text;
+      EXPECT_EQ(TextColorAt(kScores + "Player1ScorePanel/" + text), player1) << text;
+      EXPECT_EQ(TextColorAt(kScores + "Player2ScorePanel/" + text), player2) << text;
     }
   }
   bool GameOverPanelOpen() {
@@ -72,21 +72,21 @@ TEST_P(EndOfGameTest, WritesTheResultAndOpensTheGameOverPanel) {
   EndWith(c.score1, c.score2);
 
   EXPECT_TRUE(Controller().IsGameOver());
-  EXPECT_EQ(TextAt(TURN), c.turnLine);
+  EXPECT_EQ(TextAt(kTurn), c.turnLine);
   ASSERT_TRUE(GameOverPanelOpen());
-  EXPECT_EQ(TextAt(PANEL + "WinnerText"), c.winner);
-  EXPECT_EQ(TextAt(PANEL + "Player1RatingText"), c.label1);
-  EXPECT_EQ(TextAt(PANEL + "Player2RatingText"), c.label2);
-  EXPECT_EQ(TextAt(PANEL + "Player1RatingValue"), std::to_string(c.score1));
-  EXPECT_EQ(TextAt(PANEL + "Player2RatingValue"), std::to_string(c.score2));
-  EXPECT_EQ(TextAt(PANEL + "WinReasonText"), "End reason:");
-  EXPECT_EQ(TextAt(PANEL + "WinReasonValue"), c.reason);
+  EXPECT_EQ(TextAt(kPanel + "WinnerText"), c.winner);
+  EXPECT_EQ(TextAt(kPanel + "Player1RatingText"), c.label1);
+  EXPECT_EQ(TextAt(kPanel + "Player2RatingText"), c.label2);
+  EXPECT_EQ(TextAt(kPanel + "Player1RatingValue"), std::to_string(c.score1));
+  EXPECT_EQ(TextAt(kPanel + "Player2RatingValue"), std::to_string(c.score2));
+  EXPECT_EQ(TextAt(kPanel + "WinReasonText"), "End reason:");
+  EXPECT_EQ(TextAt(kPanel + "WinReasonValue"), c.reason);
   EXPECT_FALSE(App()
                    .CurrentScene()
                    .Get("/CanvasFront/GameOverPanel/Table/Footer/OnlineButtons")
                    .ActiveSelf());
   EXPECT_THAT(Sounds(), testing::ElementsAre("end"));
-  ExpectHighlight(PLAYER1, PLAYER2);
+  ExpectHighlight(kPlayer1, kPlayer2);
 
   // The board takes no more input.
   Backend().RecordedAudio().ClearRecord();
@@ -122,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScoresTest, OnlineEndFreezesAndLightsButWritesNothing) {
   StartGame({.mode = GameMode::Online});
   Controller().DrawLine(Dot(0).Position(), Dot(1).Position(),
-                        BoardSceneController::PLAYER1_LINE_COLOR);
-  const std::string turnLine = TextAt(TURN);
+                        BoardSceneController::kPlayer1LineColor);
+  const std::string turnLine = TextAt(kTurn);
   Controller().GameOver();
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_EQ(Lines().back()->GetMaterial()->name, "NeutralLine");
-  ExpectHighlight(PLAYER1, PLAYER2);
-  EXPECT_EQ(TextAt(TURN), turnLine);
+  ExpectHighlight(kPlayer1, kPlayer2);
+  EXPECT_EQ(TextAt(kTurn), turnLine);
   EXPECT_THAT(Sounds(), Not(Contains("end")));
   EXPECT_FALSE(GameOverPanelOpen());
 }
@@ -167,9 +167,9 @@ TEST_F(ScoresTest, TheComputerOnTurnIsHighlightedAndNamed) {
   FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
   StartGame({.mode = GameMode::SinglePlayer, .aiTime = 5, .aiPlayer = 2});
   Drag(0, 1);
-  EXPECT_EQ(TextAt(TURN), "Computer's turn to play");
-  ExpectHighlight(DISABLED, PLAYER2);
-  EXPECT_EQ(TextAt(SCORES + "Player2ScorePanel/PlayerText"), "Computer");
+  EXPECT_EQ(TextAt(kTurn), "Computer's turn to play");
+  ExpectHighlight(kDisabled, kPlayer2);
+  EXPECT_EQ(TextAt(kScores + "Player2ScorePanel/PlayerText"), "Computer");
 }
 
 // After the end a language change writes the result again in the new language, on the turn
@@ -187,22 +187,22 @@ TEST_P(RefreshAfterTheEndTest, ALanguageChangeAfterTheEndRewritesTheResult) {
   const GameMode mode = GetParam();
   Start(mode, 2);
   EndWith(5, 4);
-  const std::string englishTurnLine = TextAt(TURN);
+  const std::string englishTurnLine = TextAt(kTurn);
   I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
 
   const bool computer = mode == GameMode::SinglePlayer;
   const std::string winner = computer ? Text("YouWon") : Formatted("PlayerWonFormat", 1);
-  EXPECT_EQ(TextAt(TURN), Text("GameOver") + ". " + winner + (computer ? "." : ""));
-  EXPECT_NE(TextAt(TURN), englishTurnLine);
-  ExpectHighlight(PLAYER1, PLAYER2);
-  EXPECT_EQ(TextAt(PANEL + "WinnerText"), winner);
-  EXPECT_EQ(TextAt(PANEL + "WinReasonValue"), Text("WinByScore"));
-  EXPECT_EQ(TextAt(PANEL + "Player1RatingText"),
+  EXPECT_EQ(TextAt(kTurn), Text("GameOver") + ". " + winner + (computer ? "." : ""));
+  EXPECT_NE(TextAt(kTurn), englishTurnLine);
+  ExpectHighlight(kPlayer1, kPlayer2);
+  EXPECT_EQ(TextAt(kPanel + "WinnerText"), winner);
+  EXPECT_EQ(TextAt(kPanel + "WinReasonValue"), Text("WinByScore"));
+  EXPECT_EQ(TextAt(kPanel + "Player1RatingText"),
             computer ? Text("YourScore") : Formatted("PlayerScoreFormat", 1));
-  EXPECT_EQ(TextAt(PANEL + "Player1RatingValue"), "5");
+  EXPECT_EQ(TextAt(kPanel + "Player1RatingValue"), "5");
   EXPECT_EQ(TextAt("/CanvasFront/GameOverPanel/Table/Footer/NormalButtons/btn_reload/Text"),
             Text("RestartButton"));
-  EXPECT_EQ(TextAt(PANEL + "ViewBoardButton/Text"), Text("ViewBoardButton"));
+  EXPECT_EQ(TextAt(kPanel + "ViewBoardButton/Text"), Text("ViewBoardButton"));
   EXPECT_EQ(TextAt("/CanvasFront/ResultButton/Text"), Text("ShowResultButton"));
 }
 
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefreshAfterTheEndTest,
 TEST_F(ScoresTest, BeforeTheEndALanguageChangeRewritesTheTurnLine) {
   Start(GameMode::Multiplayer);
   I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
-  EXPECT_EQ(TextAt(TURN), "Turno del Jugador 1");
-  ExpectHighlight(PLAYER1, DISABLED);
+  EXPECT_EQ(TextAt(kTurn), "Turno del Jugador 1");
+  ExpectHighlight(kPlayer1, kDisabled);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ using FakeTsGame::Search;
 
 constexpr int32_t H = 0;
 // The computer's answer: the line between dots 0 and 1, on a board of any size.
-const std::vector<int32_t> ANSWER_0_1 = {1, 1, 0, H};
+const std::vector<int32_t> kAnswer0_1 = {1, 1, 0, H};
 
 // Waits on the condition itself; the bound only keeps a broken build from hanging.
 bool EverySearchThreadEnds(std::chrono::seconds bound = std::chrono::seconds(30)) {
@@ -47,7 +47,7 @@ struct StoredValue {
   int32_t boardSize, aiTime, aiLevel;
 };
 
-const StoredValue STORED_VALUES[] = {
+const StoredValue kStoredValues[] = {
     {"IntMin", INT32_MIN, 4, 1, 2}, {"MinusOne", -1, 4, 1, 2},
     {"Zero", 0, 4, 1, 2},           {"Two", 2, 4, 1, 2},
     {"Three", 3, 4, 1, 2},          {"Seven", 7, 6, 5, 10},
@@ -93,7 +93,7 @@ TEST_P(StoredSettingTest, IsUsedShownAndSavedAsTheNearestOfferedValue) {
   const int32_t expected = key == Key::BoardSize ? size : key == Key::AiTime ? time : level;
 
   FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
-  FakeTsGame::SetBuffer(ANSWER_0_1);
+  FakeTsGame::SetBuffer(kAnswer0_1);
   StartGame({.mode = GameMode::SinglePlayer,
              .aiPlayer = aiPlayer,
              .editPreferences = [&](Platform::Preferences& prefs) {
@@ -131,13 +131,12 @@ TEST_P(StoredSettingTest, IsUsedShownAndSavedAsTheNearestOfferedValue) {
   // Shown: the settings panel opens on the value used.
   Controller().ShowSettingsPanel(true);
   RunFrames(1);
-  EXPECT_EQ(PickerValue<BoardSizeComboBox>(SettingsPanelController::BOARD_SIZE_PICKER_PATH), size);
-  EXPECT_EQ(PickerValue<AiTimeComboBox>(SettingsPanelController::AI_TIME_PICKER_PATH), time);
-  EXPECT_EQ(PickerValue<AiLevelComboBox>(SettingsPanelController::AI_LEVEL_PICKER_PATH), level);
-  EXPECT_EQ(
-      TextAt("/CanvasFront/SettingsPanel/" +
-             std::string(SettingsPanelController::BOARD_SIZE_PICKER_PATH) + "/InputField/Text"),
-      std::to_string(size) + "x" + std::to_string(size) + " Board");
+  EXPECT_EQ(PickerValue<BoardSizeComboBox>(SettingsPanelController::kBoardSizePickerPath), size);
+  EXPECT_EQ(PickerValue<AiTimeComboBox>(SettingsPanelController::kAiTimePickerPath), time);
+  EXPECT_EQ(PickerValue<AiLevelComboBox>(SettingsPanelController::kAiLevelPickerPath), level);
+  EXPECT_EQ(TextAt("/CanvasFront/SettingsPanel/" +
+                   std::string(SettingsPanelController::kBoardSizePickerPath) + "/InputField/Text"),
+            std::to_string(size) + "x" + std::to_string(size) + " Board");
 
   // Saved: as shown, and the board is not reloaded for it.
   App()
@@ -153,7 +152,7 @@ TEST_P(StoredSettingTest, IsUsedShownAndSavedAsTheNearestOfferedValue) {
 INSTANTIATE_TEST_SUITE_P(
     KeysAndValues, StoredSettingTest,
     testing::Combine(testing::Values(Key::BoardSize, Key::AiTime, Key::AiLevel),
-                     testing::ValuesIn(STORED_VALUES), testing::Values(1, 2)),
+                     testing::ValuesIn(kStoredValues), testing::Values(1, 2)),
     [](const testing::TestParamInfo<StoredCase>& info) {
       return std::string(KeyName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name +
              (std::get<2>(info.param) == 1 ? "_ComputerFirst" : "_ComputerSecond");

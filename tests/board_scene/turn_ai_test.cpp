@@ -16,16 +16,16 @@ namespace {
 using FakeTsGame::Search;
 using testing::ElementsAre;
 
-constexpr double STEP = 1.0 / 60.0;  // the headless frame step
-constexpr double EPS = 1e-6;
-const std::string TURN = "/CanvasFront/Scores/TurnInfoText";
+constexpr double kStep = 1.0 / 60.0;  // the headless frame step
+constexpr double kEps = 1e-6;
+const std::string kTurn = "/CanvasFront/Scores/TurnInfoText";
 
 // Engine records (s, t, direction) of segments on a board of side 5.
 constexpr int32_t H = 0, V = 1;
-const std::vector<int32_t> SEG_0_1 = {1, 0, H};
-const std::vector<int32_t> SEG_1_2 = {2, 0, H};
-const std::vector<int32_t> SEG_1_6 = {1, 1, V};
-const std::vector<int32_t> SEG_10_11 = {1, 2, H};
+const std::vector<int32_t> kSeg0_1 = {1, 0, H};
+const std::vector<int32_t> kSeg1_2 = {2, 0, H};
+const std::vector<int32_t> kSeg1_6 = {1, 1, V};
+const std::vector<int32_t> kSeg10_11 = {1, 2, H};
 
 std::vector<int32_t> Answer(std::initializer_list<std::vector<int32_t>> records) {
   std::vector<int32_t> words = {static_cast<int32_t>(records.size())};
@@ -83,8 +83,8 @@ TEST_P(ThinkingTimeTest, TheStopComesAfterTenWaitsPerSecondOfAiTime) {
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
 
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
-  EXPECT_GE(stop - start, aiTime - EPS);
-  EXPECT_LE(stop - start, aiTime + aiTime * 10 * STEP + STEP);
+  EXPECT_GE(stop - start, aiTime - kEps);
+  EXPECT_LE(stop - start, aiTime + aiTime * 10 * kStep + kStep);
   FinishComputerTurn();
   EXPECT_EQ(CallCount("TsGame_MyMove"), 1u);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(AiTimes, ThinkingTimeTest, testing::Values(1, 10));
 
 TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater) {
   FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
-  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1, /*aiTime=*/5);
   RunSeconds(0.25);
   ReleaseTheSearch();
@@ -103,10 +103,10 @@ TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater)
   const double ended = App().Time();
 
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
-  EXPECT_LE(stop - ended, 0.1 + STEP + EPS);  // the next check of the thinking wait
+  EXPECT_LE(stop - ended, 0.1 + kStep + kEps);  // the next check of the thinking wait
   const double line = TimeOfLine(1);
-  EXPECT_GE(line - stop, 0.5 - EPS);
-  EXPECT_LE(line - stop, 0.5 + STEP + EPS);  // no stop wait
+  EXPECT_GE(line - stop, 0.5 - kEps);
+  EXPECT_LE(line - stop, 0.5 + kStep + kEps);  // no stop wait
   FinishComputerTurn();
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
 }
@@ -114,7 +114,7 @@ TEST_F(TurnAITest, ASearchEndingEarlyIsStillStoppedOnceAndDrawnHalfASecondLater)
 // Ten waits per second of this time pass 32 bits: the count must not wrap round to a stop at once.
 TEST_F(TurnAITest, AStoredAiTimeBeyondThirtyTwoBitsOfWaitsKeepsThinking) {
   FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
-  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1, /*aiTime=*/300'000'000);
   RunSeconds(2);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 0u);
@@ -126,23 +126,23 @@ TEST_F(TurnAITest, AStoredAiTimeBeyondThirtyTwoBitsOfWaitsKeepsThinking) {
 }
 
 TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
-  FakeTsGame::SetBuffer(Answer({SEG_0_1, SEG_1_2, SEG_10_11}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1, kSeg1_2, kSeg10_11}));
   Start(/*aiPlayer=*/1);
   for (auto [a, b] : {std::pair{0, 5}, {5, 6}, {1, 6}, {6, 7}, {2, 7}}) Predraw(a, b);
 
   const double first = TimeOfLine(1);
   EXPECT_EQ(Board().Player1Score(), 1);
-  EXPECT_EQ(TextAt(TURN), "Computer plays again");
+  EXPECT_EQ(TextAt(kTurn), "Computer plays again");
   const double second = TimeOfLine(2);
   EXPECT_EQ(Board().Player1Score(), 2);
-  EXPECT_EQ(TextAt(TURN), "Computer plays again");
+  EXPECT_EQ(TextAt(kTurn), "Computer plays again");
   const double third = TimeOfLine(3);
-  EXPECT_NEAR(second - first, 0.5, STEP + EPS);
-  EXPECT_NEAR(third - second, 0.5, STEP + EPS);
+  EXPECT_NEAR(second - first, 0.5, kStep + kEps);
+  EXPECT_NEAR(third - second, 0.5, kStep + kEps);
 
   EXPECT_FALSE(Controller().IsAIPlaying());
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
-  EXPECT_EQ(TextAt(TURN), "Your turn to play");
+  EXPECT_EQ(TextAt(kTurn), "Your turn to play");
   EXPECT_EQ(Board().Player1Score(), 2);
   EXPECT_EQ(Lines().back()->GetMaterial()->name, "Player1Line");
   EXPECT_THAT(Sounds(), ElementsAre("ai", "ai", "ai"));
@@ -151,7 +151,7 @@ TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
 }
 
 TEST_F(TurnAITest, TheComputerAsPlayer2ScoresTwoBoxesWithOneBlueLine) {
-  FakeTsGame::SetBuffer(Answer({SEG_1_6}));
+  FakeTsGame::SetBuffer(Answer({kSeg1_6}));
   Start(/*aiPlayer=*/2);
   for (auto [a, b] : {std::pair{0, 1}, {0, 5}, {5, 6}, {1, 2}, {2, 7}, {6, 7}}) Predraw(a, b);
   Drag(20, 21);  // the human passes the turn
@@ -170,11 +170,11 @@ TEST_F(TurnAITest, TheComputerAsPlayer2ScoresTwoBoxesWithOneBlueLine) {
 }
 
 TEST_F(TurnAITest, WithEffectsOffThePaceIsTheSame) {
-  FakeTsGame::SetBuffer(Answer({SEG_0_1, SEG_10_11}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1, kSeg10_11}));
   Start(/*aiPlayer=*/1, 1, /*soundEffects=*/false);
   const double first = TimeOfLine(1);
   const double second = TimeOfLine(2);
-  EXPECT_NEAR(second - first, 0.5, STEP + EPS);
+  EXPECT_NEAR(second - first, 0.5, kStep + kEps);
   EXPECT_THAT(Sounds(), testing::IsEmpty());
 }
 
@@ -190,11 +190,11 @@ TEST_P(EmptyAnswerTest, DrawsNothingAndPassesTheTurnAtOnce) {
   Start(/*aiPlayer=*/1);
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
   const double passed = TimeWhen([this] { return !Controller().IsAIPlaying(); });
-  EXPECT_LE(passed - stop, 0.1 + STEP + EPS);  // at most the stop wait
+  EXPECT_LE(passed - stop, 0.1 + kStep + kEps);  // at most the stop wait
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
   EXPECT_TRUE(Lines().empty());
   EXPECT_THAT(Sounds(), testing::IsEmpty());
-  EXPECT_EQ(TextAt(TURN), "Your turn to play");
+  EXPECT_EQ(TextAt(kTurn), "Your turn to play");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EmptyAnswerTest,
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, EmptyAnswerTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TurnAITest, AnUnmatchedRecordDrawsALineOfNoLengthAndTheTurnGoesOn) {
-  FakeTsGame::SetBuffer(Answer({{99, 0, H}, SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({{99, 0, H}, kSeg0_1}));
   Start(/*aiPlayer=*/1);
   FinishComputerTurn();
   const auto lines = Lines();
@@ -221,7 +221,7 @@ TEST_F(TurnAITest, AnUnmatchedRecordDrawsALineOfNoLengthAndTheTurnGoesOn) {
 
 TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
   FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
-  FakeTsGame::SetBuffer(Answer({SEG_0_1}));
+  FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1);
   RunSeconds(3);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);

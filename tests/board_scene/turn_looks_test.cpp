@@ -10,8 +10,8 @@
 namespace Corvanta::Tessellon::Testing {
 namespace {
 
-const std::string SCORES = "/CanvasFront/Scores/";
-const std::string CARD[] = {"", SCORES + "Player1ScorePanel/", SCORES + "Player2ScorePanel/"};
+const std::string kScores = "/CanvasFront/Scores/";
+const std::string kCard[] = {"", kScores + "Player1ScorePanel/", kScores + "Player2ScorePanel/"};
 
 class TurnLooksTest : public BoardSceneFixture {
  protected:
@@ -21,8 +21,8 @@ class TurnLooksTest : public BoardSceneFixture {
     EXPECT_THAT(LowContrastTexts(App().CurrentScene()), testing::IsEmpty());
   }
   void ExpectTurnMark(bool player1, bool player2) {
-    EXPECT_EQ(Active(CARD[1] + "TurnMark"), player1);
-    EXPECT_EQ(Active(CARD[2] + "TurnMark"), player2);
+    EXPECT_EQ(Active(kCard[1] + "TurnMark"), player1);
+    EXPECT_EQ(Active(kCard[2] + "TurnMark"), player2);
   }
 };
 
@@ -36,7 +36,7 @@ TEST_F(TurnLooksTest, EveryTextReadsInEveryStateOfTheCards) {
   ExpectReadable("player 2 on turn");
   ExpectTurnMark(false, true);
   Board().Squares().clear();
-  RunSeconds(BoardSceneController::LAST_LINE_SECONDS + 0.5);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.5);
   ASSERT_TRUE(Controller().IsGameOver());
   ExpectReadable("game over");
   ExpectTurnMark(false, false);
@@ -47,13 +47,13 @@ TEST_F(TurnLooksTest, TheComputerThinkingIsShownOnItsCardAndReads) {
   StartGame({.mode = GameMode::SinglePlayer, .aiTime = 5, .aiPlayer = 1});
   RunSeconds(0.3);
   ASSERT_TRUE(Controller().IsAIPlaying());
-  EXPECT_TRUE(Active(CARD[1] + "Thinking"));
-  EXPECT_FALSE(Active(CARD[2] + "Thinking"));
+  EXPECT_TRUE(Active(kCard[1] + "Thinking"));
+  EXPECT_FALSE(Active(kCard[2] + "Thinking"));
   ExpectReadable("the computer thinking");
   FakeTsGame::ReleaseSearches();
   FinishComputerTurn();
   RunFrames(1);
-  EXPECT_FALSE(Active(CARD[1] + "Thinking"));
+  EXPECT_FALSE(Active(kCard[1] + "Thinking"));
 }
 
 // In either seat the human's card carries the "You" badge; on one device neither does.
@@ -70,19 +70,19 @@ class SeatTest : public TurnLooksTest, public testing::WithParamInterface<SeatCa
 TEST_P(SeatTest, TheHumansCardIsMarkedAndWhoBeginsIsSaid) {
   const SeatCase& c = GetParam();
   FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
-  StartGame({.mode = c.mode,
-             .aiPlayer = c.aiPlayer > 0 ? std::optional<int>(c.aiPlayer) : std::nullopt});
-  EXPECT_EQ(Active(CARD[1] + "YouBadge"), c.badge1);
-  EXPECT_EQ(Active(CARD[2] + "YouBadge"), c.badge2);
+  StartGame(
+      {.mode = c.mode, .aiPlayer = c.aiPlayer > 0 ? std::optional<int>(c.aiPlayer) : std::nullopt});
+  EXPECT_EQ(Active(kCard[1] + "YouBadge"), c.badge1);
+  EXPECT_EQ(Active(kCard[2] + "YouBadge"), c.badge2);
   if (c.badge1 || c.badge2) {
-    EXPECT_EQ(TextAt(CARD[c.badge1 ? 1 : 2] + "YouBadge/Text"), Text("YouMarkText"));
+    EXPECT_EQ(TextAt(kCard[c.badge1 ? 1 : 2] + "YouBadge/Text"), Text("YouMarkText"));
   }
 
   EXPECT_EQ(Active("/CanvasFront/StartNotice"), c.notice != nullptr);
   if (c.notice == nullptr) return;
   EXPECT_EQ(TextAt("/CanvasFront/StartNotice/Text"), Text(c.notice));
   ExpectReadable("the start notice");
-  RunSeconds(BoardSceneController::START_NOTICE_SECONDS + 0.1);
+  RunSeconds(BoardSceneController::kStartNoticeSeconds + 0.1);
   EXPECT_FALSE(Active("/CanvasFront/StartNotice"));
 }
 

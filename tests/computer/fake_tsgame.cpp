@@ -1,5 +1,5 @@
-// A stand-in for the native engine: the six C entry points over a scripted
-// answer, recording every call. Built without TsGame_AddLine when
+// A stand-in for the native engine: the C entry points over scripted
+// answers, recording every call. Built without TsGame_AddLine when
 // FAKE_TSGAME_PARTIAL is defined, to test missing entry points.
 #include "fake_tsgame.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 struct Engine {
   bool stopRequested = false;
-  int searching = 0;  // TsGame_MyMove calls running on it
+  int searching = 0;  // TsGame_MyMove and TsGame_LineValues calls running on it
 };
 
 struct State {
@@ -30,6 +30,8 @@ struct State {
   uint64_t resets = 0;
   std::optional<std::vector<int32_t>> buffer;
   std::vector<int32_t> published;
+  std::optional<std::vector<int32_t>> lineValues;
+  std::vector<int32_t> publishedValues;
 };
 
 State& state() {
@@ -55,6 +57,7 @@ void Reset() {
   s.search = Search::ReturnsAtOnce;
   s.duration = {};
   s.buffer.reset();
+  s.lineValues.reset();
   ++s.releases;
   ++s.resets;
   s.changed.notify_all();
@@ -64,6 +67,39 @@ void SetBuffer(std::optional<std::vector<int32_t>> words) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.buffer = std::move(words);
+}
+
+void SetLineValues(std::optional<std::vector<int32_t>> words) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.lineValues = std::move(words);
+}
+
+// Waits as the scripted search does, then marks call `index` returned (unless a Reset came).
+static void RunSearch(std::unique_lock<std::mutex>& lock, size_t index, void* handle) {
+  auto& s = state();
+  // A share of the engine: Reset may forget it while this search waits.
+  auto engine = s.engines.count(handle) ? s.engines[handle] : nullptr;
+  if (engine) {
+    engine->stopRequested = false;
+    ++engine->searching;
+  }
+  const uint64_t releases = s.releases;
+  const uint64_t resets = s.resets;
+  auto released = [&] { return s.releases != releases; };
+  switch (s.search) {
+    case Search::ReturnsAtOnce:
+      break;
+    case Search::ReturnsAfter:
+      s.changed.wait_for(lock, s.duration, released);
+      break;
+    case Search::ReturnsWhenStopped:
+      s.changed.wait(lock, [&] { return released() || (engine && engine->stopRequested); });
+      break;
+  }
+  if (engine) --engine->searching;
+  if (s.resets == resets) s.calls[index].returned = true;
+  s.changed.notify_all();
 }
 
 void SetSearch(Search search, std::chrono::milliseconds duration) {
@@ -130,31 +166,20 @@ FAKE_EXPORT int32_t TsGame_MyMove(void* handle) {
   auto& s = state();
   std::unique_lock lock(s.mutex);
   const size_t index = Record(lock, "TsGame_MyMove", handle, {}, false);
-  // A share of the engine: Reset may forget it while this search waits.
-  auto engine = s.engines.count(handle) ? s.engines[handle] : nullptr;
-  if (engine) {
-    engine->stopRequested = false;
-    ++engine->searching;
-  }
-  const uint64_t releases = s.releases;
-  const uint64_t resets = s.resets;
-  auto released = [&] { return s.releases != releases; };
-  switch (s.search) {
-    case Search::ReturnsAtOnce:
-      break;
-    case Search::ReturnsAfter:
-      s.changed.wait_for(lock, s.duration, released);
-      break;
-    case Search::ReturnsWhenStopped:
-      s.changed.wait(lock, [&] { return released() || (engine && engine->stopRequested); });
-      break;
-  }
-  if (engine) --engine->searching;
-  if (s.resets == resets) s.calls[index].returned = true;
-  s.changed.notify_all();
+  RunSearch(lock, index, handle);
   return 1;
 }
 #endif
+
+FAKE_EXPORT const void* TsGame_LineValues(void* handle, int32_t milliseconds) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  const size_t index = Record(lock, "TsGame_LineValues", handle, {milliseconds}, false);
+  RunSearch(lock, index, handle);
+  if (!s.lineValues) return nullptr;
+  s.publishedValues = *s.lineValues;
+  return s.publishedValues.data();
+}
 
 FAKE_EXPORT int32_t TsGame_MyMoveStop(void* handle) {
   auto& s = state();

@@ -38,6 +38,10 @@ void Reset();
 // count that disagrees with the records is possible on purpose.
 void SetBuffer(std::optional<std::vector<int32_t>> words);
 
+// The buffer TsGame_LineValues returns, as 32-bit words (count, then five words a line);
+// none gives a null pointer. Its search ends as TsGame_MyMove's does.
+void SetLineValues(std::optional<std::vector<int32_t>> words);
+
 void SetSearch(Search search, std::chrono::milliseconds duration = {});
 
 // Lets every running search return now, whatever its kind.

@@ -6,8 +6,8 @@
 
 namespace Corvanta::Tessellon::Testing {
 
-inline constexpr const char* GENERATION_KEY = "Generation";
-inline constexpr const char* PAYLOAD_KEY = "Payload";
+inline constexpr const char* kGenerationKey = "Generation";
+inline constexpr const char* kPayloadKey = "Payload";
 
 // A text whose length and letters change with every generation (up to a few kilobytes, so a
 // save spans several writes' worth of pages).

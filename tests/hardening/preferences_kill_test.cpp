@@ -71,7 +71,7 @@ TEST(PreferencesKillTest, AWriterKilledWhileSavingLeavesAWholeGeneration) {
   std::string tmpl = (fs::temp_directory_path() / "tessellon-kill-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
   const fs::path folder(tmpl);
-  const fs::path file = folder / Platform::Preferences::FILE_NAME;
+  const fs::path file = folder / Platform::Preferences::kFileName;
   std::mt19937 random(20261223);
 
   int32_t lastSeen = 0;
@@ -85,19 +85,19 @@ TEST(PreferencesKillTest, AWriterKilledWhileSavingLeavesAWholeGeneration) {
     const std::string content = Read(file);
     const nlohmann::json doc = nlohmann::json::parse(content, nullptr, false);
     ASSERT_TRUE(doc.is_object()) << "run " << run << ": damaged file\n" << content;
-    const int32_t generation = doc.value(GENERATION_KEY, 0);
+    const int32_t generation = doc.value(kGenerationKey, 0);
     ASSERT_GE(generation, lastSeen + 1) << "run " << run << ": an older file came back";
-    ASSERT_EQ(doc.value(PAYLOAD_KEY, std::string()), PayloadOf(generation))
+    ASSERT_EQ(doc.value(kPayloadKey, std::string()), PayloadOf(generation))
         << "run " << run << ": keys of different saves";
     ASSERT_EQ(doc.size(), 2u);
     lastSeen = generation;
 
     Platform::DebugLog log;
     Platform::Preferences prefs(folder, &log);
-    ASSERT_EQ(prefs.GetInt(GENERATION_KEY), generation);
+    ASSERT_EQ(prefs.GetInt(kGenerationKey), generation);
     ASSERT_TRUE(log.Lines(Platform::LogLevel::Warning).empty()) << log.Lines().front();
   }
-  EXPECT_FALSE(fs::exists(folder / (std::string(Platform::Preferences::FILE_NAME) + ".damaged")));
+  EXPECT_FALSE(fs::exists(folder / (std::string(Platform::Preferences::kFileName) + ".damaged")));
   fs::remove_all(folder);
 }
 

@@ -19,11 +19,11 @@ int main(int argc, char** argv) {
   }
   Platform::DebugLog log;
   Platform::Preferences prefs(std::filesystem::path(argv[1]), &log);
-  int32_t generation = prefs.GetInt(GENERATION_KEY, 0);
+  int32_t generation = prefs.GetInt(kGenerationKey, 0);
   for (bool first = true;; first = false) {
     ++generation;
-    prefs.SetInt(GENERATION_KEY, generation);
-    prefs.SetString(PAYLOAD_KEY, PayloadOf(generation));
+    prefs.SetInt(kGenerationKey, generation);
+    prefs.SetString(kPayloadKey, PayloadOf(generation));
     if (!prefs.Flush()) {
       std::fprintf(stderr, "save failed\n");
       return 1;

@@ -31,7 +31,7 @@ using Platform::SystemLanguages::French;
 using Platform::SystemLanguages::German;
 using Platform::SystemLanguages::Spanish;
 
-constexpr const char* kKey = I18NManager::CURRENT_LANGUAGE_KEY;
+constexpr const char* kKey = I18NManager::kCurrentLanguageKey;
 
 // Hears "LANGUANGE_CHANGED" and notes what a listener reaching the catalogue would find.
 struct LanguageListener {
@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"EnglishDevice", std::nullopt, English, 10, std::nullopt, "Save"},
                     StartCase{"GermanDevice", std::nullopt, German, 10, std::nullopt, "Save"},
                     StartCase{"UnknownDeviceNumber", std::nullopt, 12345, 10, std::nullopt, "Save"},
-                    StartCase{"StoredFrenchWinsOverSpanishDevice", 14, Spanish, 14, 14, "Enregistrer"},
+                    StartCase{"StoredFrenchWinsOverSpanishDevice", 14, Spanish, 14, 14,
+                              "Enregistrer"},
                     StartCase{"StoredSpanishOnEnglishDevice", 34, English, 34, 34, "Guardar"},
                     StartCase{"StoredEnglishOnSpanishDevice", 10, Spanish, 10, 10, "Save"},
                     StartCase{"StoredOtherValueKeptShowsEnglish", 7, Spanish, 7, 7, "Save"},
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Spanish", 34, "SaveButton", "Guardar"},
         TextCase{"French", 14, "SaveButton", "Enregistrer"},
         TextCase{"OtherValueIsEnglish", 7, "SaveButton", "Save"},
-        TextCase{"SmallestValueIsEnglish", I18NManager::NO_LANGUAGE_STORED, "SaveButton", "Save"},
+        TextCase{"SmallestValueIsEnglish", I18NManager::kNoLanguageStored, "SaveButton", "Save"},
         TextCase{"UnknownKeyEnglish", 10, "NoSuchKey", ""},
         TextCase{"UnknownKeySpanish", 34, "NoSuchKey", ""},
         TextCase{"UnknownKeyFrench", 14, "NoSuchKey", ""},

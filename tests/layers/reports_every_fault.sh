@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layer check on a small tree holding one fault of each kind next to includes that are
+# A check (scripts/layers, scripts/names) on a small tree holding one fault of each kind next to includes that are
 # allowed: it fails, and reports exactly the faults.
 #   reports_every_fault.sh CHECK FIXTURE EXPECTED
 set -uo pipefail

@@ -22,17 +22,17 @@ class MainMenuGameButtonTest : public MainMenuFixture,
                                public testing::WithParamInterface<GameButtonCase> {};
 
 TEST_P(MainMenuGameButtonTest, StoresTheModeAndLoadsTheBoardSceneBehindTheLoadingPanel) {
-  _app->Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(GameMode::Online));
+  _app->Prefs().SetInt(SettingsKeys::kSelectedGameMode, static_cast<int>(GameMode::Online));
   OpenMenu();
   Click("/Canvas/HowToPlayButton");
-  ASSERT_EQ(StateOf(HOW_TO_PLAY_PANEL), PanelState::Shown);
+  ASSERT_EQ(StateOf(kHowToPlayPanel), PanelState::Shown);
 
   Click(GetParam().button);
-  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::SELECTED_GAME_MODE),
+  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::kSelectedGameMode),
             static_cast<int>(GetParam().mode));
   EXPECT_EQ(Clicks(), 2);
-  EXPECT_EQ(StateOf(HOW_TO_PLAY_PANEL), PanelState::Hiding);
-  EXPECT_EQ(StateOf(LOADING_PANEL), PanelState::Shown);
+  EXPECT_EQ(StateOf(kHowToPlayPanel), PanelState::Hiding);
+  EXPECT_EQ(StateOf(kLoadingPanel), PanelState::Shown);
 
   RunSeconds(0.25);
   EXPECT_FALSE(IsStandInBoard()) << "loaded before the loading panel's 0.3 seconds";
@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(LocalModes, MainMenuGameButtonTest,
 using MainMenuButtonsTest = MainMenuFixture;
 
 TEST_F(MainMenuButtonsTest, TheOnlineButtonDoesNothingAtAll) {
-  _app->Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(GameMode::Multiplayer));
+  _app->Prefs().SetInt(SettingsKeys::kSelectedGameMode, static_cast<int>(GameMode::Multiplayer));
   OpenMenu();
   Click("/Canvas/PlayOnlineButton");
   RunSeconds(1);
   EXPECT_EQ(Clicks(), 0);
-  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::SELECTED_GAME_MODE),
+  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::kSelectedGameMode),
             static_cast<int>(GameMode::Multiplayer));
-  for (const char* panel : {HOW_TO_PLAY_PANEL, EXIT_PANEL, SETTINGS_PANEL, LOADING_PANEL})
+  for (const char* panel : {kHowToPlayPanel, kExitPanel, kSettingsPanel, kLoadingPanel})
     EXPECT_EQ(StateOf(panel), PanelState::Closed) << panel;
   EXPECT_FALSE(IsStandInBoard());
 }
@@ -70,7 +70,7 @@ TEST_F(MainMenuButtonsTest, TheExitPanelsYesQuitsWithoutLeavingTheScene) {
   Click("/Canvas/ExitPanel/Table/Footer/btn_yes");
   EXPECT_TRUE(_app->QuitRequested());
   EXPECT_EQ(_app->PendingSceneLoad(), std::nullopt);
-  EXPECT_EQ(StateOf(LOADING_PANEL), PanelState::Closed);
+  EXPECT_EQ(StateOf(kLoadingPanel), PanelState::Closed);
 }
 
 TEST_F(MainMenuButtonsTest, APressOnAnOpenPanelsBackdropDoesNotReachTheMenuBelow) {
@@ -87,7 +87,7 @@ TEST_F(MainMenuButtonsTest, APressOnAnOpenPanelsBackdropDoesNotReachTheMenuBelow
   _app->RunFrame();
   RunSeconds(0.5);
   EXPECT_FALSE(IsStandInBoard());
-  EXPECT_EQ(StateOf(HOW_TO_PLAY_PANEL), PanelState::Shown);
+  EXPECT_EQ(StateOf(kHowToPlayPanel), PanelState::Shown);
 }
 
 // Every button that plays the click, pressed once each: one click per press with effects on,

@@ -42,8 +42,8 @@ void MainMenuFixture::TearDown() {
 }
 
 void MainMenuFixture::OpenMenu(bool soundEffects) {
-  _app->Prefs().SetString(SettingsKeys::SOUND_EFFECTS_ENABLED, soundEffects ? "True" : "False");
-  _app->Prefs().SetString(SettingsKeys::MUSIC_ENABLED, "False");
+  _app->Prefs().SetString(SettingsKeys::kSoundEffectsEnabled, soundEffects ? "True" : "False");
+  _app->Prefs().SetString(SettingsKeys::kMusicEnabled, "False");
   _app->OpenScene(static_cast<int>(Scenes::MainMenuScene));
   _app->RunFrame();
 }

@@ -16,10 +16,10 @@ namespace Corvanta::Tessellon::Testing {
 enum class PanelState { Closed, Shown, Hiding };
 
 // Panel paths, in the order HideAllPanels visits them.
-inline constexpr const char* HOW_TO_PLAY_PANEL = MainMenuSceneController::HOW_TO_PLAY_PANEL_PATH;
-inline constexpr const char* EXIT_PANEL = MainMenuSceneController::EXIT_PANEL_PATH;
-inline constexpr const char* SETTINGS_PANEL = MainMenuSceneController::SETTINGS_PANEL_PATH;
-inline constexpr const char* LOADING_PANEL = MainMenuSceneController::LOADING_PANEL_PATH;
+inline constexpr const char* kHowToPlayPanel = MainMenuSceneController::kHowToPlayPanelPath;
+inline constexpr const char* kExitPanel = MainMenuSceneController::kExitPanelPath;
+inline constexpr const char* kSettingsPanel = MainMenuSceneController::kSettingsPanelPath;
+inline constexpr const char* kLoadingPanel = MainMenuSceneController::kLoadingPanelPath;
 
 class MainMenuFixture : public testing::Test {
  protected:

@@ -31,7 +31,7 @@ constexpr auto C = PanelState::Closed;
 constexpr auto S = PanelState::Shown;
 constexpr auto H = PanelState::Hiding;
 
-const KeyCase KEY_CASES[] = {
+const KeyCase kKeyCases[] = {
     {"BackWithNoPanelOpensTheExitPanel", {Step::Back}, false, C, S, C},
     {"SecondBackQuits", {Step::Back, Step::Back}, true, C, S, C},
     {"BackWhileTheExitPanelIsHidingQuits",
@@ -133,15 +133,15 @@ TEST_P(MainMenuKeysTest, LeavesThePanelsAsExpected) {
     Run(step);
   }
   EXPECT_EQ(_app->QuitRequested(), c.quits);
-  EXPECT_EQ(StateOf(HOW_TO_PLAY_PANEL), c.howToPlay);
-  EXPECT_EQ(StateOf(EXIT_PANEL), c.exit);
-  EXPECT_EQ(StateOf(SETTINGS_PANEL), c.settings);
-  EXPECT_EQ(StateOf(LOADING_PANEL), PanelState::Closed);
+  EXPECT_EQ(StateOf(kHowToPlayPanel), c.howToPlay);
+  EXPECT_EQ(StateOf(kExitPanel), c.exit);
+  EXPECT_EQ(StateOf(kSettingsPanel), c.settings);
+  EXPECT_EQ(StateOf(kLoadingPanel), PanelState::Closed);
   EXPECT_EQ(_app->PendingSceneLoad(), std::nullopt);
   EXPECT_TRUE(Scene().Find("/MainMenuSceneController")) << "the keys never leave the scene";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, MainMenuKeysTest, testing::ValuesIn(KEY_CASES),
+INSTANTIATE_TEST_SUITE_P(Sequences, MainMenuKeysTest, testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -27,7 +27,7 @@ struct SceneText {
   const char* key;
 };
 
-const SceneText SCENE_TEXTS[] = {
+const SceneText kSceneTexts[] = {
     {"/Canvas/HeaderPanel/HeaderText", "GameTitle"},
     {"/Canvas/SinglePlayerButton/Text", "SinglePlayerButtonText"},
     {"/Canvas/MultiPlayerButton/Text", "MultiPlayerButtonText"},
@@ -36,7 +36,7 @@ const SceneText SCENE_TEXTS[] = {
     {"/Canvas/PlayOnlineButton/ComingSoonText", "ComingSoonText"},
 };
 
-const char* const MANAGER_OBJECTS[] = {"SettingsManager", "I18NManager", "SoundManager",
+const char* const kManagerObjects[] = {"SettingsManager", "I18NManager", "SoundManager",
                                        "AdmobManager"};
 
 class MainMenuSceneTest : public MainMenuFixture {
@@ -50,7 +50,7 @@ class MainMenuSceneTest : public MainMenuFixture {
                                           [&what](const auto& r) { return r.what == what; }));
   }
   void ExpectOneOfEachManager() {
-    for (const char* name : MANAGER_OBJECTS) EXPECT_EQ(RootObjectsNamed(name), 1) << name;
+    for (const char* name : kManagerObjects) EXPECT_EQ(RootObjectsNamed(name), 1) << name;
     auto& bus = Platform::EventBus::Instance();
     EXPECT_EQ(bus.ListenerCount(GameEvent::MUSIC_CHANGED), 1u) << "one sound manager listening";
     EXPECT_EQ(bus.ListenerCount(GameEvent::LANGUANGE_CHANGED), 1u) << "one menu listening";
@@ -66,11 +66,11 @@ TEST_F(MainMenuSceneTest, OpensWithItsManagersAndPanelsClosedAndRunsWithoutError
   EXPECT_NE(SoundManager::Instance(), nullptr);
   EXPECT_NE(AdmobManager::Instance(), nullptr);
   ExpectOneOfEachManager();
-  for (const char* panel : {HOW_TO_PLAY_PANEL, EXIT_PANEL, SETTINGS_PANEL, LOADING_PANEL})
+  for (const char* panel : {kHowToPlayPanel, kExitPanel, kSettingsPanel, kLoadingPanel})
     EXPECT_EQ(StateOf(panel), PanelState::Closed) << panel;
   EXPECT_FALSE(_app->GetInput().MultiTouchEnabled());
   EXPECT_EQ(_backend.LocalAds().VisibleBanners().size(), 1u);
-  for (const SceneText& text : SCENE_TEXTS)
+  for (const SceneText& text : kSceneTexts)
     EXPECT_EQ(TextAt(text.path), I18NManager::Instance()->GetText(text.key)) << text.key;
 }
 
@@ -81,7 +81,7 @@ TEST_P(MainMenuLanguageTest, ALanguageChangeRewritesEverySceneText) {
   OpenMenu();
   const std::string english = TextAt("/Canvas/SinglePlayerButton/Text");
   I18NManager::Instance()->SetCurrentLanguage(GetParam());
-  for (const SceneText& text : SCENE_TEXTS)
+  for (const SceneText& text : kSceneTexts)
     EXPECT_EQ(TextAt(text.path), I18NManager::Instance()->GetText(text.key)) << text.key;
   EXPECT_NE(TextAt("/Canvas/SinglePlayerButton/Text"), english);
 }
@@ -135,7 +135,7 @@ TEST_F(MainMenuSceneTest, AGameOnTheBoardSceneLeadsBackToTheMenu) {
   RunSeconds(0.5);
   ASSERT_NE(Scene().Find("/MainMenuSceneController"), nullptr);
   ExpectOneOfEachManager();
-  for (const char* panel : {HOW_TO_PLAY_PANEL, EXIT_PANEL, SETTINGS_PANEL, LOADING_PANEL})
+  for (const char* panel : {kHowToPlayPanel, kExitPanel, kSettingsPanel, kLoadingPanel})
     EXPECT_EQ(StateOf(panel), PanelState::Closed) << panel;
   RunSeconds(1);
   EXPECT_TRUE(Errors().empty()) << Errors().front();

@@ -19,25 +19,25 @@
 namespace Corvanta::Tessellon::Testing {
 namespace {
 
-constexpr const char* CONTENT = "/Canvas/SettingsPanel/Table/Content/";
+constexpr const char* kContent = "/Canvas/SettingsPanel/Table/Content/";
 
 class MainMenuSettingsTest : public MainMenuFixture {
  protected:
   ComboBox& Picker(const std::string& name) {
-    return Scene().Get(CONTENT + name + "/ComboBox").Get<ComboBox>();
+    return Scene().Get(kContent + name + "/ComboBox").Get<ComboBox>();
   }
   std::string FieldText(const std::string& name) {
     return Picker(name)
         .Object()
-        .Get(ComboBox::INPUT_TEXT_PATH)
+        .Get(ComboBox::kInputTextPath)
         .Get<Platform::InterfaceText>()
         .Text();
   }
   std::string Text(const char* key) { return I18NManager::Instance()->GetText(key); }
   // Presses the picker's field, then its item `item` (1 to 3).
   void Choose(const std::string& name, int item) {
-    Click(std::string(CONTENT) + name + "/ComboBox/InputField");
-    Click(std::string(CONTENT) + name + "/ComboBox/ItemsPanel/ScrollRect/VerticalLayout/Item" +
+    Click(std::string(kContent) + name + "/ComboBox/InputField");
+    Click(std::string(kContent) + name + "/ComboBox/ItemsPanel/ScrollRect/VerticalLayout/Item" +
           std::to_string(item));
   }
 };
@@ -47,16 +47,16 @@ class MainMenuPickerStartTest : public MainMenuSettingsTest,
 
 TEST_P(MainMenuPickerStartTest, PickersShowTheStoredSettingsBeforeThePanelFirstOpens) {
   Platform::Preferences& prefs = _app->Prefs();
-  prefs.SetInt(SettingsKeys::SELECTED_BOARD_SIZE, 6);
-  prefs.SetInt(SettingsKeys::SELECTED_AI_TIME, 10);
-  prefs.SetInt(SettingsKeys::SELECTED_AI_LEVEL, 20);
-  prefs.SetInt(I18NManager::CURRENT_LANGUAGE_KEY, Language::Spanish);
+  prefs.SetInt(SettingsKeys::kSelectedBoardSize, 6);
+  prefs.SetInt(SettingsKeys::kSelectedAiTime, 10);
+  prefs.SetInt(SettingsKeys::kSelectedAiLevel, 20);
+  prefs.SetInt(I18NManager::kCurrentLanguageKey, Language::Spanish);
   OpenMenu();
   if (GetParam()) {  // a second entry: the pickers are created beside the managers' copies
     _app->OpenScene(static_cast<int>(Scenes::MainMenuScene));
     _app->RunFrame();
   }
-  ASSERT_EQ(StateOf(SETTINGS_PANEL), PanelState::Closed);
+  ASSERT_EQ(StateOf(kSettingsPanel), PanelState::Closed);
 
   EXPECT_EQ(Picker("combo_box_board_size").Selected(), 6);
   EXPECT_EQ(FieldText("combo_box_board_size"),
@@ -86,7 +86,7 @@ void HeardBoardSize() {
 }
 
 TEST_F(MainMenuSettingsTest, SavingSpanishAndANewBoardSizeRewritesTheMenuAndLoadsNothing) {
-  _app->Prefs().SetInt(SettingsKeys::SELECTED_BOARD_SIZE, 5);
+  _app->Prefs().SetInt(SettingsKeys::kSelectedBoardSize, 5);
   OpenMenu();
   auto& bus = Platform::EventBus::Instance();
   heard.clear();
@@ -95,21 +95,21 @@ TEST_F(MainMenuSettingsTest, SavingSpanishAndANewBoardSizeRewritesTheMenuAndLoad
   bus.AddListener(GameEvent::BOARD_SIZE_CHANGED, Platform::Listener::Of(&HeardBoardSize));
 
   PressMenu();
-  ASSERT_EQ(StateOf(SETTINGS_PANEL), PanelState::Shown);
+  ASSERT_EQ(StateOf(kSettingsPanel), PanelState::Shown);
   Choose("combo_box_language", 2);
   Choose("combo_box_board_size", 3);
   Click("/Canvas/SettingsPanel/Table/Footer/btn_save");
 
   EXPECT_EQ(heard, (std::vector<std::string>{GameEvent::LANGUANGE_CHANGED, GameEvent::MUSIC_CHANGED,
                                              GameEvent::BOARD_SIZE_CHANGED}));
-  EXPECT_EQ(_app->Prefs().GetInt(I18NManager::CURRENT_LANGUAGE_KEY), Language::Spanish);
-  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::SELECTED_BOARD_SIZE), 6);
+  EXPECT_EQ(_app->Prefs().GetInt(I18NManager::kCurrentLanguageKey), Language::Spanish);
+  EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::kSelectedBoardSize), 6);
   EXPECT_EQ(Scene().Get("/Canvas/SinglePlayerButton/Text").Get<Platform::InterfaceText>().Text(),
             Text("SinglePlayerButtonText"));
   EXPECT_EQ(I18NManager::Instance()->CurrentLanguage(), Language::Spanish);
-  EXPECT_EQ(StateOf(SETTINGS_PANEL), PanelState::Hiding);
+  EXPECT_EQ(StateOf(kSettingsPanel), PanelState::Hiding);
   RunSeconds(1);
-  EXPECT_EQ(StateOf(SETTINGS_PANEL), PanelState::Closed);
+  EXPECT_EQ(StateOf(kSettingsPanel), PanelState::Closed);
   EXPECT_FALSE(IsStandInBoard());
   EXPECT_TRUE(Scene().Find("/MainMenuSceneController"));
   EXPECT_TRUE(Errors().empty()) << Errors().front();

@@ -38,33 +38,34 @@ TEST_P(RegisterFormTest, GivesTheFirstFailedCheck) {
   EXPECT_EQ(RegisterFormError(c.username, c.password, c.confirmPassword), c.error);
 }
 
-const std::string PASS = "pass";
+const std::string kPass = "pass";
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, RegisterFormTest,
     testing::Values(
-        RegisterCase{"Valid", "abcd", PASS, PASS, std::nullopt},
-        RegisterCase{"EmptyUserName", "", PASS, PASS, USERNAME_EMPTY},
-        RegisterCase{"EverythingEmptyReportsTheUserNameFirst", "", "", "", USERNAME_EMPTY},
-        RegisterCase{"UserNameOfOne", "a", PASS, PASS, USERNAME_TOO_SHORT},
-        RegisterCase{"UserNameOfThree", Letters(3), PASS, PASS, USERNAME_TOO_SHORT},
-        RegisterCase{"UserNameOfFour", Letters(4), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfSixteen", Letters(16), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfSeventeen", Letters(17), PASS, PASS, USERNAME_TOO_LONG},
-        RegisterCase{"UserNameOfTwoFacesIsFourUnits", Faces(2), PASS, PASS, std::nullopt},
-        RegisterCase{"UserNameOfNineFacesIsEighteenUnits", Faces(9), PASS, PASS, USERNAME_TOO_LONG},
-        RegisterCase{"ShortUserNameBeforeEmptyPassword", Letters(3), "", "", USERNAME_TOO_SHORT},
-        RegisterCase{"EmptyPassword", "abcd", "", "", PASSWORD_EMPTY},
-        RegisterCase{"PasswordOfThree", "abcd", Letters(3), Letters(3), PASSWORD_TOO_SHORT},
+        RegisterCase{"Valid", "abcd", kPass, kPass, std::nullopt},
+        RegisterCase{"EmptyUserName", "", kPass, kPass, kUsernameEmpty},
+        RegisterCase{"EverythingEmptyReportsTheUserNameFirst", "", "", "", kUsernameEmpty},
+        RegisterCase{"UserNameOfOne", "a", kPass, kPass, kUsernameTooShort},
+        RegisterCase{"UserNameOfThree", Letters(3), kPass, kPass, kUsernameTooShort},
+        RegisterCase{"UserNameOfFour", Letters(4), kPass, kPass, std::nullopt},
+        RegisterCase{"UserNameOfSixteen", Letters(16), kPass, kPass, std::nullopt},
+        RegisterCase{"UserNameOfSeventeen", Letters(17), kPass, kPass, kUsernameTooLong},
+        RegisterCase{"UserNameOfTwoFacesIsFourUnits", Faces(2), kPass, kPass, std::nullopt},
+        RegisterCase{"UserNameOfNineFacesIsEighteenUnits", Faces(9), kPass, kPass,
+                     kUsernameTooLong},
+        RegisterCase{"ShortUserNameBeforeEmptyPassword", Letters(3), "", "", kUsernameTooShort},
+        RegisterCase{"EmptyPassword", "abcd", "", "", kPasswordEmpty},
+        RegisterCase{"PasswordOfThree", "abcd", Letters(3), Letters(3), kPasswordTooShort},
         RegisterCase{"PasswordOfFour", "abcd", Letters(4), Letters(4), std::nullopt},
         RegisterCase{"PasswordOfThirtyTwo", "abcd", Letters(32), Letters(32), std::nullopt},
         RegisterCase{"PasswordOfThirtyThreeEvenWhenConfirmed", "abcd", Letters(33), Letters(33),
-                     PASSWORD_TOO_LONG},
+                     kPasswordTooLong},
         RegisterCase{"PasswordOfSeventeenFacesIsThirtyFourUnits", "abcd", Faces(17), Faces(17),
-                     PASSWORD_TOO_LONG},
-        RegisterCase{"LongPasswordBeforeMismatch", "abcd", Letters(33), "", PASSWORD_TOO_LONG},
-        RegisterCase{"ConfirmationDiffersInCase", "abcd", "Secret", "secret", PASSWORD_MISMATCH},
-        RegisterCase{"EmptyConfirmation", "abcd", PASS, "", PASSWORD_MISMATCH}),
+                     kPasswordTooLong},
+        RegisterCase{"LongPasswordBeforeMismatch", "abcd", Letters(33), "", kPasswordTooLong},
+        RegisterCase{"ConfirmationDiffersInCase", "abcd", "Secret", "secret", kPasswordMismatch},
+        RegisterCase{"EmptyConfirmation", "abcd", kPass, "", kPasswordMismatch}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LoginCase {
@@ -82,16 +83,16 @@ class LoginFormTest : public testing::TestWithParam<LoginCase> {};
 TEST_P(LoginFormTest, AsksForBothTextsAsTyped) {
   const LoginCase& c = GetParam();
   const std::optional<std::string> expected =
-      c.missing ? std::optional<std::string>(LOGIN_MISSING) : std::nullopt;
+      c.missing ? std::optional<std::string>(kLoginMissing) : std::nullopt;
   EXPECT_EQ(LoginFormError(c.username, c.password), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, LoginFormTest,
-                         testing::Values(LoginCase{"Both", "abcd", PASS, false},
+                         testing::Values(LoginCase{"Both", "abcd", kPass, false},
                                          LoginCase{"NoPassword", "abcd", "", true},
-                                         LoginCase{"NoUserName", "", PASS, true},
+                                         LoginCase{"NoUserName", "", kPass, true},
                                          LoginCase{"Neither", "", "", true},
-                                         LoginCase{"SpacesCountAsAUserName", "   ", PASS, false},
+                                         LoginCase{"SpacesCountAsAUserName", "   ", kPass, false},
                                          LoginCase{"ShortTextsAreNotChecked", "a", "b", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

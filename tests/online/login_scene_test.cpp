@@ -29,17 +29,17 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr const char* LOGIN = "/Canvas/LoginPanel";
-constexpr const char* REGISTER = "/Canvas/RegisterPanel";
-constexpr const char* ERROR_PANEL = "/Canvas/ServerErrorPanel";
-constexpr const char* ERROR_TEXT = "/Canvas/ServerErrorPanel/ServerErrorText";
-constexpr const char* SETTINGS = "/Canvas/SettingsPanel";
-constexpr const char* LOADING = "/Canvas/LoadingPanel";
-constexpr const char* LOGIN_USER = "/Canvas/LoginPanel/UserNameInput";
-constexpr const char* LOGIN_PASSWORD = "/Canvas/LoginPanel/PasswordInput";
-constexpr const char* REGISTER_USER = "/Canvas/RegisterPanel/UserNameInput";
-constexpr const char* REGISTER_PASSWORD = "/Canvas/RegisterPanel/PasswordInput";
-constexpr const char* REGISTER_CONFIRM = "/Canvas/RegisterPanel/ConfirmPasswordInput";
+constexpr const char* kLogin = "/Canvas/LoginPanel";
+constexpr const char* kRegister = "/Canvas/RegisterPanel";
+constexpr const char* kErrorPanel = "/Canvas/ServerErrorPanel";
+constexpr const char* kErrorText = "/Canvas/ServerErrorPanel/ServerErrorText";
+constexpr const char* kSettings = "/Canvas/SettingsPanel";
+constexpr const char* kLoading = "/Canvas/LoadingPanel";
+constexpr const char* kLoginUser = "/Canvas/LoginPanel/UserNameInput";
+constexpr const char* kLoginPassword = "/Canvas/LoginPanel/PasswordInput";
+constexpr const char* kRegisterUser = "/Canvas/RegisterPanel/UserNameInput";
+constexpr const char* kRegisterPassword = "/Canvas/RegisterPanel/PasswordInput";
+constexpr const char* kRegisterConfirm = "/Canvas/RegisterPanel/ConfirmPasswordInput";
 
 class LoginSceneTest : public OnlineSceneFixture {
  protected:
@@ -53,36 +53,36 @@ class LoginSceneTest : public OnlineSceneFixture {
     Get<Platform::InputField>(path).SetText(text);
   }
   std::string TextOf(const std::string& path) { return Get<Platform::InputField>(path).Text(); }
-  std::string ErrorMessage() { return Get<Platform::InterfaceText>(ERROR_TEXT).Text(); }
+  std::string ErrorMessage() { return Get<Platform::InterfaceText>(kErrorText).Text(); }
   // Shown: open with "IsShown" true (a hiding panel is open but not shown).
   bool Shown(const std::string& path) {
-    return Active(path) && Get<Platform::Animator>(path).GetBool(PanelController::IS_SHOWN);
+    return Active(path) && Get<Platform::Animator>(path).GetBool(PanelController::kIsShown);
   }
   void Register(const std::string& user, const std::string& password,
                 const std::string& confirmation) {
     Tap("/Canvas/LoginPanel/RegisterButton");
-    SetText(REGISTER_USER, user);
-    SetText(REGISTER_PASSWORD, password);
-    SetText(REGISTER_CONFIRM, confirmation);
+    SetText(kRegisterUser, user);
+    SetText(kRegisterPassword, password);
+    SetText(kRegisterConfirm, confirmation);
     Tap("/Canvas/RegisterPanel/CreateButton");
   }
   void LogIn(const std::string& user, const std::string& password) {
-    SetText(LOGIN_USER, user);
-    SetText(LOGIN_PASSWORD, password);
+    SetText(kLoginUser, user);
+    SetText(kLoginPassword, password);
     Tap("/Canvas/LoginPanel/LoginButton");
   }
 };
 
 TEST_F(LoginSceneTest, OpensOnTheLogInFormWithEverythingElseClosed) {
   RunSeconds(2);
-  EXPECT_TRUE(Active(LOGIN));
-  EXPECT_FALSE(Active(REGISTER));
-  EXPECT_FALSE(Active(ERROR_PANEL));
-  EXPECT_FALSE(Active(SETTINGS));
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_TRUE(Active(kLogin));
+  EXPECT_FALSE(Active(kRegister));
+  EXPECT_FALSE(Active(kErrorPanel));
+  EXPECT_FALSE(Active(kSettings));
+  EXPECT_FALSE(Active(kLoading));
   EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error), testing::IsEmpty());
   // Both password fields mask what is typed.
-  for (const char* path : {LOGIN_PASSWORD, REGISTER_PASSWORD, REGISTER_CONFIRM})
+  for (const char* path : {kLoginPassword, kRegisterPassword, kRegisterConfirm})
     EXPECT_EQ(Get<Platform::InputField>(path).GetContentType(),
               Platform::InputField::ContentType::Password)
         << path;
@@ -91,28 +91,28 @@ TEST_F(LoginSceneTest, OpensOnTheLogInFormWithEverythingElseClosed) {
 TEST_F(LoginSceneTest, SwitchingFormsClearsOnlyTheFormShownAndTheMessage) {
   LogIn("abcd", "");
   RunSeconds(1);
-  ASSERT_TRUE(Active(ERROR_PANEL));
-  SetText(LOGIN_PASSWORD, "secret");
+  ASSERT_TRUE(Active(kErrorPanel));
+  SetText(kLoginPassword, "secret");
 
   Tap("/Canvas/LoginPanel/RegisterButton");
-  EXPECT_FALSE(Active(LOGIN));
-  EXPECT_FALSE(Active(ERROR_PANEL));
-  EXPECT_TRUE(Active(REGISTER));
+  EXPECT_FALSE(Active(kLogin));
+  EXPECT_FALSE(Active(kErrorPanel));
+  EXPECT_TRUE(Active(kRegister));
   // Not cleared until the log-in form is shown again.
-  EXPECT_EQ(TextOf(LOGIN_USER), "abcd");
-  EXPECT_EQ(TextOf(LOGIN_PASSWORD), "secret");
+  EXPECT_EQ(TextOf(kLoginUser), "abcd");
+  EXPECT_EQ(TextOf(kLoginPassword), "secret");
 
-  SetText(REGISTER_USER, "user");
-  SetText(REGISTER_PASSWORD, "secret");
-  SetText(REGISTER_CONFIRM, "secret");
+  SetText(kRegisterUser, "user");
+  SetText(kRegisterPassword, "secret");
+  SetText(kRegisterConfirm, "secret");
   Tap("/Canvas/RegisterPanel/BackButton");
-  EXPECT_TRUE(Active(LOGIN));
-  EXPECT_FALSE(Active(REGISTER));
-  EXPECT_EQ(TextOf(LOGIN_USER), "");
-  EXPECT_EQ(TextOf(LOGIN_PASSWORD), "");
+  EXPECT_TRUE(Active(kLogin));
+  EXPECT_FALSE(Active(kRegister));
+  EXPECT_EQ(TextOf(kLoginUser), "");
+  EXPECT_EQ(TextOf(kLoginPassword), "");
 
   Tap("/Canvas/LoginPanel/RegisterButton");
-  for (const char* path : {REGISTER_USER, REGISTER_PASSWORD, REGISTER_CONFIRM})
+  for (const char* path : {kRegisterUser, kRegisterPassword, kRegisterConfirm})
     EXPECT_EQ(TextOf(path), "") << path;
 }
 
@@ -135,38 +135,38 @@ TEST_P(RegisterSceneTest, ShowsTheFirstFailureOrKeepsTheLoadingPanel) {
   Register(c.username, c.password, c.confirmation);
   RunSeconds(1);
   if (c.message != nullptr) {
-    EXPECT_TRUE(Active(ERROR_PANEL));
+    EXPECT_TRUE(Active(kErrorPanel));
     EXPECT_EQ(ErrorMessage(), c.message);
-    EXPECT_FALSE(Active(LOADING)) << "the loading panel is hidden before the message";
+    EXPECT_FALSE(Active(kLoading)) << "the loading panel is hidden before the message";
   } else {
-    EXPECT_FALSE(Active(ERROR_PANEL));
-    EXPECT_TRUE(Shown(LOADING));
+    EXPECT_FALSE(Active(kErrorPanel));
+    EXPECT_TRUE(Shown(kLoading));
   }
   // What was typed stays in the inputs.
-  EXPECT_EQ(TextOf(REGISTER_USER), c.username);
-  EXPECT_EQ(TextOf(REGISTER_CONFIRM), c.confirmation);
+  EXPECT_EQ(TextOf(kRegisterUser), c.username);
+  EXPECT_EQ(TextOf(kRegisterConfirm), c.confirmation);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegisterSceneTest,
     testing::Values(
-        RegisterSceneCase{"ThreeLetters", "abc", "pass", "pass", LoginForms::USERNAME_TOO_SHORT},
+        RegisterSceneCase{"ThreeLetters", "abc", "pass", "pass", LoginForms::kUsernameTooShort},
         RegisterSceneCase{"FourLettersPass", "abcd", "pass", "pass", nullptr},
         RegisterSceneCase{"SeventeenLetters", std::string(17, 'u'), "pass", "pass",
-                          LoginForms::USERNAME_TOO_LONG},
+                          LoginForms::kUsernameTooLong},
         RegisterSceneCase{"FourLettersInSpacesAreTrimmed", "  abcd  ", "pass", "pass", nullptr},
         RegisterSceneCase{"ThreeLettersInSpacesAreTooShort", "  abc  ", "pass", "pass",
-                          LoginForms::USERNAME_TOO_SHORT},
-        RegisterSceneCase{"SpacesOnlyAreEmpty", "    ", "pass", "pass", LoginForms::USERNAME_EMPTY},
+                          LoginForms::kUsernameTooShort},
+        RegisterSceneCase{"SpacesOnlyAreEmpty", "    ", "pass", "pass", LoginForms::kUsernameEmpty},
         RegisterSceneCase{"PasswordTrimmedToThreeIsTooShort", "abcd", " abc ", " abc ",
-                          LoginForms::PASSWORD_TOO_SHORT},
+                          LoginForms::kPasswordTooShort},
         RegisterSceneCase{"ConfirmationTrimmedToMatch", "abcd", "secret", "  secret ", nullptr},
         RegisterSceneCase{"ThirtyThreeEvenWhenConfirmed", "abcd", std::string(33, 'p'),
-                          std::string(33, 'p'), LoginForms::PASSWORD_TOO_LONG},
+                          std::string(33, 'p'), LoginForms::kPasswordTooLong},
         RegisterSceneCase{"CaseOfOneLetter", "abcd", "Secret", "secret",
-                          LoginForms::PASSWORD_MISMATCH},
+                          LoginForms::kPasswordMismatch},
         RegisterSceneCase{"EmptyConfirmation", "abcd", "secret", "",
-                          LoginForms::PASSWORD_MISMATCH}),
+                          LoginForms::kPasswordMismatch}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LoginSceneCase {
@@ -185,12 +185,12 @@ TEST_P(LoginCheckTest, AsksForBothTextsAsTyped) {
   const LoginSceneCase& c = GetParam();
   LogIn(c.username, c.password);
   RunSeconds(1);
-  EXPECT_EQ(Active(ERROR_PANEL), c.missing);
+  EXPECT_EQ(Active(kErrorPanel), c.missing);
   if (c.missing) {
-    EXPECT_EQ(ErrorMessage(), LoginForms::LOGIN_MISSING);
+    EXPECT_EQ(ErrorMessage(), LoginForms::kLoginMissing);
   }
-  EXPECT_EQ(Shown(LOADING), !c.missing);
-  EXPECT_EQ(TextOf(LOGIN_USER), c.username);
+  EXPECT_EQ(Shown(kLoading), !c.missing);
+  EXPECT_EQ(TextOf(kLoginUser), c.username);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoginCheckTest,
@@ -204,74 +204,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginCheckTest,
 TEST_F(LoginSceneTest, LogInOverAMessageWaitsForTheLoadingPanelThenForTheMessageToGo) {
   LogIn("abcd", "");
   RunSeconds(1);  // the message shows and the loading panel has closed
-  ASSERT_TRUE(Active(ERROR_PANEL));
-  ASSERT_FALSE(Active(LOADING));
+  ASSERT_TRUE(Active(kErrorPanel));
+  ASSERT_FALSE(Active(kLoading));
 
   Tap("/Canvas/LoginPanel/LoginButton");
-  EXPECT_TRUE(Shown(LOADING));
-  EXPECT_TRUE(Active(ERROR_PANEL));
+  EXPECT_TRUE(Shown(kLoading));
+  EXPECT_TRUE(Active(kErrorPanel));
   RunSeconds(0.25);
-  EXPECT_TRUE(Active(ERROR_PANEL)) << "gone before 0.3 seconds";
+  EXPECT_TRUE(Active(kErrorPanel)) << "gone before 0.3 seconds";
   RunSeconds(0.1);
-  EXPECT_FALSE(Active(ERROR_PANEL));
+  EXPECT_FALSE(Active(kErrorPanel));
   RunSeconds(0.2);
-  EXPECT_FALSE(Active(ERROR_PANEL)) << "checked before another 0.3 seconds";
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_FALSE(Active(kErrorPanel)) << "checked before another 0.3 seconds";
+  EXPECT_TRUE(Shown(kLoading));
   RunSeconds(0.15);
-  EXPECT_TRUE(Active(ERROR_PANEL));
-  EXPECT_FALSE(Shown(LOADING));
+  EXPECT_TRUE(Active(kErrorPanel));
+  EXPECT_FALSE(Shown(kLoading));
 }
 
 // An open or opening panel takes every press, the header's included; Escape and F1 close the
 // settings panel here as in the other scenes.
 TEST_F(LoginSceneTest, AnOpenPanelTakesThePressesOverTheHeaderAndTheKeysCloseIt) {
   Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
-  ASSERT_TRUE(Shown(SETTINGS));
+  ASSERT_TRUE(Shown(kSettings));
   Tap("/Canvas/HeaderPanel/Buttons/ExitButton");
   RunSeconds(0.5);
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::LoginScene));
-  EXPECT_TRUE(Shown(SETTINGS));
+  EXPECT_TRUE(Shown(kSettings));
 
   Backend().PressBack();
   RunFrames(1);
-  EXPECT_FALSE(Shown(SETTINGS));
+  EXPECT_FALSE(Shown(kSettings));
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(SETTINGS));
+  EXPECT_FALSE(Active(kSettings));
 
   Backend().PressMenu();
   RunFrames(1);
-  EXPECT_TRUE(Shown(SETTINGS));
+  EXPECT_TRUE(Shown(kSettings));
   Backend().PressMenu();
   RunFrames(1);
-  EXPECT_FALSE(Shown(SETTINGS));
+  EXPECT_FALSE(Shown(kSettings));
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::LoginScene));
 }
 
 TEST_F(LoginSceneTest, TheSettingsPanelOpenedOverTheLoadingPanelHidesItAndCloses) {
   LogIn("abcd", "pass");
   RunSeconds(1);
-  ASSERT_TRUE(Shown(LOADING));
+  ASSERT_TRUE(Shown(kLoading));
 
   Controller().ShowSettingsPanel(true);
-  EXPECT_TRUE(Shown(SETTINGS));
-  EXPECT_FALSE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kSettings));
+  EXPECT_FALSE(Shown(kLoading));
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_FALSE(Active(kLoading));
 
   Tap("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
-  EXPECT_TRUE(Active(SETTINGS)) << "a hiding panel stays open until its tween ends";
-  EXPECT_FALSE(Shown(SETTINGS));
+  EXPECT_TRUE(Active(kSettings)) << "a hiding panel stays open until its tween ends";
+  EXPECT_FALSE(Shown(kSettings));
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(SETTINGS));
+  EXPECT_FALSE(Active(kSettings));
 }
 
 TEST_F(LoginSceneTest, ExitClosesThePanelsShowsTheLoadingPanelThenLoadsTheMainMenu) {
   Controller().ShowSettingsPanel(true);
   Controller().ExitScene();
-  EXPECT_FALSE(Shown(SETTINGS));
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_FALSE(Shown(kSettings));
+  EXPECT_FALSE(Active(kLoading));
   RunSeconds(0.12);
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kLoading));
   RunSeconds(0.25);
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::LoginScene));
   RunSeconds(0.1);
@@ -307,8 +307,8 @@ TEST_F(LoginSceneTest, ReportErrorIsTheOnlineLayersWayToShowAFailure) {
       [this] { Controller().ReportError("The server is not reachable."); });
   RunFrames(1);
   EXPECT_EQ(ErrorMessage(), "The server is not reachable.");
-  EXPECT_TRUE(Active(ERROR_PANEL));
-  EXPECT_FALSE(Shown(LOADING));
+  EXPECT_TRUE(Active(kErrorPanel));
+  EXPECT_FALSE(Shown(kLoading));
 }
 
 class LoginSceneAdsTest : public OnlineSceneFixture {};
@@ -329,21 +329,21 @@ TEST_F(LoginSceneAdsTest, ShowsTheHeldBannerAgain) {
 // whatever the player does with it.
 TEST_F(LoginSceneTest, APasswordIsNeverWrittenAnywhere) {
   const std::string password = "Zq7-hunter-Zq7";
-  TypeInto(LOGIN_USER, "player");
-  TypeInto(LOGIN_PASSWORD, password);
-  ASSERT_EQ(TextOf(LOGIN_PASSWORD), password);
-  EXPECT_THAT(Get<Platform::InputField>(LOGIN_PASSWORD).DisplayText(), Not(HasSubstr("hunter")));
+  TypeInto(kLoginUser, "player");
+  TypeInto(kLoginPassword, password);
+  ASSERT_EQ(TextOf(kLoginPassword), password);
+  EXPECT_THAT(Get<Platform::InputField>(kLoginPassword).DisplayText(), Not(HasSubstr("hunter")));
   Get<Platform::Toggle>("/Canvas/LoginPanel/RememberToggle").SetIsOn(true);
   Tap("/Canvas/LoginPanel/LoginButton");
   RunSeconds(1);
 
   Tap("/Canvas/LoginPanel/RegisterButton");
-  TypeInto(REGISTER_USER, "player");
-  TypeInto(REGISTER_PASSWORD, password);
-  TypeInto(REGISTER_CONFIRM, password + "x");
+  TypeInto(kRegisterUser, "player");
+  TypeInto(kRegisterPassword, password);
+  TypeInto(kRegisterConfirm, password + "x");
   Tap("/Canvas/RegisterPanel/CreateButton");  // the confirmation differs
   RunSeconds(1);
-  Get<Platform::InputField>(REGISTER_CONFIRM).SetText(password);
+  Get<Platform::InputField>(kRegisterConfirm).SetText(password);
   Tap("/Canvas/RegisterPanel/CreateButton");  // passes
   RunSeconds(1);
   Controller().ReportError("rejected");
@@ -368,25 +368,25 @@ TEST_F(LoginSceneTest, APasswordIsNeverWrittenAnywhere) {
 TEST_F(LoginSceneTest, ARequestWithoutAnAnswerEndsInAMessageAndTheFormIsUsableAgain) {
   LogIn("player", "secret");
   RunSeconds(LoginSceneController::kNoAnswerSeconds - 0.5);
-  EXPECT_TRUE(Shown(LOADING));
-  EXPECT_FALSE(Active(ERROR_PANEL));
+  EXPECT_TRUE(Shown(kLoading));
+  EXPECT_FALSE(Active(kErrorPanel));
   RunSeconds(1.5);  // the checks' own 0.3 s, then the loading panel's fade
-  EXPECT_FALSE(Active(LOADING));
-  EXPECT_TRUE(Active(ERROR_PANEL));
-  EXPECT_EQ(ErrorMessage(), LoginForms::NO_ANSWER);
+  EXPECT_FALSE(Active(kLoading));
+  EXPECT_TRUE(Active(kErrorPanel));
+  EXPECT_EQ(ErrorMessage(), LoginForms::kNoAnswer);
 
-  SetText(LOGIN_PASSWORD, "");
+  SetText(kLoginPassword, "");
   Tap("/Canvas/LoginPanel/LoginButton");
   RunSeconds(1);
-  EXPECT_EQ(ErrorMessage(), LoginForms::LOGIN_MISSING) << "the form takes a new request";
-  EXPECT_EQ(TextOf(LOGIN_USER), "player");
+  EXPECT_EQ(ErrorMessage(), LoginForms::kLoginMissing) << "the form takes a new request";
+  EXPECT_EQ(TextOf(kLoginUser), "player");
 }
 
 TEST_F(LoginSceneTest, ARegistrationWithoutAnAnswerEndsInAMessage) {
   Register("abcd", "pass", "pass");
   RunSeconds(LoginSceneController::kNoAnswerSeconds + 1);
-  EXPECT_FALSE(Active(LOADING));
-  EXPECT_EQ(ErrorMessage(), LoginForms::NO_ANSWER);
+  EXPECT_FALSE(Active(kLoading));
+  EXPECT_EQ(ErrorMessage(), LoginForms::kNoAnswer);
 }
 
 // An answer the online layer reports ends the wait: no second message comes after it.
@@ -413,14 +413,14 @@ class LoginSceneLanguageTest : public OnlineSceneFixture {
 TEST_F(LoginSceneLanguageTest, FormsAndMessagesAreInTheLanguageInForce) {
   EXPECT_EQ(Text("/Canvas/LoginPanel/Title"), "Connexion");
   EXPECT_EQ(Text("/Canvas/LoginPanel/LoginButton/Text"), "Se connecter");
-  EXPECT_EQ(Get<Platform::InputField>(LOGIN_USER).Placeholder(), "Nom d'utilisateur");
+  EXPECT_EQ(Get<Platform::InputField>(kLoginUser).Placeholder(), "Nom d'utilisateur");
   Tap("/Canvas/LoginPanel/LoginButton");
   RunSeconds(1);
-  EXPECT_EQ(Text(ERROR_TEXT), "Tu dois saisir le nom d'utilisateur et le mot de passe.");
+  EXPECT_EQ(Text(kErrorText), "Tu dois saisir le nom d'utilisateur et le mot de passe.");
 
   I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
   EXPECT_EQ(Text("/Canvas/LoginPanel/Title"), "Iniciar sesión");
-  EXPECT_EQ(Get<Platform::InputField>(REGISTER_CONFIRM).Placeholder(), "Confirmar contraseña");
+  EXPECT_EQ(Get<Platform::InputField>(kRegisterConfirm).Placeholder(), "Confirmar contraseña");
 }
 
 }  // namespace

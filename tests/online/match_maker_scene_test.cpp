@@ -25,10 +25,10 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr const char* SEARCH = "/Canvas/SearchGameButton";
-constexpr const char* CANCEL = "/Canvas/CancelSearchButton";
-constexpr const char* SETTINGS = "/Canvas/SettingsPanel";
-constexpr const char* LOADING = "/Canvas/LoadingPanel";
+constexpr const char* kSearch = "/Canvas/SearchGameButton";
+constexpr const char* kCancel = "/Canvas/CancelSearchButton";
+constexpr const char* kSettings = "/Canvas/SettingsPanel";
+constexpr const char* kLoading = "/Canvas/LoadingPanel";
 
 class MatchMakerSceneTest : public OnlineSceneFixture {
  protected:
@@ -41,7 +41,7 @@ class MatchMakerSceneTest : public OnlineSceneFixture {
     return Get<MatchMakerSceneController>("/MatchMakerSceneController");
   }
   bool Shown(const std::string& path) {
-    return Active(path) && Get<Platform::Animator>(path).GetBool(PanelController::IS_SHOWN);
+    return Active(path) && Get<Platform::Animator>(path).GetBool(PanelController::kIsShown);
   }
   // Raises `event` the way the online layer may: on another thread.
   static void RaiseFromAnotherThread(const char* event) {
@@ -62,10 +62,10 @@ class MatchMakerSceneTest : public OnlineSceneFixture {
 
 TEST_F(MatchMakerSceneTest, OpensWithTheSearchButtonAndThePanelsClosed) {
   RunSeconds(2);
-  EXPECT_TRUE(Active(SEARCH));
-  EXPECT_FALSE(Active(CANCEL));
-  EXPECT_FALSE(Active(SETTINGS));
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_TRUE(Active(kSearch));
+  EXPECT_FALSE(Active(kCancel));
+  EXPECT_FALSE(Active(kSettings));
+  EXPECT_FALSE(Active(kLoading));
   EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error), testing::IsEmpty());
 }
 
@@ -76,7 +76,7 @@ TEST_F(MatchMakerSceneTest, AReferenceTheSceneDataForgotIsNamedAtStart) {
   refs.connectedUserValue = &Get<Platform::InterfaceText>("/Canvas/PlayerPanel/UserName/Value");
   refs.userNameValue = refs.connectedUserValue;
   refs.userRatingValue = refs.connectedUserValue;
-  refs.searchGameButton = &At(SEARCH);
+  refs.searchGameButton = &At(kSearch);
   unbound.Bind(refs);
   RunFrames(1);
   EXPECT_THAT(App().Log().Lines(Platform::LogLevel::Error),
@@ -98,8 +98,8 @@ class ButtonSwapTest : public MatchMakerSceneTest, public testing::WithParamInte
 TEST_P(ButtonSwapTest, ExactlyOneOfTheTwoButtonsIsShown) {
   for (bool search : GetParam().searches)
     search ? Controller().SearchGameButtonClick() : Controller().CancelSearchButtonClick();
-  EXPECT_EQ(Active(SEARCH), GetParam().searchShown);
-  EXPECT_EQ(Active(CANCEL), !GetParam().searchShown);
+  EXPECT_EQ(Active(kSearch), GetParam().searchShown);
+  EXPECT_EQ(Active(kCancel), !GetParam().searchShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, ButtonSwapTest,
@@ -111,20 +111,20 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ButtonSwapTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchMakerSceneTest, TheButtonsSwapUnderThePointer) {
-  Tap(SEARCH);
-  EXPECT_TRUE(Active(CANCEL));
-  Tap(CANCEL);
-  EXPECT_TRUE(Active(SEARCH));
-  EXPECT_FALSE(Active(CANCEL));
+  Tap(kSearch);
+  EXPECT_TRUE(Active(kCancel));
+  Tap(kCancel);
+  EXPECT_TRUE(Active(kSearch));
+  EXPECT_FALSE(Active(kCancel));
 }
 
 TEST_F(MatchMakerSceneTest, SettingsPanelOpensAndCloses) {
   Tap("/Canvas/HeaderPanel/Buttons/SettingsButton");
-  EXPECT_TRUE(Shown(SETTINGS));
+  EXPECT_TRUE(Shown(kSettings));
   Tap("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
-  EXPECT_FALSE(Shown(SETTINGS));
+  EXPECT_FALSE(Shown(kSettings));
   RunSeconds(0.5);
-  EXPECT_FALSE(Active(SETTINGS));
+  EXPECT_FALSE(Active(kSettings));
 }
 
 TEST_F(MatchMakerSceneTest, OnlineUsersChangesNothingVisible) {
@@ -132,8 +132,8 @@ TEST_F(MatchMakerSceneTest, OnlineUsersChangesNothingVisible) {
   RaiseFromAnotherThread(GameEvent::ONLINE_USERS);
   RunFrames(2);
   EXPECT_EQ(ValueTexts(), before);
-  EXPECT_TRUE(Active(SEARCH));
-  EXPECT_FALSE(Active(LOADING));
+  EXPECT_TRUE(Active(kSearch));
+  EXPECT_FALSE(Active(kLoading));
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MatchMakerScene));
   EXPECT_TRUE(Controller().ExecuteOnMainThread().Empty());
 }
@@ -150,8 +150,8 @@ TEST_F(MatchMakerSceneTest, MatchCreatedStoresTheOnlineModeThenLoadsTheBoardScen
   RunFrames(1);
   EXPECT_EQ(settings.SelectedGameMode(), GameMode::Online);
   EXPECT_THAT(PreferencesFile(), HasSubstr("\"SelectedGameMode\": 2")) << "flushed at once";
-  EXPECT_FALSE(Shown(SETTINGS));
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_FALSE(Shown(kSettings));
+  EXPECT_TRUE(Shown(kLoading));
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MatchMakerScene));
 
   RunSeconds(0.4);
@@ -165,7 +165,7 @@ TEST_F(MatchMakerSceneTest, LeavingForTheMainMenuRemovesTheListeners) {
   ASSERT_EQ(bus.ListenerCount(GameEvent::MATCH_CREATED), 1u);
 
   Tap("/Canvas/HeaderPanel/Buttons/ExitButton");
-  EXPECT_TRUE(Shown(LOADING));
+  EXPECT_TRUE(Shown(kLoading));
   RunSeconds(0.25);
   EXPECT_EQ(SceneIndex(), static_cast<int>(Scenes::MatchMakerScene));
   RunSeconds(0.1);
@@ -182,28 +182,28 @@ TEST_F(MatchMakerSceneTest, LeavingForTheMainMenuRemovesTheListeners) {
 // Nothing answers a search here: it ends with a message and the search button back.
 TEST_F(MatchMakerSceneTest, ASearchWithoutAnAnswerEndsWithAMessage) {
   const std::string message = "/Canvas/SearchMessage";
-  Tap(SEARCH);
+  Tap(kSearch);
   RunSeconds(MatchMakerSceneController::kNoAnswerSeconds - 0.5);
-  EXPECT_TRUE(Active(CANCEL));
+  EXPECT_TRUE(Active(kCancel));
   EXPECT_EQ(Get<Platform::InterfaceText>(message).Text(), "");
   RunSeconds(1);
-  EXPECT_TRUE(Active(SEARCH));
-  EXPECT_FALSE(Active(CANCEL));
+  EXPECT_TRUE(Active(kSearch));
+  EXPECT_FALSE(Active(kCancel));
   EXPECT_EQ(Get<Platform::InterfaceText>(message).Text(),
             MatchMakerSceneController::kNoAnswerMessage);
 }
 
 // A search cancelled and started again waits its own full time: the first one's end is gone.
 TEST_F(MatchMakerSceneTest, ASearchStartedAgainWaitsItsOwnTime) {
-  Tap(SEARCH);
+  Tap(kSearch);
   RunSeconds(2);
-  Tap(CANCEL);
+  Tap(kCancel);
   RunSeconds(2);
-  Tap(SEARCH);
+  Tap(kSearch);
   RunSeconds(MatchMakerSceneController::kNoAnswerSeconds - 2);
-  EXPECT_TRUE(Active(CANCEL)) << "the first search's time-out ended the second";
+  EXPECT_TRUE(Active(kCancel)) << "the first search's time-out ended the second";
   RunSeconds(3);
-  EXPECT_TRUE(Active(SEARCH));
+  EXPECT_TRUE(Active(kSearch));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void OnlineSceneFixture::TypeInto(const std::string& path, const std::string& te
 }
 
 std::string OnlineSceneFixture::PreferencesFile() const {
-  std::ifstream in(_directory / Platform::Preferences::FILE_NAME);
+  std::ifstream in(_directory / Platform::Preferences::kFileName);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

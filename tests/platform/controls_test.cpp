@@ -130,7 +130,7 @@ TEST_F(ControlsTest, TheFocusedInputFieldTakesTypedText) {
 }
 
 // A flood of typed or set text: every field stops at its limit, and no field at all holds more
-// than MAX_LENGTH characters (or bytes that stand for no character past four per character).
+// than kMaxLength characters (or bytes that stand for no character past four per character).
 struct FloodCase {
   const char* name;
   int characterLimit;
@@ -151,16 +151,16 @@ TEST_P(InputFieldFloodTest, KeepsTheTextWithinTheFieldsMaximum) {
   size_t characters = 0;
   for (char ch : field.Text()) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
   EXPECT_EQ(characters, c.keptCharacters);
-  EXPECT_LE(field.Text().size(), static_cast<size_t>(InputField::MAX_LENGTH) * 4);
+  EXPECT_LE(field.Text().size(), static_cast<size_t>(InputField::kMaxLength) * 4);
   field.Type("", 1);  // one erased: room again for one
   field.Type(c.typedPiece, 0);
-  EXPECT_LE(field.Text().size(), static_cast<size_t>(InputField::MAX_LENGTH) * 4);
+  EXPECT_LE(field.Text().size(), static_cast<size_t>(InputField::kMaxLength) * 4);
 
   field.SetText(std::string(1'000'000, 'x'));
   EXPECT_EQ(field.Text().size(),
-            std::min<size_t>(c.characterLimit > 0 && c.characterLimit < InputField::MAX_LENGTH
+            std::min<size_t>(c.characterLimit > 0 && c.characterLimit < InputField::kMaxLength
                                  ? c.characterLimit
-                                 : InputField::MAX_LENGTH,
+                                 : InputField::kMaxLength,
                              1'000'000));
 }
 

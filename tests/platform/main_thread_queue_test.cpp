@@ -50,22 +50,22 @@ TEST(MainThreadQueueTest, AnEmptyActionIsRefused) {
 // Several threads add while the owner drains: every action runs once, and each thread's
 // actions run in the order that thread added them.
 TEST(MainThreadQueueTest, AdditionsFromSeveralThreadsAtOnce) {
-  constexpr int THREADS = 4, EACH = 2000;
+  constexpr int kThreads = 4, kEach = 2000;
   MainThreadQueue queue;
-  std::vector<std::vector<int>> seen(THREADS);
+  std::vector<std::vector<int>> seen(kThreads);
   std::atomic<int> finished{0};
   std::vector<std::thread> producers;
-  for (int t = 0; t < THREADS; ++t)
+  for (int t = 0; t < kThreads; ++t)
     producers.emplace_back([&, t] {
-      for (int i = 0; i < EACH; ++i) queue.Enqueue([&seen, t, i] { seen[t].push_back(i); });
+      for (int i = 0; i < kEach; ++i) queue.Enqueue([&seen, t, i] { seen[t].push_back(i); });
       ++finished;
     });
-  while (finished < THREADS) queue.Drain();
+  while (finished < kThreads) queue.Drain();
   for (auto& p : producers) p.join();
   queue.Drain();
-  for (int t = 0; t < THREADS; ++t) {
-    ASSERT_EQ(seen[t].size(), static_cast<size_t>(EACH)) << "thread " << t;
-    for (int i = 0; i < EACH; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(seen[t].size(), static_cast<size_t>(kEach)) << "thread " << t;
+    for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
   }
 }
 

@@ -40,9 +40,9 @@ class PreferencesFilesTest : public ::testing::Test {
     fs::permissions(File(), fs::perms::owner_all, ec);
     fs::remove_all(dir);
   }
-  fs::path File() const { return dir / Preferences::FILE_NAME; }
+  fs::path File() const { return dir / Preferences::kFileName; }
   fs::path Damaged(const std::string& more = "") const {
-    return dir / (std::string(Preferences::FILE_NAME) + ".damaged" + more);
+    return dir / (std::string(Preferences::kFileName) + ".damaged" + more);
   }
   static void Write(const fs::path& p, const std::string& content) {
     std::ofstream(p, std::ios::binary) << content;
@@ -130,7 +130,7 @@ TEST_P(OversizePreferencesTest, IsDamagedAndItsCopyIsWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OversizePreferencesTest,
     ::testing::Values(OversizeCase{"OverOneMebibyte",
-                                   "{\"A\": \"" + std::string(Preferences::MAX_FILE_BYTES, 'x') +
+                                   "{\"A\": \"" + std::string(Preferences::kMaxFileBytes, 'x') +
                                        "\"}"},
                       OversizeCase{"DeepArrays", "{\"A\": " + std::string(200000, '[')},
                       OversizeCase{"SeventeenLevels",
@@ -143,6 +143,21 @@ TEST_F(PreferencesFilesTest, SixteenLevelsAreStillAFile) {
   Preferences prefs(dir, &log);
   EXPECT_THAT(log.Lines(LogLevel::Warning), SizeIs(1));  // A is kept, not read
   EXPECT_EQ(prefs.GetInt("B"), 2);
+}
+
+TEST_F(PreferencesFilesTest, TheWarningAboutKeptValuesIsShortAndPrintable) {
+  Write(File(), R"({"\u001b[2J": 1.5, "b": [], "c": {}, "d": true, "e": null, "f": 0.5,)"
+                R"( ")" +
+                    std::string(5000, 'k') + R"(": false})");
+  Preferences prefs(dir, &log);
+  const auto warnings = log.Lines(LogLevel::Warning);
+  ASSERT_THAT(warnings, SizeIs(1));
+  EXPECT_THAT(warnings[0], HasSubstr("\"?[2J\""));
+  EXPECT_THAT(warnings[0], HasSubstr("and 2 more"));
+  EXPECT_LT(warnings[0].size(), 400u);
+  for (unsigned char c : warnings[0]) EXPECT_GE(c, 0x20);
+  ASSERT_TRUE(prefs.Flush());
+  EXPECT_THAT(Read(File()), HasSubstr(std::string(5000, 'k')));  // kept whole all the same
 }
 
 TEST_F(PreferencesFilesTest, APlantedCopyNameIsNeitherFollowedNorReplaced) {
@@ -176,7 +191,7 @@ TEST_F(PreferencesFilesTest, AFileBehindALinkIsSavedIntoItsTarget) {
 }
 
 TEST_F(PreferencesFilesTest, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
-  const std::string name = Preferences::FILE_NAME;
+  const std::string name = Preferences::kFileName;
   Write(File(), R"({"A": 1})");
   Write(dir / (name + ".k1LL3d"), std::string(4096, '{'));
   fs::last_write_time(dir / (name + ".k1LL3d"),

@@ -29,7 +29,7 @@ class PreferencesTest : public ::testing::Test {
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  fs::path File() const { return dir / Preferences::FILE_NAME; }
+  fs::path File() const { return dir / Preferences::kFileName; }
   void WriteFile(const std::string& content) {
     fs::create_directories(dir);
     std::ofstream(File(), std::ios::binary) << content;
@@ -92,7 +92,7 @@ TEST_F(PreferencesTest, AFlushReplacesTheFileAtomicallyAndLeavesNoTemporaryFile)
   ::stat(File().c_str(), &after);
   EXPECT_NE(before.st_ino, after.st_ino);  // a new file renamed over the old, not rewritten
   EXPECT_EQ(after.st_mode & 0777, 0600u);  // the player's settings are the player's
-  EXPECT_THAT(Entries(), ElementsAre(Preferences::FILE_NAME));
+  EXPECT_THAT(Entries(), ElementsAre(Preferences::kFileName));
   EXPECT_EQ(Preferences(dir).GetInt("A"), 2);
 }
 
@@ -123,7 +123,7 @@ TEST_P(DamagedPreferencesTest, GivesEmptyPreferencesOneWarningAndKeepsTheFileUnt
   ASSERT_TRUE(prefs.Flush());
   EXPECT_EQ(Preferences(dir).GetInt("SelecteBoardSize"), 4);
   // What the damaged file held is kept beside the new one.
-  EXPECT_EQ(ReadFile(dir / (std::string(Preferences::FILE_NAME) + ".damaged")), GetParam().content);
+  EXPECT_EQ(ReadFile(dir / (std::string(Preferences::kFileName) + ".damaged")), GetParam().content);
 }
 
 INSTANTIATE_TEST_SUITE_P(

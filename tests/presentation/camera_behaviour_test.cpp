@@ -15,7 +15,7 @@ namespace {
 using Platform::Vector3;
 
 // A scale no framing produces, so that "left unchanged" cannot pass by a reset to 1.
-constexpr Vector3 MARKER{0.95f, 0.95f, 0.95f};
+constexpr Vector3 kMarker{0.95f, 0.95f, 0.95f};
 
 class CameraBehaviourTest : public testing::Test {
  protected:
@@ -26,7 +26,7 @@ class CameraBehaviourTest : public testing::Test {
     _backend.SetScreen(width, height);
     _app.Scenes().Register(2, "BoardScene", [this](Platform::Scene& scene) {
       _boards = &scene.CreateObject("Boards");
-      _boards->SetLocalScale(MARKER);
+      _boards->SetLocalScale(kMarker);
       _camera = &scene.CreateObject("Main Camera").Add<CameraBehaviour>();
     });
     _app.OpenScene(2);
@@ -67,7 +67,7 @@ TEST_P(CameraFramingTest, ShrinksTheBoardsOnlyOnNarrowerScreens) {
   if (c.factor) {
     ExpectScale({*c.factor, *c.factor, 0});
   } else {
-    EXPECT_EQ(Scale(), MARKER);
+    EXPECT_EQ(Scale(), kMarker);
   }
 }
 
@@ -93,9 +93,9 @@ TEST_F(CameraBehaviourTest, FramesAgainOnlyWhenTheScreenSizeChanges) {
   EXPECT_EQ(_camera->CurrentWidth(), 1080);
   EXPECT_EQ(_camera->CurrentHeight(), 2340);
 
-  _boards->SetLocalScale(MARKER);
+  _boards->SetLocalScale(kMarker);
   _app.RunFrames(5);
-  EXPECT_EQ(Scale(), MARKER) << "an unchanged screen is not framed again";
+  EXPECT_EQ(Scale(), kMarker) << "an unchanged screen is not framed again";
 
   Resize(2048, 1536);
   ExpectScale({0.75f, 0.75f, 0});
@@ -113,7 +113,7 @@ TEST_F(CameraBehaviourTest, TurningToAWideScreenKeepsTheShrunkenScale) {
 TEST_F(CameraBehaviourTest, AScreenWithoutAreaNeitherHidesTheBoardsNorCountsAsFramed) {
   Start(540, 960);
   Resize(0, 960);
-  EXPECT_EQ(Scale(), MARKER) << "boards shrunk to nothing would stay so on a wide screen";
+  EXPECT_EQ(Scale(), kMarker) << "boards shrunk to nothing would stay so on a wide screen";
   EXPECT_EQ(_camera->CurrentWidth(), 540);
   Resize(1080, 2340);
   ExpectScale({0.8205128f, 0.8205128f, 0});

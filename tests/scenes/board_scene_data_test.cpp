@@ -44,7 +44,7 @@ class BoardSceneDataTest : public testing::Test {
     RegisterBoardScene(_app->Scenes());
     // A settings store for a two-player game, so that the controller's set-up runs in full
     // (and needs no engine) once frames run.
-    _app->Prefs().SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(GameMode::Multiplayer));
+    _app->Prefs().SetInt(SettingsKeys::kSelectedGameMode, static_cast<int>(GameMode::Multiplayer));
     _app->CurrentScene().CreateObject("Settings").Add<SettingsManager>();
     _app->OpenScene(static_cast<int>(Scenes::BoardScene));  // inspected before its first frame
   }
@@ -117,7 +117,7 @@ TEST_P(BoardLayoutTest, EachBoxSitsBetweenItsFourCornerDots) {
   EXPECT_EQ(Board().Get("Squares").Find("Square" + std::to_string((n - 1) * (n - 1) + 1)), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BoardLayoutTest, testing::ValuesIn(BOARD_SIZES));
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardLayoutTest, testing::ValuesIn(kBoardSizes));
 
 struct Expected {
   const char* path;

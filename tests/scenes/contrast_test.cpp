@@ -17,7 +17,7 @@ TEST_P(ContrastTest, EveryTextReadsOnWhatIsBehindIt) {
   EXPECT_THAT(LowContrastTexts(App().CurrentScene()), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ContrastTest, testing::ValuesIn(EVERY_SCENE),
+INSTANTIATE_TEST_SUITE_P(Scenes, ContrastTest, testing::ValuesIn(kEveryScene),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

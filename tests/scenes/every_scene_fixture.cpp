@@ -12,9 +12,9 @@
 
 namespace Corvanta::Tessellon::Testing {
 
-const char* const LOADING_CIRCLE = Corvanta::Tessellon::PicturePaths::LoadingCircle;
+const char* const kLoadingCircle = Corvanta::Tessellon::PicturePaths::LoadingCircle;
 
-const SceneCase EVERY_SCENE[4] = {
+const SceneCase kEveryScene[4] = {
     {"MainMenu", Scenes::MainMenuScene, "/Canvas", "/Canvas/HeaderPanel/SettingsButton",
      "/Canvas/HeaderPanel/ExitButton"},
     {"Login", Scenes::LoginScene, "/Canvas", "/Canvas/HeaderPanel/Buttons/SettingsButton",
@@ -42,8 +42,8 @@ void EverySceneFixture::SetUp() {
   _app = std::make_unique<Platform::Application>(_backend, options);
   // The desktop draws its pictures at start; a stand-in of the loading ring does here.
   auto ring = std::make_shared<Platform::Picture>();
-  ring->name = LOADING_CIRCLE;
-  _app->Resources().RegisterPicture(LOADING_CIRCLE, ring);
+  ring->name = kLoadingCircle;
+  _app->Resources().RegisterPicture(kLoadingCircle, ring);
   Platform::SceneRegistry& scenes = _app->Scenes();
   SceneData::RegisterMainMenuScene(scenes, {});
   SceneData::RegisterLoginScene(scenes);

@@ -26,10 +26,10 @@ struct SceneCase {
 void PrintTo(const SceneCase& c, std::ostream* out);
 
 // The path of the loading ring's picture, registered for every test.
-extern const char* const LOADING_CIRCLE;
+extern const char* const kLoadingCircle;
 
 // The four scenes, for value-parameterised suites.
-extern const SceneCase EVERY_SCENE[4];
+extern const SceneCase kEveryScene[4];
 
 class EverySceneFixture : public testing::Test {
  protected:

@@ -41,7 +41,7 @@ class EverySceneTest : public EverySceneFixture, public testing::WithParamInterf
   std::string Canvas(const std::string& below) { return GetParam().canvas + below; }
   bool Shown(const std::string& panel) {
     return At(panel).ActiveInHierarchy() &&
-           At(panel).Get<Platform::Animator>().GetBool(PanelController::IS_SHOWN);
+           At(panel).Get<Platform::Animator>().GetBool(PanelController::kIsShown);
   }
 };
 
@@ -150,7 +150,7 @@ TEST_P(EverySceneTest, TheLoadingIndicatorTurnsWhileItsPanelShows) {
   ASSERT_NE(spinner.Find<LoadingCircleBehaviour>(), nullptr);
   const Platform::PicturePtr ring = spinner.Get<Platform::Image>().GetPicture();
   ASSERT_NE(ring, nullptr);
-  EXPECT_EQ(ring->name, LOADING_CIRCLE);
+  EXPECT_EQ(ring->name, kLoadingCircle);
   auto& rect = spinner.Get<Platform::RectTransform>();
   const float before = rect.RotationZ();
   At(Canvas("/LoadingPanel")).Get<LoadingPanelController>().ShowPanel();
@@ -158,7 +158,7 @@ TEST_P(EverySceneTest, TheLoadingIndicatorTurnsWhileItsPanelShows) {
   EXPECT_NEAR(std::fabs(rect.RotationZ() - before), 180, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, EverySceneTest, testing::ValuesIn(EVERY_SCENE),
+INSTANTIATE_TEST_SUITE_P(Scenes, EverySceneTest, testing::ValuesIn(kEveryScene),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -252,7 +252,7 @@ TEST_P(BannerStripTest, KeepsClearOfTheControlsAndTheBoard) {
   EXPECT_GT(dots, 0) << "a board is in play";
 }
 
-constexpr ScreenCase SCREENS[] = {
+constexpr ScreenCase kScreens[] = {
     {"Reference", 540, 960},
     {"Tall", 1080, 2340},
     {"Landscape", 2048, 1536},
@@ -260,8 +260,8 @@ constexpr ScreenCase SCREENS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerStripTest,
-                         testing::Combine(testing::ValuesIn(EVERY_SCENE),
-                                          testing::ValuesIn(SCREENS)),
+                         testing::Combine(testing::ValuesIn(kEveryScene),
+                                          testing::ValuesIn(kScreens)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
@@ -281,9 +281,9 @@ TEST_F(MatchMakerPickerTest, ItsItemsAndValueFollowTheLanguage) {
   const std::string picker = "/Canvas/BoardSizePicker/combo_box_board_size/ComboBox/";
   auto texts = [&] {
     std::vector<std::string> out;
-    for (const char* item : ComboBox::ITEM_TEXT_PATHS)
+    for (const char* item : ComboBox::kItemTextPaths)
       out.push_back(At(picker + item).Get<Platform::InterfaceText>().Text());
-    out.push_back(At(picker + ComboBox::INPUT_TEXT_PATH).Get<Platform::InterfaceText>().Text());
+    out.push_back(At(picker + ComboBox::kInputTextPath).Get<Platform::InterfaceText>().Text());
     return out;
   };
   auto expected = [](const I18NManager& i18n) {

@@ -17,7 +17,7 @@
 namespace Corvanta::Tessellon::Testing {
 
 // Reference font size from which a text counts as large (3:1 is then enough).
-inline constexpr float LARGE_TEXT_SIZE = 32;
+inline constexpr float kLargeTextSize = 32;
 
 inline Platform::Color BehindText(const Platform::SceneObject& object, Platform::Color base) {
   std::vector<Platform::Color> layers;  // nearest first
@@ -47,8 +47,8 @@ inline std::vector<std::string> LowContrastTexts(const Platform::Scene& scene) {
       const Platform::Color behind = BehindText(object, base);
       Platform::Color ink = Platform::Over(text->GetColor(), behind);
       const float ratio = Platform::ContrastRatio(ink, behind);
-      const float needed = text->FontSize() >= LARGE_TEXT_SIZE ? Platform::LARGE_TEXT_CONTRAST
-                                                                : Platform::NORMAL_TEXT_CONTRAST;
+      const float needed = text->FontSize() >= kLargeTextSize ? Platform::kLargeTextContrast
+                                                              : Platform::kNormalTextContrast;
       if (ratio < needed) {
         std::ostringstream line;
         line << object.Path() << " \"" << text->Text() << "\" " << ratio << ":1";

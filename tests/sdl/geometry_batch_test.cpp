@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "platform/sdl/offscreen_target.h"
 
@@ -89,6 +91,26 @@ TEST(GeometryBatch, SoftensEdgesWithoutDarkFringes) {
   EXPECT_GT(edge, 20u);
   EXPECT_LT(edge, 235u);
 }
+
+// Curves are smooth at any size: each chord of a disc's outline and of a rounded corner stays
+// within a twentieth of a pixel of the true curve, from small dots to large screens.
+class Smoothness : public ::testing::TestWithParam<float> {};
+
+TEST_P(Smoothness, NoChordStraysFromTheCurve) {
+  const float radius = GetParam();
+  GeometryBatch disc;
+  disc.Disc({500, 500}, radius, kInk);
+  const double sides = double(disc.VertexCount() - 1) / 2;  // a hub, then two per outline point
+  EXPECT_LE(radius * (1 - std::cos(std::numbers::pi / sides)), 0.05) << sides << " sides";
+
+  GeometryBatch card;
+  card.RoundedRect({0, 0, 4 * radius + 10, 4 * radius + 10}, radius, kInk);
+  const double perCorner = double(card.VertexCount() - 1) / 2 / 4 - 1;  // chords per corner
+  EXPECT_LE(radius * (1 - std::cos(std::numbers::pi / 4 / perCorner)), 0.05)
+      << perCorner << " chords per corner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, Smoothness, ::testing::Values(3.0f, 12.0f, 24.0f, 48.0f, 160.0f));
 
 }  // namespace
 }  // namespace Platform::Sdl

@@ -20,24 +20,22 @@ class OptionPickerTest : public SettingsUiFixture {
     switch (kind) {
       case Kind::Language:
         return PanelObject()
-            .Get(SettingsPanelController::LANGUAGE_PICKER_PATH)
+            .Get(SettingsPanelController::kLanguagePickerPath)
             .Get<LanguageComboBox>();
       case Kind::BoardSize:
         return PanelObject()
-            .Get(SettingsPanelController::BOARD_SIZE_PICKER_PATH)
+            .Get(SettingsPanelController::kBoardSizePickerPath)
             .Get<BoardSizeComboBox>();
       case Kind::AiTime:
-        return PanelObject()
-            .Get(SettingsPanelController::AI_TIME_PICKER_PATH)
-            .Get<AiTimeComboBox>();
+        return PanelObject().Get(SettingsPanelController::kAiTimePickerPath).Get<AiTimeComboBox>();
       case Kind::AiLevel:
         break;
     }
-    return PanelObject().Get(SettingsPanelController::AI_LEVEL_PICKER_PATH).Get<AiLevelComboBox>();
+    return PanelObject().Get(SettingsPanelController::kAiLevelPickerPath).Get<AiLevelComboBox>();
   }
   const Platform::PicturePtr& Flag(const ComboBox& picker) {
     return picker.Object()
-        .Get(LanguageComboBox::INPUT_IMAGE_PATH)
+        .Get(LanguageComboBox::kInputImagePath)
         .Get<Platform::Image>()
         .GetPicture();
   }
@@ -167,7 +165,7 @@ TEST_P(OptionPickerListTest, PressingTheFieldFlipsTheListAndHidesTheHideObjects)
   ComboBox& other = Picker(Kind::AiLevel);
   other.ShowPanel();
   ASSERT_TRUE(other.IsListOpen());
-  Platform::SceneObject& otherList = other.Object().Get(ComboBox::ITEMS_PANEL_PATH);
+  Platform::SceneObject& otherList = other.Object().Get(ComboBox::kItemsPanelPath);
   Platform::SceneObject& label = PanelObject().Get("Table/Content/txt_ai_time_text");
   Platform::SceneObject& gone = PanelObject().CreateChild("Gone");
   picker.HideObjects() = {&otherList, &gone, &label};
@@ -202,7 +200,7 @@ TEST_P(OptionPickerListTest, ChoosingAnItemClosesTheListAndWritesNoSetting) {
   EXPECT_FALSE(picker.IsListOpen());
   EXPECT_EQ(Clicks(), effects ? 1 : 0);
   EXPECT_EQ(SettingsManager::Instance()->SelectedBoardSize(), 5);
-  EXPECT_FALSE(App().Prefs().HasKey(SettingsKeys::SELECTED_BOARD_SIZE));
+  EXPECT_FALSE(App().Prefs().HasKey(SettingsKeys::kSelectedBoardSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, OptionPickerListTest, testing::Bool(),

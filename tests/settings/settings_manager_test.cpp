@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using Platform::EventBus;
 using Platform::Listener;
 
-const char* const ALL_KEYS[] = {"MusicEnabled",   "SoundEffectsEnabled", "SelecteBoardSize",
+const char* const kAllKeys[] = {"MusicEnabled",   "SoundEffectsEnabled", "SelecteBoardSize",
                                 "SelectedAiTime", "SelectedAiLevel",     "SelectedGameMode"};
 
 // Records the settings events in the order heard, with what the preferences file held at
@@ -85,10 +85,10 @@ class SettingsManagerTest : public testing::Test {
     return *_app;
   }
   void WriteFile(const nlohmann::json& contents) {
-    std::ofstream(_dir / Platform::Preferences::FILE_NAME) << contents.dump();
+    std::ofstream(_dir / Platform::Preferences::kFileName) << contents.dump();
   }
   nlohmann::json FileContents() const {
-    std::ifstream in(_dir / Platform::Preferences::FILE_NAME);
+    std::ifstream in(_dir / Platform::Preferences::kFileName);
     if (!in) return nlohmann::json::object();
     return nlohmann::json::parse(in);
   }
@@ -110,7 +110,7 @@ TEST_F(SettingsManagerTest, EmptyStoreReadsDefaultsWithoutCreatingKeys) {
   EXPECT_EQ(settings.SelectedAiTime(), 1);
   EXPECT_EQ(settings.SelectedAiLevel(), 2);
   EXPECT_EQ(settings.SelectedGameMode(), GameMode::SinglePlayer);
-  for (const char* key : ALL_KEYS) EXPECT_FALSE(App().Prefs().HasKey(key)) << key;
+  for (const char* key : kAllKeys) EXPECT_FALSE(App().Prefs().HasKey(key)) << key;
   settings.Save();
   EXPECT_EQ(FileContents(), nlohmann::json::object());
 }

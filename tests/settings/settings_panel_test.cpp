@@ -49,7 +49,7 @@ TEST_F(SettingsPanelTest, OpensOnTheStoredSettingsWithEveryTextInTheLanguageInFo
   SettingsPanelController& panel = Panel();
 
   EXPECT_TRUE(panel.IsOpen());
-  EXPECT_TRUE(PanelObject().Get<Platform::Animator>().GetBool(PanelController::IS_SHOWN));
+  EXPECT_TRUE(PanelObject().Get<Platform::Animator>().GetBool(PanelController::kIsShown));
   EXPECT_FALSE(panel.MusicToggle()->IsOn());
   EXPECT_TRUE(panel.EffectsToggle()->IsOn());
   EXPECT_EQ(panel.LanguagePicker()->Selected(), Language::French);
@@ -98,7 +98,7 @@ TEST_F(SettingsPanelTest, SavingSpanishAnnouncesTheLanguageFirstStoresItAndReope
               ElementsAre(GameEvent::LANGUANGE_CHANGED, GameEvent::MUSIC_CHANGED,
                           GameEvent::BOARD_SIZE_CHANGED, GameEvent::AI_TIME_CHANGED));
   EXPECT_EQ(I18NManager::Instance()->CurrentLanguage(), Language::Spanish);
-  EXPECT_EQ(StoredFile().value(I18NManager::CURRENT_LANGUAGE_KEY, 0), Language::Spanish)
+  EXPECT_EQ(StoredFile().value(I18NManager::kCurrentLanguageKey, 0), Language::Spanish)
       << "the save's flush stores the language too";
 
   RunUntilClosed();
@@ -124,14 +124,14 @@ TEST_F(SettingsPanelTest, SavingWritesEveryControlAndHidesThePanel) {
   panel.SaveSettings();
 
   const nlohmann::json file = StoredFile();
-  EXPECT_EQ(file.value(SettingsKeys::MUSIC_ENABLED, ""), "False");
-  EXPECT_EQ(file.value(SettingsKeys::SOUND_EFFECTS_ENABLED, ""), "False");
-  EXPECT_EQ(file.value(SettingsKeys::SELECTED_BOARD_SIZE, 0), 4);
-  EXPECT_EQ(file.value(SettingsKeys::SELECTED_AI_TIME, 0), 10);
-  EXPECT_EQ(file.value(SettingsKeys::SELECTED_AI_LEVEL, 0), 10);
-  EXPECT_EQ(file.value(I18NManager::CURRENT_LANGUAGE_KEY, 0), Language::French);
+  EXPECT_EQ(file.value(SettingsKeys::kMusicEnabled, ""), "False");
+  EXPECT_EQ(file.value(SettingsKeys::kSoundEffectsEnabled, ""), "False");
+  EXPECT_EQ(file.value(SettingsKeys::kSelectedBoardSize, 0), 4);
+  EXPECT_EQ(file.value(SettingsKeys::kSelectedAiTime, 0), 10);
+  EXPECT_EQ(file.value(SettingsKeys::kSelectedAiLevel, 0), 10);
+  EXPECT_EQ(file.value(I18NManager::kCurrentLanguageKey, 0), Language::French);
   EXPECT_FALSE(MusicPlaying()) << "the sound manager heard the saved music setting";
-  EXPECT_FALSE(PanelObject().Get<Platform::Animator>().GetBool(PanelController::IS_SHOWN));
+  EXPECT_FALSE(PanelObject().Get<Platform::Animator>().GetBool(PanelController::kIsShown));
   RunUntilClosed();
 }
 
@@ -145,10 +145,10 @@ TEST_F(SettingsPanelTest, SavingWithNothingChangedStillAnnouncesTheSettingsAndFl
   EXPECT_THAT(journal.events, ElementsAre(GameEvent::MUSIC_CHANGED, GameEvent::BOARD_SIZE_CHANGED,
                                           GameEvent::AI_TIME_CHANGED));
   const nlohmann::json file = StoredFile();
-  EXPECT_EQ(file.value(SettingsKeys::MUSIC_ENABLED, ""), "True");
-  EXPECT_EQ(file.value(SettingsKeys::SELECTED_BOARD_SIZE, 0), 5);
-  EXPECT_EQ(file.value(SettingsKeys::SELECTED_AI_LEVEL, 0), 2);
-  EXPECT_FALSE(file.contains(I18NManager::CURRENT_LANGUAGE_KEY))
+  EXPECT_EQ(file.value(SettingsKeys::kMusicEnabled, ""), "True");
+  EXPECT_EQ(file.value(SettingsKeys::kSelectedBoardSize, 0), 5);
+  EXPECT_EQ(file.value(SettingsKeys::kSelectedAiLevel, 0), 2);
+  EXPECT_FALSE(file.contains(I18NManager::kCurrentLanguageKey))
       << "English on an English device keeps following the device";
   EXPECT_EQ(Clicks(), 1);
 }
@@ -167,8 +167,8 @@ TEST_F(SettingsPanelTest, CancelDiscardsTheDraftAndTheNextOpeningShowsTheStoredS
 
   EXPECT_EQ(Clicks(), 1);
   EXPECT_TRUE(MusicPlaying());
-  for (const char* key : {SettingsKeys::MUSIC_ENABLED, SettingsKeys::SELECTED_BOARD_SIZE,
-                          SettingsKeys::SELECTED_AI_LEVEL, I18NManager::CURRENT_LANGUAGE_KEY})
+  for (const char* key : {SettingsKeys::kMusicEnabled, SettingsKeys::kSelectedBoardSize,
+                          SettingsKeys::kSelectedAiLevel, I18NManager::kCurrentLanguageKey})
     EXPECT_FALSE(App().Prefs().HasKey(key)) << key;
   EXPECT_EQ(I18NManager::Instance()->CurrentLanguage(), Language::English);
 
@@ -214,7 +214,7 @@ TEST_F(SettingsPanelTest, APanelShownAtItsFirstFrameLoadsItsControlsAndTextsThen
 
 TEST_F(SettingsPanelTest, AMissingControlIsReportedWithItsPath) {
   OpenScene();
-  PanelObject().Get(SettingsPanelController::EFFECTS_TOGGLE_PATH).Destroy();
+  PanelObject().Get(SettingsPanelController::kEffectsTogglePath).Destroy();
   try {
     Panel().ShowPanel();
     FAIL() << "opened without its effects toggle";
@@ -288,7 +288,7 @@ TEST_P(SettingsPanelWithoutManagerTest, OpensSavesWhatItCanAndCloses) {
 
   PressItem(*Panel().BoardSizePicker(), 1);
   EXPECT_NO_THROW(Panel().SaveSettings());
-  EXPECT_EQ(App().Prefs().HasKey(SettingsKeys::SELECTED_BOARD_SIZE), c.boardSizeStored);
+  EXPECT_EQ(App().Prefs().HasKey(SettingsKeys::kSelectedBoardSize), c.boardSizeStored);
   RunUntilClosed();
   EXPECT_FALSE(Panel().IsOpen());
 }

@@ -25,7 +25,7 @@ using Platform::SceneObject;
 
 namespace {
 
-constexpr const char* PANEL_PATH = "/Canvas/SettingsPanel";
+constexpr const char* kPanelPath = "/Canvas/SettingsPanel";
 
 Platform::AudioClipPtr Clip(const std::string& name) {
   auto clip = std::make_shared<Platform::AudioClip>();
@@ -69,7 +69,7 @@ void BuildPanel(SceneObject& canvas) {
   auto& controller = panel.Add<SettingsPanelController>();
   // The hide tween deactivates the panel when it ends, as the scenes' panels do.
   const Platform::Ref<SettingsPanelController> ref(&controller);
-  panel.Get<Platform::Animator>().SetTween(PanelController::IS_SHOWN, false, {0.25f, [ref] {
+  panel.Get<Platform::Animator>().SetTween(PanelController::kIsShown, false, {0.25f, [ref] {
                                                                                 if (ref)
                                                                                   ref->Disable();
                                                                               }});
@@ -123,9 +123,9 @@ void SettingsUiFixture::SetUp() {
   _englishFlag = Flag("english");
   _spanishFlag = Flag("spanish");
   _frenchFlag = Flag("french");
-  _app->Resources().RegisterPicture(LanguageComboBox::ENGLISH_SPRITE_PATH, _englishFlag);
-  _app->Resources().RegisterPicture(LanguageComboBox::SPANISH_SPRITE_PATH, _spanishFlag);
-  _app->Resources().RegisterPicture(LanguageComboBox::FRENCH_SPRITE_PATH, _frenchFlag);
+  _app->Resources().RegisterPicture(LanguageComboBox::kEnglishSpritePath, _englishFlag);
+  _app->Resources().RegisterPicture(LanguageComboBox::kSpanishSpritePath, _spanishFlag);
+  _app->Resources().RegisterPicture(LanguageComboBox::kFrenchSpritePath, _frenchFlag);
 }
 
 void SettingsUiFixture::TearDown() {
@@ -140,13 +140,13 @@ void SettingsUiFixture::OpenScene(const StoredSettings& stored, Managers manager
                                   bool closedAtStart) {
   Platform::Preferences& prefs = _app->Prefs();
   if (stored.music)
-    prefs.SetString(SettingsKeys::MUSIC_ENABLED, FormatStoredBoolean(*stored.music));
+    prefs.SetString(SettingsKeys::kMusicEnabled, FormatStoredBoolean(*stored.music));
   if (stored.effects)
-    prefs.SetString(SettingsKeys::SOUND_EFFECTS_ENABLED, FormatStoredBoolean(*stored.effects));
-  if (stored.boardSize) prefs.SetInt(SettingsKeys::SELECTED_BOARD_SIZE, *stored.boardSize);
-  if (stored.aiTime) prefs.SetInt(SettingsKeys::SELECTED_AI_TIME, *stored.aiTime);
-  if (stored.aiLevel) prefs.SetInt(SettingsKeys::SELECTED_AI_LEVEL, *stored.aiLevel);
-  if (stored.language) prefs.SetInt(I18NManager::CURRENT_LANGUAGE_KEY, *stored.language);
+    prefs.SetString(SettingsKeys::kSoundEffectsEnabled, FormatStoredBoolean(*stored.effects));
+  if (stored.boardSize) prefs.SetInt(SettingsKeys::kSelectedBoardSize, *stored.boardSize);
+  if (stored.aiTime) prefs.SetInt(SettingsKeys::kSelectedAiTime, *stored.aiTime);
+  if (stored.aiLevel) prefs.SetInt(SettingsKeys::kSelectedAiLevel, *stored.aiLevel);
+  if (stored.language) prefs.SetInt(I18NManager::kCurrentLanguageKey, *stored.language);
 
   _app->Scenes().Register(0, "MainMenuScene", [managers](Platform::Scene& scene) {
     SceneObject& holder = scene.CreateObject("Managers");
@@ -166,7 +166,7 @@ void SettingsUiFixture::OpenScene(const StoredSettings& stored, Managers manager
 }
 
 SceneObject& SettingsUiFixture::PanelObject() {
-  return _app->CurrentScene().Get(PANEL_PATH);
+  return _app->CurrentScene().Get(kPanelPath);
 }
 
 SettingsPanelController& SettingsUiFixture::Panel() {
@@ -195,12 +195,12 @@ std::string SettingsUiFixture::TextBelowPanel(const std::string& path) {
 }
 
 std::string SettingsUiFixture::FieldText(const ComboBox& picker) {
-  return picker.Object().Get(ComboBox::INPUT_TEXT_PATH).Get<Platform::InterfaceText>().Text();
+  return picker.Object().Get(ComboBox::kInputTextPath).Get<Platform::InterfaceText>().Text();
 }
 
 std::vector<std::string> SettingsUiFixture::ItemTexts(const ComboBox& picker) {
   std::vector<std::string> texts;
-  for (const char* path : ComboBox::ITEM_TEXT_PATHS)
+  for (const char* path : ComboBox::kItemTextPaths)
     texts.push_back(picker.Object().Get(path).Get<Platform::InterfaceText>().Text());
   return texts;
 }
@@ -229,7 +229,7 @@ bool SettingsUiFixture::MusicPlaying() {
 }
 
 nlohmann::json SettingsUiFixture::StoredFile() {
-  std::ifstream in(_dir / Platform::Preferences::FILE_NAME);
+  std::ifstream in(_dir / Platform::Preferences::kFileName);
   if (!in) return nlohmann::json::object();
   return nlohmann::json::parse(in);
 }

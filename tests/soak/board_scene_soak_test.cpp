@@ -55,7 +55,7 @@ class BoardSceneSoak : public ::testing::Test {
     }
     sound.SetSoundEffects(clips);
     managers.Add<AdmobManager>();
-    _app->Prefs().SetString(SettingsKeys::MUSIC_ENABLED, "False");
+    _app->Prefs().SetString(SettingsKeys::kMusicEnabled, "False");
   }
 
   void TearDown() override {
@@ -92,10 +92,10 @@ TEST_F(BoardSceneSoak, LoadsAndLeavesTheBoardSceneWithSomeSearchesAbandoned) {
     const bool abandon = i % abandonEvery == 0;
     const GameMode mode = abandon || i % 2 ? GameMode::SinglePlayer : GameMode::Multiplayer;
     Platform::Preferences& prefs = _app->Prefs();
-    prefs.SetInt(SettingsKeys::SELECTED_GAME_MODE, static_cast<int>(mode));
-    prefs.SetInt(SettingsKeys::SELECTED_BOARD_SIZE, size);
-    prefs.SetInt(SettingsKeys::SELECTED_AI_LEVEL, level);
-    prefs.SetInt(SettingsKeys::SELECTED_AI_TIME, 1);
+    prefs.SetInt(SettingsKeys::kSelectedGameMode, static_cast<int>(mode));
+    prefs.SetInt(SettingsKeys::kSelectedBoardSize, size);
+    prefs.SetInt(SettingsKeys::kSelectedAiLevel, level);
+    prefs.SetInt(SettingsKeys::kSelectedAiTime, 1);
     // The computer moves first in the games it abandons, the player first in the others.
     SeedForAiPlayer(abandon ? 1 : 2);
     if (abandon) {

@@ -12,8 +12,8 @@ using SharedModel::GameOver;
 using SharedModel::MatchCreated;
 using SharedModel::User;
 
-const std::string CONTENT = "/GameOverPanel/Table/Content/";
-const std::string FOOTER = "/GameOverPanel/Table/Footer/";
+const std::string kContent = "/GameOverPanel/Table/Content/";
+const std::string kFooter = "/GameOverPanel/Table/Footer/";
 
 class GameOverPanelTest : public UiFixture {
  protected:
@@ -35,8 +35,8 @@ class GameOverPanelTest : public UiFixture {
   GameOverPanelController& Panel() {
     return Object("/GameOverPanel").Get<GameOverPanelController>();
   }
-  std::string Content(const char* name) { return TextOf(CONTENT + name).Text(); }
-  bool Shown(const char* group) { return Object(FOOTER + group).ActiveSelf(); }
+  std::string Content(const char* name) { return TextOf(kContent + name).Text(); }
+  bool Shown(const char* group) { return Object(kFooter + group).ActiveSelf(); }
 
   static MatchCreated Match(const char* one, const char* two) {
     MatchCreated match;
@@ -62,9 +62,9 @@ class GameOverPanelTest : public UiFixture {
 };
 
 TEST_F(GameOverPanelTest, TheButtonTextsAreSetWhenThePanelStarts) {
-  EXPECT_EQ(TextOf(FOOTER + "OnlineButtons/btn_main_menu/Text").Text(), "Main Menu");
-  EXPECT_EQ(TextOf(FOOTER + "NormalButtons/btn_main_menu/Text").Text(), "Main Menu");
-  EXPECT_EQ(TextOf(FOOTER + "NormalButtons/btn_reload/Text").Text(),
+  EXPECT_EQ(TextOf(kFooter + "OnlineButtons/btn_main_menu/Text").Text(), "Main Menu");
+  EXPECT_EQ(TextOf(kFooter + "NormalButtons/btn_main_menu/Text").Text(), "Main Menu");
+  EXPECT_EQ(TextOf(kFooter + "NormalButtons/btn_reload/Text").Text(),
             I18NManager::Instance()->GetText("RestartButton"));
 }
 

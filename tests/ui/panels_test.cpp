@@ -94,7 +94,7 @@ TEST_F(ExitPanelTest, AcceptingWithoutBackSceneQuitsWithoutTheExitAction) {
   EXPECT_TRUE(_app->QuitRequested());
   RunSeconds(1);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(_app->CurrentScene().Index(), TEST_SCENE);
+  EXPECT_EQ(_app->CurrentScene().Index(), kTestScene);
   EXPECT_THAT(Sounds(), ElementsAre("button"));
 }
 
@@ -110,7 +110,7 @@ TEST_F(ExitPanelTest, AcceptingLeavesThroughTheLoadingPanelAndRunsTheKeptExitAct
 
   while (ran == 0) _app->RunFrame();
   EXPECT_GE(_app->Time() - start, 0.3 - 1e-6);
-  EXPECT_EQ(_app->CurrentScene().Index(), TEST_SCENE);
+  EXPECT_EQ(_app->CurrentScene().Index(), kTestScene);
   _app->RunFrames(2);  // one frame's wait, then the load
   EXPECT_EQ(_app->CurrentScene().Index(), static_cast<int>(Scenes::MainMenuScene));
   EXPECT_EQ(ran, 1);

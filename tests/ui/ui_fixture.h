@@ -21,7 +21,7 @@ namespace Corvanta::Tessellon::Testing {
 
 class UiFixture : public testing::Test {
  protected:
-  static constexpr int TEST_SCENE = 3;
+  static constexpr int kTestScene = 3;
 
   void SetUp() override {
     Platform::EventBus::Instance().Clear();
@@ -38,8 +38,8 @@ class UiFixture : public testing::Test {
   // The managers, then the test scene from `build`.
   void Start(const std::function<void(Platform::Scene&)>& build, bool catalogue = true,
              bool soundEffects = true) {
-    _app->Prefs().SetString(SettingsKeys::SOUND_EFFECTS_ENABLED, soundEffects ? "True" : "False");
-    _app->Prefs().SetString(SettingsKeys::MUSIC_ENABLED, "False");
+    _app->Prefs().SetString(SettingsKeys::kSoundEffectsEnabled, soundEffects ? "True" : "False");
+    _app->Prefs().SetString(SettingsKeys::kMusicEnabled, "False");
     Platform::SceneObject& managers = _app->CurrentScene().CreateObject("Managers");
     managers.Add<SettingsManager>();
     if (catalogue) managers.Add<I18NManager>();
@@ -47,8 +47,8 @@ class UiFixture : public testing::Test {
     clip->name = "button";
     clip->samples.assign(441, 0.0f);
     managers.Add<SoundManager>().SetSoundEffects({nullptr, nullptr, nullptr, clip, nullptr});
-    _app->Scenes().Register(TEST_SCENE, "TestScene", build);
-    _app->OpenScene(TEST_SCENE);
+    _app->Scenes().Register(kTestScene, "TestScene", build);
+    _app->OpenScene(kTestScene);
     _app->RunFrame();
   }
 

@@ -11,10 +11,14 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Enough segments for a smooth curve of this radius, without waste on small ones.
+// Enough segments for a smooth curve of this radius at any size: each chord stays within a
+// few hundredths of a pixel of the true curve, so no facet shows even on large screens.
 int ArcSegments(float radius, float sweepRadians) {
-  const int full = std::clamp(int(std::sqrt(std::max(radius, 0.0f)) * 6.0f), 20, 72);
-  return std::max(2, int(std::ceil(full * sweepRadians / (2 * kPi))));
+  constexpr float kTolerance = 0.03f;  // pixels
+  const float r = std::max(radius, kTolerance * 2);
+  const float step = std::acos(std::clamp(1 - kTolerance / r, -1.0f, 1.0f));  // half a chord
+  const int full = std::clamp(int(std::ceil(kPi / std::max(step, 1e-4f))), 24, 512);
+  return std::max(2, int(std::ceil(full * std::fabs(sweepRadians) / (2 * kPi))));
 }
 
 PointF Normalised(PointF v) {

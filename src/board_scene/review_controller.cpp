@@ -1,0 +1,200 @@
+#include "board_scene/review_controller.h"
+
+#include <algorithm>
+
+#include "board_scene/board_scene_controller.h"
+#include "common/game_mode.h"
+#include "i18n/composite_format.h"
+#include "i18n/i18n_manager.h"
+#include "platform/application.h"
+#include "settings/settings_manager.h"
+#include "ui/game_over_panel_controller.h"
+#include "audio/sound_effect.h"
+
+namespace Corvanta::Tessellon {
+
+namespace {
+
+std::string Format(const std::string& format, std::vector<FormatArgument> arguments) {
+  return FormatText(format, arguments);
+}
+
+Model::Segment SegmentOf(const Model::Board& board, const Minimax::LineValue& value) {
+  for (const Model::Segment& segment : board.Segments())
+    if (segment.S() == value.s && segment.T() == value.t &&
+        segment.Direction() == value.direction && segment.StartPoint() != segment.EndPoint())
+      return segment;
+  return {};
+}
+
+}  // namespace
+
+void ReviewController::OnStart() {
+  _i18n = I18NManager::Instance();
+  if (!_open) Object().SetActive(false);
+}
+
+void ReviewController::OnDestroy() {
+  if (_analyst) _analyst->Stop();
+}
+
+void ReviewController::BeginAnalysis(BoardSceneController& board,
+                                     const Model::GameRecord& record) {
+  Forget();
+  _board = &board;
+  _record = record;
+  const auto turns = record.Turns();
+  _lineCounts.clear();
+  _lineCounts.push_back(record.Lines().size());
+  for (auto turn = turns.rbegin(); turn != turns.rend(); ++turn) _lineCounts.push_back(turn->first);
+  _analyst = Minimax::Analyst::Start(record, _lineCounts, kPositionMilliseconds);
+  _answered = 0;
+  _turn = 0;
+  Refresh();
+}
+
+void ReviewController::Forget() {
+  if (_analyst) _analyst->Stop();
+  _analyst.reset();
+  _record.reset();
+  _reviews.clear();
+  if (_open) ShowTurnLine(true);
+  _open = false;
+  Object().SetActive(false);
+}
+
+bool ReviewController::IsAnalysing() const {
+  return _analyst && _analyst->IsRunning();
+}
+
+void ReviewController::Refresh() {
+  if (!_record) return;
+  const auto turns = _record->Turns();
+  std::vector<std::optional<std::vector<Minimax::LineValue>>> before(turns.size() + 1);
+  if (_analyst) {
+    const auto results = _analyst->Results();
+    _answered = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+      if (!results[i]) continue;
+      ++_answered;
+      // Entry 0 is the end of the game, entry k the position before turn (turns - k).
+      before[i == 0 ? turns.size() : turns.size() - i] = results[i];
+    }
+  }
+  _reviews = Minimax::ReviewTurns(*_record, before);
+}
+
+void ReviewController::OnFrame() {
+  if (!_record || !_analyst) return;
+  const auto results = _analyst->Results();
+  const auto answered = static_cast<size_t>(
+      std::count_if(results.begin(), results.end(), [](const auto& r) { return r.has_value(); }));
+  if (answered != _answered) {
+    Refresh();
+    if (_open) Show();
+  }
+}
+
+void ReviewController::Open() {
+  if (!_record || !_board) return;
+  PlaySoundEffect(SoundEffects::BUTTON_CLICK);
+  _board->HideAllPanels();
+  ShowTurnLine(false);
+  _open = true;
+  Object().SetActive(true);
+  _turn = 0;
+  Refresh();
+  Show();
+}
+
+void ReviewController::Close() {
+  if (!_open) return;
+  PlaySoundEffect(SoundEffects::BUTTON_CLICK);
+  _open = false;
+  Object().SetActive(false);
+  ShowTurnLine(true);
+  if (!_board || !_record) return;
+  _board->ShowCoachLine(std::nullopt);
+  _board->ShowRecordedPosition(_record->Lines().size(), _record->Lines().size());
+  if (Platform::SceneObject* panel = App().CurrentScene().Find("/CanvasFront/GameOverPanel"))
+    if (auto* controller = panel->Find<GameOverPanelController>()) controller->ShowPanel();
+}
+
+void ReviewController::ShowTurnLine(bool show) {
+  if (Platform::SceneObject* line = App().CurrentScene().Find("/CanvasFront/Scores/TurnInfoText"))
+    line->SetActive(show);
+}
+
+void ReviewController::First() {
+  _turn = 0;
+  Show();
+}
+
+void ReviewController::Previous() {
+  if (_turn > 0) --_turn;
+  Show();
+}
+
+void ReviewController::Next() {
+  if (_turn + 1 < _reviews.size()) ++_turn;
+  Show();
+}
+
+void ReviewController::Last() {
+  _turn = _reviews.empty() ? 0 : _reviews.size() - 1;
+  Show();
+}
+
+std::string ReviewController::Text(const char* key) const {
+  I18NManager* i18n = _i18n ? _i18n.Get() : I18NManager::Instance();
+  return i18n ? i18n->GetText(key) : std::string();
+}
+
+std::string ReviewController::TurnText() const {
+  if (_reviews.empty() || !_board) return {};
+  const Minimax::TurnReview& review = _reviews[_turn];
+  std::string who;
+  if (_board->AiPlayer() == -1)
+    who = Format(Text("CoachReviewPlayerFormat"), {review.turn.player});
+  else
+    who = Text(review.turn.player == _board->AiPlayer() ? "BoardComputer" : "CoachReviewYou");
+  return Format(Text("CoachReviewTurnFormat"), {static_cast<int32_t>(_turn + 1),
+                                                static_cast<int32_t>(_reviews.size()), who});
+}
+
+std::string ReviewController::VerdictText() const {
+  if (_reviews.empty()) return {};
+  const Minimax::TurnReview& review = _reviews[_turn];
+  std::string verdict;
+  if (!review.analysed) {
+    verdict = Text(IsAnalysing() ? "CoachReviewAnalysing" : "CoachReviewUnknown");
+  } else if (review.IsBest()) {
+    verdict = Text("CoachReviewBest");
+  } else if (review.LostBoxes()) {
+    verdict = review.cost.Exact()
+                  ? Format(Text("CoachReviewLostFormat"), {review.cost.low})
+                  : Format(Text("CoachReviewLostAtLeastFormat"), {review.cost.low});
+  } else {
+    verdict = Text("CoachReviewUnknown");
+  }
+  if (Minimax::WhereItTurned(_reviews) == _turn)
+    verdict = Format(Text("CoachReviewTurnedFormat"), {verdict});
+  return verdict;
+}
+
+void ReviewController::Show() {
+  if (!_board || !_record || _reviews.empty()) return;
+  _turn = std::min(_turn, _reviews.size() - 1);
+  const Minimax::TurnReview& review = _reviews[_turn];
+  _board->ShowRecordedPosition(review.turn.first + review.turn.count, review.turn.first);
+  if (review.LostBoxes() && review.best && _board->CurrentBoard())
+    _board->ShowCoachLine(SegmentOf(*_board->CurrentBoard(), *review.best));
+  else
+    _board->ShowCoachLine(std::nullopt);
+  if (auto* text = Object().Find("TurnText"); text != nullptr)
+    if (auto* label = text->Find<Platform::InterfaceText>()) label->SetText(TurnText());
+  if (auto* text = Object().Find("VerdictText"); text != nullptr)
+    if (auto* label = text->Find<Platform::InterfaceText>()) label->SetText(VerdictText());
+}
+
+}  // namespace Corvanta::Tessellon

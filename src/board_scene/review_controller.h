@@ -1,0 +1,80 @@
+#pragma once
+// The review of a finished game, on the board: steps through the turns (start, back, forward,
+// end), and for each says whether it was the best play and, where it was not, shows the best
+// line and how many boxes the choice lost. The first turn that lost boxes is marked as where
+// the game turned. The values come from the engine, asked off the main thread as soon as the
+// game ends; a value it could not settle in its time is shown as not settled, never guessed.
+//
+// A component of the board scene's "ReviewBar" object, which holds its texts and buttons.
+// Main thread only.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "computer/coach.h"
+#include "model/game_record.h"
+#include "platform/component.h"
+#include "platform/interface_text.h"
+#include "platform/ref.h"
+
+namespace Corvanta::Tessellon {
+
+class BoardSceneController;
+class I18NManager;
+
+class ReviewController : public Platform::Component {
+ public:
+  // Milliseconds the engine may search each position of the game.
+  static constexpr int32_t kPositionMilliseconds = 2000;
+
+  // Starts asking the engine about every turn of `record` (the last turns first: they are
+  // settled soonest). The bar stays hidden until Open.
+  void BeginAnalysis(BoardSceneController& board, const Model::GameRecord& record);
+  // Stops the analysis and closes the review (the game was taken back).
+  void Forget();
+
+  // The game-over panel's review button: hides that panel and shows the first turn.
+  void Open();
+  // Back to the finished board and the game-over panel.
+  void Close();
+  bool IsOpen() const { return _open; }
+
+  void First();
+  void Previous();
+  void Next();
+  void Last();
+
+  // The turn shown, from 0.
+  size_t TurnShown() const { return _turn; }
+  size_t TurnCount() const { return _reviews.size(); }
+  // The reviews as known now (a turn not yet analysed has `analysed` false).
+  const std::vector<Minimax::TurnReview>& Reviews() const { return _reviews; }
+  bool IsAnalysing() const;
+  // The texts shown now, for tests.
+  std::string TurnText() const;
+  std::string VerdictText() const;
+
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  void Refresh();
+  void Show();
+  void ShowTurnLine(bool show);
+  std::string Text(const char* key) const;
+
+  Platform::Ref<BoardSceneController> _board;
+  Platform::Ref<I18NManager> _i18n;
+  std::optional<Model::GameRecord> _record;
+  std::vector<size_t> _lineCounts;  // the positions asked, in the order asked
+  std::shared_ptr<Minimax::Analyst> _analyst;
+  size_t _answered = 0;
+  std::vector<Minimax::TurnReview> _reviews;
+  size_t _turn = 0;
+  bool _open = false;
+};
+
+}  // namespace Corvanta::Tessellon

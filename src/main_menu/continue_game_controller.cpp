@@ -1,0 +1,56 @@
+#include "main_menu/continue_game_controller.h"
+
+#include "model/saved_game.h"
+#include "i18n/i18n_manager.h"
+#include "platform/application.h"
+#include "platform/debug_log.h"
+#include "platform/interface_text.h"
+#include "platform/scene.h"
+#include "main_menu/main_menu_scene_controller.h"
+
+namespace Corvanta::Tessellon {
+
+void ContinueGameController::OnFrame() {
+  I18NManager* i18n = I18NManager::Instance();
+  if (i18n != nullptr && _language != i18n->CurrentLanguage()) InitializeLanguageStrings();
+}
+
+void ContinueGameController::InitializeLanguageStrings() {
+  I18NManager* i18n = I18NManager::Instance();
+  if (i18n == nullptr) return;
+  _language = i18n->CurrentLanguage();
+  if (Platform::SceneObject* caption = Object().Find("Button/Text"))
+      if (auto* text = caption->Find<Platform::InterfaceText>())
+        text->SetText(i18n->GetText("CoachContinueButton"));
+}
+
+void ContinueGameController::OnStart() {
+  InitializeLanguageStrings();
+  _mode.reset();
+  std::string warning;
+  if (const auto file = SavedGames::FileFor(App().Prefs())) {
+    SavedGames::LoadResult saved = SavedGames::Load(*file);
+    if (saved.game) _mode = saved.game->mode;
+    warning = saved.warning;
+  }
+  Object().SetActive(_mode.has_value());
+  if (warning.empty()) return;
+  App().Log().Warning(warning);
+  Platform::SceneObject* notice = App().CurrentScene().Find("/Canvas/ContinueNotice");
+  if (notice == nullptr) return;
+  notice->SetActive(true);
+  if (I18NManager* i18n = I18NManager::Instance())
+    if (auto* text = notice->Find<Platform::InterfaceText>())
+      text->SetText(i18n->GetText("CoachSaveSetAside"));
+}
+
+void ContinueGameController::Continue() {
+  if (!_mode || !_menu) return;
+  SavedGames::RequestResume(true);
+  if (*_mode == GameMode::Multiplayer)
+    _menu->MultiPlayerButton();
+  else
+    _menu->SinglePlayerButton();
+}
+
+}  // namespace Corvanta::Tessellon

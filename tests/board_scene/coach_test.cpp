@@ -1,0 +1,375 @@
+// The coach on the board: every line recorded, undo back to exactly the position before (board,
+// scores, turn, drawn lines, boxes, engine), hint, and the saved game that the menu continues.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board_scene/review_controller.h"
+#include "model/saved_game.h"
+#include "board_scene_fixture.h"
+#include "common/scenes.h"
+#include "fake_tsgame.h"
+#include "platform/button.h"
+#include "platform/sprite.h"
+#include "scenes/board_scene.h"
+
+namespace Corvanta::Tessellon::Testing {
+namespace {
+
+using testing::HasSubstr;
+const std::string kTurn = "/CanvasFront/Scores/TurnInfoText";
+
+// Everything of the position a player sees or the game keeps.
+struct Snapshot {
+  std::vector<bool> free;
+  int32_t score1 = 0, score2 = 0, player = 0;
+  std::vector<int32_t> open;
+  std::vector<std::string> lines;  // ends and material of every drawn line, in order
+  std::vector<std::string> squares;
+  std::string turnLine;
+  size_t recorded = 0;
+  bool gameOver = false;
+  bool operator==(const Snapshot&) const = default;
+};
+
+void PrintTo(const Snapshot& s, std::ostream* out) {
+  *out << "player " << s.player << ", scores " << s.score1 << "-" << s.score2 << ", "
+       << s.lines.size() << " lines, " << s.open.size() << " open boxes, \"" << s.turnLine << "\"";
+}
+
+class CoachTest : public BoardSceneFixture {
+ protected:
+  Snapshot Take() {
+    Snapshot s;
+    const int dots = Board().Size() * Board().Size();
+    for (int a = 0; a < dots; ++a)
+      for (int b = a + 1; b < dots; ++b) s.free.push_back(Board().TruthTable().IsTrue(a, b));
+    s.score1 = Board().Player1Score();
+    s.score2 = Board().Player2Score();
+    s.player = Controller().CurrentPlayer();
+    for (const auto& square : Board().Squares()) s.open.push_back(square.Index());
+    for (Platform::LineStrip* line : Lines()) {
+      std::ostringstream text;
+      const auto a = line->GetPosition(0), b = line->GetPosition(1);
+      text << a.x << "," << a.y << "-" << b.x << "," << b.y << " " << line->GetMaterial()->name;
+      s.lines.push_back(text.str());
+    }
+    for (int i = 1; i <= (Board().Size() - 1) * (Board().Size() - 1); ++i) {
+      Platform::SceneObject& square = Square(i);
+      const auto color = square.Get("Background").Get<Platform::Sprite>().GetColor();
+      std::ostringstream text;
+      text << square.ActiveSelf() << square.Get("Text").ActiveSelf() << " " << color.r << ","
+           << color.g << "," << color.b;
+      s.squares.push_back(text.str());
+    }
+    s.turnLine = TextAt(kTurn);
+    s.recorded = Controller().Record()->Lines().size();
+    s.gameOver = Controller().IsGameOver();
+    return s;
+  }
+
+  // The computer's whole turn, from the frame that starts it.
+  void ComputerTurn() {
+    RunUntil([this] { return Controller().IsAIPlaying(); });
+    FinishComputerTurn();
+  }
+
+  void PressButton(const std::string& path) {
+    App().CurrentScene().Get(path).Get<Platform::Button>().Press();
+    RunFrames(1);
+  }
+
+  // The lines the last engine made was told, as (s, t, direction).
+  static std::vector<std::vector<int32_t>> LinesToldToLastEngine() {
+    void* handle = FakeTsGame::CallsOf("TsGame_New").back().handle;
+    std::vector<std::vector<int32_t>> told;
+    for (const auto& call : FakeTsGame::CallsOf("TsGame_AddLine"))
+      if (call.handle == handle) told.push_back(call.args);
+    return told;
+  }
+
+  std::vector<std::vector<int32_t>> RecordedLines() {
+    std::vector<std::vector<int32_t>> lines;
+    for (const auto& line : Controller().Record()->Lines())
+      lines.push_back({line.segment.S(), line.segment.T(),
+                       static_cast<int32_t>(line.segment.Direction())});
+    return lines;
+  }
+};
+
+// Engine records on 4x4 dots.
+constexpr int32_t H = 0, V = 1;
+std::vector<int32_t> Answer(std::initializer_list<std::vector<int32_t>> records) {
+  std::vector<int32_t> words = {static_cast<int32_t>(records.size())};
+  for (const auto& record : records) words.insert(words.end(), record.begin(), record.end());
+  return words;
+}
+
+TEST_F(CoachTest, RecordsEveryLineWithItsPlayerBoxesAndScores) {
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  for (auto [a, b] : {std::pair{0, 1}, {4, 5}, {0, 4}, {1, 5}, {2, 3}}) Drag(a, b);
+  const auto& lines = Controller().Record()->Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(Controller().Record()->ToText(),
+            "# Tessellon game record, 4x4 dots\n1 h1.0\n2 h1.1\n1 v0.1\n2 v1.1,h3.0\n");
+  EXPECT_EQ(lines[3].boxes, 1);
+  EXPECT_EQ(lines[3].player2Score, 1);
+}
+
+TEST_F(CoachTest, UndoInATwoPlayerGameTakesBackTheLastTurnExactly) {
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  EXPECT_FALSE(Controller().CanUndo()) << "nothing to undo";
+  for (auto [a, b] : {std::pair{0, 1}, {4, 5}, {0, 4}}) Drag(a, b);
+  const Snapshot beforeCapture = Take();
+  Drag(1, 5);  // player 2 completes box 1 and plays again
+  const Snapshot afterCapture = Take();
+  Drag(2, 3);
+  ASSERT_EQ(Controller().CurrentPlayer(), 1);
+
+  PressButton("/CanvasFront/Coach/UndoButton");  // the whole turn of player 2
+  EXPECT_EQ(Take(), beforeCapture);
+  Drag(1, 5);
+  EXPECT_EQ(Take(), afterCapture);
+  Controller().Undo();  // a turn in progress: its lines so far
+  EXPECT_EQ(Take(), beforeCapture);
+}
+
+TEST_F(CoachTest, UndoAtTheEndOfTheGameReopensIt) {
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  // Every line of the board in its order: the game runs to its end.
+  std::vector<std::pair<int, int>> all;
+  for (int a = 0; a < 16; ++a)
+    for (int b = a + 1; b < 16; ++b)
+      if (Board().TruthTable().IsTrue(a, b)) all.push_back({a, b});
+  Snapshot beforeLastTurn;
+  size_t lastTurnStart = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const auto turns = Controller().Record()->Turns();
+    if (turns.empty() || turns.back().player != Controller().CurrentPlayer()) {
+      beforeLastTurn = Take();
+      lastTurnStart = i;
+    }
+    Drag(all[i].first, all[i].second);
+  }
+  RunSeconds(3);
+  ASSERT_TRUE(Controller().IsGameOver());
+  ASSERT_TRUE(App().CurrentScene().Get("/CanvasFront/GameOverPanel").ActiveSelf());
+  ASSERT_TRUE(Controller().CanUndo());
+  Controller().Undo();
+  RunSeconds(1);  // the panel's hide tween
+  EXPECT_EQ(Take(), beforeLastTurn);
+  EXPECT_EQ(Controller().Record()->Lines().size(), lastTurnStart);
+  EXPECT_FALSE(App().CurrentScene().Get("/CanvasFront/GameOverPanel").ActiveSelf());
+}
+
+TEST_F(CoachTest, UndoAgainstTheComputerTakesBackItsRunOfCapturesAndRebuildsTheEngine) {
+  StartGame({.mode = GameMode::SinglePlayer, .boardSize = 4, .aiPlayer = 2});
+  Drag(0, 1);
+  FakeTsGame::SetBuffer(Answer({{1, 1, H}}));  // 4-5
+  ComputerTurn();
+  Drag(0, 4);
+  FakeTsGame::SetBuffer(Answer({{2, 0, H}}));  // 1-2
+  ComputerTurn();
+  const Snapshot before = Take();
+  const size_t enginesBefore = FakeTsGame::CallsOf("TsGame_New").size();
+  Drag(5, 6);  // boxes 1 and 2 now lie open for the computer
+  FakeTsGame::SetBuffer(Answer({{1, 1, V}, {2, 1, V}, {1, 2, H}}));  // 1-5, 2-6, 8-9
+  ComputerTurn();
+  ASSERT_EQ(Board().Player2Score(), 2);
+  ASSERT_EQ(Controller().CurrentPlayer(), 1);
+
+  PressButton("/CanvasFront/Coach/UndoButton");
+  EXPECT_EQ(Take(), before);
+  ASSERT_EQ(FakeTsGame::CallsOf("TsGame_New").size(), enginesBefore + 1) << "a new engine";
+  EXPECT_EQ(LinesToldToLastEngine(), RecordedLines());
+  EXPECT_EQ(RecordedLines(),
+            (std::vector<std::vector<int32_t>>{{1, 0, H}, {1, 1, H}, {0, 1, V}, {2, 0, H}}));
+}
+
+TEST_F(CoachTest, UndoIsDisabledWhileTheComputerThinksAndWhenTheHumanHasNotPlayed) {
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
+  StartGame({.mode = GameMode::SinglePlayer, .boardSize = 4, .aiTime = 5, .aiPlayer = 1});
+  RunFrames(2);
+  ASSERT_TRUE(Controller().IsAIPlaying());
+  auto& undo = App().CurrentScene().Get("/CanvasFront/Coach/UndoButton").Get<Platform::Button>();
+  EXPECT_FALSE(Controller().CanUndo());
+  EXPECT_FALSE(undo.Interactable());
+  FakeTsGame::SetBuffer(Answer({{1, 0, H}}));
+  FakeTsGame::ReleaseSearches();
+  FinishComputerTurn();
+  EXPECT_FALSE(Controller().CanUndo()) << "only the computer has played";
+  const Snapshot now = Take();
+  undo.Press();
+  RunFrames(1);
+  EXPECT_EQ(Take(), now);
+  Drag(4, 5);
+  RunFrames(2);  // the computer starts thinking
+  ASSERT_TRUE(Controller().IsAIPlaying());
+  EXPECT_FALSE(Controller().CanUndo());
+  Controller().Undo();
+  EXPECT_EQ(Controller().Record()->Lines().size(), 2u);
+}
+
+TEST_F(CoachTest, HintShowsTheBestLineForAMomentAndIsCounted) {
+  StartGame({.mode = GameMode::SinglePlayer, .boardSize = 4, .aiTime = 5, .aiPlayer = 2});
+  Drag(0, 1);
+  FakeTsGame::SetBuffer(Answer({{1, 1, H}}));
+  ComputerTurn();
+  // Three lines, the second the best: v3.2 joins dots 7 and 11.
+  FakeTsGame::SetLineValues(std::vector<int32_t>{3, 2, 0, 0, -1, -1, 3, 2, 1, 2, 2, 1, 3, 1, -9, 9});
+  ASSERT_TRUE(Controller().CanHint());
+  PressButton("/CanvasFront/Coach/HintButton");
+  RunUntil([this] { return !Controller().IsHintThinking(); });
+  RunFrames(1);
+  EXPECT_EQ(Controller().HintsUsed(), 1);
+  const auto asked = FakeTsGame::CallsOf("TsGame_LineValues");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].args, std::vector<int32_t>{5000});
+  EXPECT_EQ(LinesToldToLastEngine(), RecordedLines()) << "asked at the position on the board";
+  Platform::SceneObject* hint = App().CurrentScene().Find("/CoachLine");
+  ASSERT_NE(hint, nullptr);
+  const auto& strip = hint->Get<Platform::LineStrip>();
+  EXPECT_EQ(strip.GetPosition(0).x, Dot(7).Position().x);
+  EXPECT_EQ(strip.GetPosition(0).y, Dot(7).Position().y);
+  EXPECT_EQ(strip.GetPosition(1).y, Dot(11).Position().y);
+  EXPECT_EQ(Lines().size(), 2u) << "a hint draws no line of the game";
+  RunSeconds(3);
+  EXPECT_EQ(App().CurrentScene().Find("/CoachLine"), nullptr) << "only for a moment";
+}
+
+class SavedGameTest : public CoachTest {
+ protected:
+  void SetUp() override {
+    CoachTest::SetUp();
+    _folder = std::filesystem::temp_directory_path() /
+              ("tessellon_coach_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(_folder);
+    _app.reset();
+    _app = std::make_unique<Platform::Application>(
+        _backend, Platform::ApplicationOptions::PreferencesIn(_folder));
+    _app->Scenes().Register(static_cast<int>(Scenes::MainMenuScene), "MainMenuScene",
+                            [](Platform::Scene& scene) { scene.CreateObject("MainMenu"); });
+    SceneData::RegisterBoardScene(_app->Scenes());
+    SavedGames::RequestResume(false);
+  }
+  void TearDown() override {
+    CoachTest::TearDown();
+    std::filesystem::remove_all(_folder);
+  }
+  std::filesystem::path SaveFile() const { return _folder / SavedGames::kFileName; }
+  void LeaveAndContinue() {
+    _app->LoadScene(static_cast<int>(Scenes::MainMenuScene));
+    RunFrames(2);
+    SavedGames::RequestResume(true);
+    _app->LoadScene(static_cast<int>(Scenes::BoardScene));
+    RunFrames(2);
+  }
+  std::filesystem::path _folder;
+};
+
+TEST_F(SavedGameTest, AGameLeftMidTurnContinuesExactly) {
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  for (auto [a, b] : {std::pair{0, 1}, {4, 5}, {0, 4}, {1, 5}}) Drag(a, b);
+  ASSERT_EQ(Controller().CurrentPlayer(), 2) << "player 2 plays again";
+  const Snapshot before = Take();
+  const std::string record = Controller().Record()->ToText();
+  LeaveAndContinue();
+  ASSERT_TRUE(std::filesystem::exists(SaveFile()));
+  EXPECT_EQ(Controller().Record()->ToText(), record);
+  EXPECT_EQ(Take(), before);
+  Drag(2, 3);  // and play goes on
+  EXPECT_EQ(Controller().CurrentPlayer(), 1);
+}
+
+TEST_F(SavedGameTest, AGameAgainstTheComputerKeepsItsSidesHintsAndEngine) {
+  StartGame({.mode = GameMode::SinglePlayer, .boardSize = 4, .aiPlayer = 2});
+  Drag(0, 1);
+  FakeTsGame::SetBuffer(Answer({{1, 1, H}}));
+  ComputerTurn();
+  FakeTsGame::SetLineValues(std::vector<int32_t>{1, 1, 0, 3, 0, 0});
+  Controller().Hint();
+  RunUntil([this] { return !Controller().IsHintThinking(); });
+  const Snapshot before = Take();
+  SeedForAiPlayer(App(), 1);  // a fresh draw would give the computer the other side
+  LeaveAndContinue();
+  EXPECT_EQ(Controller().AiPlayer(), 2);
+  EXPECT_EQ(Controller().HintsUsed(), 1);
+  EXPECT_EQ(Take(), before);
+  EXPECT_EQ(LinesToldToLastEngine(), RecordedLines());
+}
+
+TEST_F(SavedGameTest, ADamagedSaveGivesANewGameAndAWarning) {
+  std::filesystem::create_directories(_folder);
+  std::ofstream(SaveFile()) << "{\"version\": 1, \"mode\": 1, \"boardSize\": 4, \"aiPlayer\": -1, "
+                               "\"hintsUsed\": 0, \"record\": \"1 h1.0\\n1 h2.0\\n\"}";
+  SavedGames::RequestResume(true);
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  RunFrames(1);
+  EXPECT_TRUE(Controller().Record()->Empty());
+  EXPECT_EQ(Lines().size(), 0u);
+  EXPECT_EQ(Controller().CurrentPlayer(), 1);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+  EXPECT_TRUE(std::filesystem::exists(SaveFile().string() + ".damaged"));
+  const auto log = App().Log().Lines();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("saved game") != std::string::npos &&
+           line.find("plays two turns in a row") != std::string::npos;
+  }));
+  EXPECT_TRUE(App().CurrentScene().Get("/CanvasFront/Coach/NoticeText").ActiveSelf());
+  EXPECT_EQ(TextAt("/CanvasFront/Coach/NoticeText/Text"), Text("CoachSaveSetAside"));
+}
+
+TEST(SavedGameTextTest, RefusesWhatIsNotAGameToContinue) {
+  const std::string good =
+      R"({"version": 1, "mode": 0, "boardSize": 5, "aiPlayer": 2, "hintsUsed": 3, "record": "1 h1.0\n"})";
+  ASSERT_TRUE(SavedGames::FromText(good));
+  EXPECT_EQ(SavedGames::FromText(good)->hintsUsed, 3);
+  struct Case {
+    std::string text, reason;
+  };
+  const std::vector<Case> cases = {
+      {"", "not a JSON object"},
+      {"[1, 2]", "not a JSON object"},
+      {R"({"version": 2})", "version"},
+      {R"({"version": 1, "mode": 0})", "missing"},
+      {R"({"version": 1, "mode": 2, "boardSize": 5, "aiPlayer": -1, "hintsUsed": 0, "record": ""})",
+       "game mode"},
+      {R"({"version": 1, "mode": 0, "boardSize": 5, "aiPlayer": 3, "hintsUsed": 0, "record": ""})",
+       "computer"},
+      {R"({"version": 1, "mode": 1, "boardSize": 7, "aiPlayer": -1, "hintsUsed": 0, "record": ""})",
+       "board size"},
+      {R"({"version": 1, "mode": 1, "boardSize": 4, "aiPlayer": -1, "hintsUsed": -1, "record": ""})",
+       "hint"},
+      {R"({"version": 1, "mode": 1, "boardSize": 4, "aiPlayer": -1, "hintsUsed": 0, "record": "1 h9.0"})",
+       "does not replay"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(SavedGames::FromText(c.text, &error)) << c.text;
+    EXPECT_THAT(error, HasSubstr(c.reason)) << c.text;
+  }
+  // A finished game is not offered; one just begun is.
+  SavedGame game;
+  game.mode = GameMode::Multiplayer;
+  game.record = Model::GameRecord(4);
+  ASSERT_TRUE(SavedGames::FromText(SavedGames::ToText(game)));
+  Model::Board board(4);
+  const Model::Board empty(4);
+  int32_t player = 1;
+  for (const Model::Segment& line : empty.Segments()) {
+    if (line.StartPoint() == line.EndPoint()) continue;
+    const auto boxes = static_cast<int32_t>(board.DrawSegment(line, player).size());
+    game.record.Append(player, line, boxes, board.Player1Score(), board.Player2Score());
+    if (boxes == 0) player = 3 - player;
+  }
+  std::string error;
+  EXPECT_FALSE(SavedGames::FromText(SavedGames::ToText(game), &error));
+  EXPECT_THAT(error, HasSubstr("already over"));
+}
+
+}  // namespace
+}  // namespace Corvanta::Tessellon::Testing
