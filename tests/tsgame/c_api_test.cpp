@@ -408,10 +408,15 @@ TEST(CApi, ALineAndASearchStartedTogetherAreOrdered) {
   std::atomic<int32_t> result{-1};
   std::atomic<bool> quit{false};
   void* game = nullptr;
+  // A wait for the other thread: a hot spin first, so that both calls start within a few
+  // hundred nanoseconds of each other, then yielding, so that the other thread runs on one core.
+  auto Pause = [](int& spins) {
+    if (++spins > 2000) std::this_thread::yield();
+  };
   std::thread searcher([&] {
     for (int round = 1;; ++round) {
-      while (go.load() < round && !quit.load()) {
-      }
+      int spins = 0;
+      while (go.load() < round && !quit.load()) Pause(spins);
       if (quit.load()) return;
       result = TsGame_MyMove(game);
       searched = round;
@@ -435,8 +440,7 @@ TEST(CApi, ALineAndASearchStartedTogetherAreOrdered) {
     const LineName n = geometry.Name(line);
     go = round;
     const int32_t added = TsGame_AddLine(game, n.s, n.t, n.direction);
-    while (searched.load() < round) {
-    }
+    for (int spins = 0; searched.load() < round;) Pause(spins);
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_EQ(result.load(), 1) << "a search refused on a board with open lines";
     const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
