@@ -28,6 +28,21 @@ std::filesystem::path ExecutableFolder() {
   return error ? std::filesystem::path() : self.parent_path();
 }
 
+// Where the engine is looked for first: beside the executable (the build tree), else in the
+// private library folder of an installed game, named relative to the executable's folder. Said
+// explicitly rather than left to the executable's run path: a dlopen through an interposer
+// (the sanitizers' runtimes) does not search the executable's run path.
+std::filesystem::path EngineFolder(const std::string& fileName) {
+  const std::filesystem::path beside = ExecutableFolder();
+  std::error_code error;
+  if (beside.empty() || std::filesystem::exists(beside / fileName, error)) return beside;
+#ifdef TESSELLON_PRIVATE_ENGINE_DIR
+  const auto installed = (beside / TESSELLON_PRIVATE_ENGINE_DIR).lexically_normal();
+  if (std::filesystem::exists(installed / fileName, error)) return installed;
+#endif
+  return beside;
+}
+
 }  // namespace
 
 const char* EntryPointName(EntryPoint entryPoint) {
@@ -38,7 +53,8 @@ EngineLibrary& EngineLibrary::Instance() {
   // Never destroyed, like the library it opens: a search abandoned on a detached thread may still
   // look up entry points while the process runs its exit handlers.
   static EngineLibrary* const instance =
-      new EngineLibrary("lib" + std::string(Minimax::LIB_NAME) + ".so", ExecutableFolder());
+      new EngineLibrary("lib" + std::string(Minimax::LIB_NAME) + ".so",
+                        EngineFolder("lib" + std::string(Minimax::LIB_NAME) + ".so"));
   return *instance;
 }
 

@@ -123,7 +123,15 @@ TEST_P(StoredSettingTest, IsUsedShownAndSavedAsTheNearestOfferedValue) {
   RunUntil([] { return !FakeTsGame::CallsOf("TsGame_MyMoveStop").empty(); }, time + 3);
   // Ten waits of 0.1 second per second of thinking time, each at most a frame late.
   EXPECT_LE(App().Time() - start, time + time * 10 / 60.0 + 1 / 60.0);
-  RunUntil([this] { return !Controller().IsAIPlaying(); });
+  // The search thread then ends in its own time, which a loaded machine may stretch past any
+  // number of the game's seconds: frames run (the turn sends its stop again while the engine
+  // has not taken it) until the turn is over, bounded on the wall clock.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Controller().IsAIPlaying()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the computer's turn did not end";
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(Lines().size(), aiPlayer == 2 ? 2u : 1u);
   EXPECT_FALSE(Board().TruthTable().IsTrue(0, 1));
   EXPECT_EQ(Controller().CurrentPlayer(), 3 - aiPlayer);

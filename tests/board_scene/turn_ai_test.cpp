@@ -188,6 +188,9 @@ class EmptyAnswerTest : public TurnAITest, public testing::WithParamInterface<Em
 TEST_P(EmptyAnswerTest, DrawsNothingAndPassesTheTurnAtOnce) {
   FakeTsGame::SetBuffer(GetParam().buffer);
   Start(/*aiPlayer=*/1);
+  // The fake search returns at once, but its thread may start late on a loaded machine while
+  // frames run on: let it end before the virtual clock moves, so the stop wait is not counted.
+  WaitForSearchesToEnd();
   const double stop = TimeWhen([] { return CallCount("TsGame_MyMoveStop") > 0; });
   const double passed = TimeWhen([this] { return !Controller().IsAIPlaying(); });
   EXPECT_LE(passed - stop, 0.1 + kStep + kEps);  // at most the stop wait

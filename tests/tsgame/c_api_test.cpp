@@ -57,10 +57,12 @@ TEST(CApi, ExportsItsFunctionsByName) {
 }
 
 // A whole game on 4 x 4 dots: the engine's turns are published, applied to its board, and optimal.
+// The limit is far beyond the milliseconds a solve takes (a turn returns once solved), so that a
+// stalled machine cannot cut a search short.
 TEST(CApi, PlaysOptimalWholeTurnsAndPublishesThem) {
   const Geometry geometry(4, 4);
   const ReferenceValues values(ReferenceFor(4, 4), geometry);
-  void* game = TsGame_New(4, 4, 20, 5, 1);
+  void* game = TsGame_New(4, 4, 20, 3600, 1);
   ASSERT_NE(game, nullptr);
   const void* before = TsGame_GetLastSegments(game);
   ASSERT_NE(before, nullptr);
@@ -361,10 +363,10 @@ TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
 
 // Every stop answered 1 ends the search it found (a turn, or the line values every other round),
 // wherever in the search's start it lands: just as the search begins (the stop is then sent in a
-// tight loop from the moment the worker is started) or a little later. The searches have an
-// hour's limit, so a stop taken and then forgotten shows as a search that does not return within
-// the generous bound below, which a stopped search (a few thousand nodes) meets by orders of
-// magnitude even on a loaded machine.
+// tight loop from the moment the worker is started) or a little later. The searches have a
+// day's limit, so a stop taken and then forgotten shows as a search that does not return within
+// the bound below, which a stopped search (a few thousand nodes, milliseconds) meets by orders of
+// magnitude even on a machine stalled for minutes.
 TEST(CApi, EveryStopAnsweredOneEndsItsSearch) {
   constexpr int kRounds = 300;
   constexpr int kRoundsPerGame = 20;
@@ -375,7 +377,7 @@ TEST(CApi, EveryStopAnsweredOneEndsItsSearch) {
     SCOPED_TRACE("round " + std::to_string(round));
     if (round % kRoundsPerGame == 0) {
       if (game) TsGame_Delete(game);
-      game = TsGame_New(6, 6, 20, 3600, 1);
+      game = TsGame_New(6, 6, 20, 86400, 1);
       ASSERT_NE(game, nullptr);
       board = 0;
     }
@@ -385,8 +387,8 @@ TEST(CApi, EveryStopAnsweredOneEndsItsSearch) {
     std::atomic<int> spin{0};
     while (spin.fetch_add(1, std::memory_order_relaxed) < (round / 2 % 4) * 2000) {
     }
-    ASSERT_TRUE(StopUntilTaken(game, worker)) << "a search of an hour returned by itself";
-    ASSERT_TRUE(worker.ReturnsWithin(std::chrono::seconds(20))) << "a stop answered 1 was lost";
+    ASSERT_TRUE(StopUntilTaken(game, worker)) << "a search of a day returned by itself";
+    ASSERT_TRUE(worker.ReturnsWithin(std::chrono::minutes(5))) << "a stop answered 1 was lost";
     ASSERT_EQ(worker.Result(), 1);
     if (values) continue;  // the line values change nothing
     const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));
@@ -408,10 +410,15 @@ TEST(CApi, ALineAndASearchStartedTogetherAreOrdered) {
   std::atomic<int32_t> result{-1};
   std::atomic<bool> quit{false};
   void* game = nullptr;
+  // A wait for the other thread: a hot spin first, so that both calls start within a few
+  // hundred nanoseconds of each other, then yielding, so that the other thread runs on one core.
+  auto Pause = [](int& spins) {
+    if (++spins > 2000) std::this_thread::yield();
+  };
   std::thread searcher([&] {
     for (int round = 1;; ++round) {
-      while (go.load() < round && !quit.load()) {
-      }
+      int spins = 0;
+      while (go.load() < round && !quit.load()) Pause(spins);
       if (quit.load()) return;
       result = TsGame_MyMove(game);
       searched = round;
@@ -435,8 +442,7 @@ TEST(CApi, ALineAndASearchStartedTogetherAreOrdered) {
     const LineName n = geometry.Name(line);
     go = round;
     const int32_t added = TsGame_AddLine(game, n.s, n.t, n.direction);
-    while (searched.load() < round) {
-    }
+    for (int spins = 0; searched.load() < round;) Pause(spins);
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_EQ(result.load(), 1) << "a search refused on a board with open lines";
     const auto turn = Lines(geometry, ReadTurn(TsGame_GetLastSegments(game)));

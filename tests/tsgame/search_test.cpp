@@ -1,6 +1,9 @@
 // The engine's values and whole turns against the exhaustive reference.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "engine.h"
 #include "reference.h"
 #include "rules.h"
@@ -45,11 +48,14 @@ struct RandomCase {
   int positions;
   int fewest;  // lines drawn at least
   size_t tableBytes;
+  int threads = 1;  // searching the one table
 };
 
 std::string Name(const ::testing::TestParamInfo<RandomCase>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-         std::to_string(info.param.tableBytes >> 10) + "KiB";
+  std::string name = std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                     "_" + std::to_string(info.param.tableBytes >> 10) + "KiB";
+  if (info.param.threads > 1) name += "_threads" + std::to_string(info.param.threads);
+  return name;
 }
 
 class RandomPositionTest : public ::testing::TestWithParam<RandomCase> {
@@ -67,6 +73,7 @@ class RandomPositionTest : public ::testing::TestWithParam<RandomCase> {
 // forces replacements.
 TEST_P(RandomPositionTest, SolveGivesTheExactValue) {
   Searcher searcher(geometry, GetParam().tableBytes);
+  searcher.SetThreads(GetParam().threads);
   for (Position p : positions) ASSERT_EQ(searcher.Solve(p), values(p)) << "position " << p;
 }
 
@@ -76,7 +83,9 @@ TEST_P(RandomPositionTest, EveryWholeTurnIsOptimal) {
   options.height = GetParam().height;
   options.timeLimitSeconds = 0;
   options.tableBytes = GetParam().tableBytes;
+  options.threads = GetParam().threads;
   auto engine = Engine::Create(options);
+  ASSERT_EQ(engine->Search().Threads(), GetParam().threads);
   for (Position p : positions) {
     engine->SetLines(p);
     ASSERT_TRUE(engine->MyMove());
@@ -113,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Boards, RandomPositionTest,
                          ::testing::Values(RandomCase{3, 3, 3000, 0, size_t{1} << 20},
                                            RandomCase{3, 4, 3000, 0, size_t{1} << 20},
                                            RandomCase{4, 4, 3000, 6, size_t{16} << 20},
-                                           RandomCase{4, 4, 1000, 8, size_t{4} << 10}),
+                                           RandomCase{4, 4, 1000, 8, size_t{4} << 10},
+                                           // Several threads over one table, a tiny one too, so
+                                           // that they meet in the same buckets.
+                                           RandomCase{3, 4, 1000, 0, size_t{1} << 20, 2},
+                                           RandomCase{4, 4, 1000, 6, size_t{16} << 20, 2},
+                                           RandomCase{3, 4, 1000, 0, size_t{1} << 20, 4},
+                                           RandomCase{4, 4, 1000, 6, size_t{16} << 20, 4},
+                                           RandomCase{4, 4, 500, 8, size_t{4} << 10, 4}),
                          Name);
 
 // Without the double-cross the engine takes every box it can before its last line.
@@ -150,6 +166,19 @@ TEST(Search, StopReturnsAQuickChoice) {
   const Choice choice = searcher.Choose(0, kUnlimited, now, now + std::chrono::hours(1));
   EXPECT_GE(choice.line, 0);
   EXPECT_FALSE(choice.exact);
+}
+
+// A stop ends every thread of a search far from done: the solve gives up and returns. (Whether the
+// stop lands before or during the search, the answer is the same.)
+TEST(Search, StopEndsEveryThread) {
+  const Geometry geometry(5, 5);
+  Searcher searcher(geometry, size_t{16} << 20);
+  searcher.SetThreads(4);
+  std::optional<int> value = 0;
+  std::thread solver([&] { value = searcher.Solve(0); });
+  searcher.Stop();
+  solver.join();
+  EXPECT_EQ(value, std::nullopt);
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ constexpr BenchCase kSuite[] = {
 
 int Bench(const Options& options) {
   const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  // One thread by default: only then is the node count the same from run to run.
+  const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
+  // The stop and the turn below are timed on the engine's own choice of threads unless given.
+  const int engineThreads = options.Has("threads") ? threads : 0;
   uint64_t totalNodes = 0;
   double totalSeconds = 0;
   std::printf("%-5s %-6s %-5s %6s %12s %10s  %s\n", "dots", "drawn", "seed", "value", "nodes", "ms",
@@ -37,6 +41,7 @@ int Bench(const Options& options) {
     const Geometry geometry(c.dots, c.dots);
     const Position position = QuietPosition(geometry, c.lines, c.seed);
     Searcher searcher(geometry, tableBytes);
+    searcher.SetThreads(threads);
     const auto start = std::chrono::steady_clock::now();
     const int value = *searcher.Solve(position);
     const double seconds =
@@ -59,6 +64,7 @@ int Bench(const Options& options) {
       options.width = options.height = dots;
       options.timeLimitSeconds = 60;
       options.tableBytes = tableBytes;
+      options.threads = engineThreads;
       auto engine = Engine::Create(options);
       std::thread worker([&] { engine->MyMove(); });
       std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * round));
@@ -79,6 +85,7 @@ int Bench(const Options& options) {
     options.width = options.height = dots;
     options.timeLimitSeconds = 1;
     options.tableBytes = tableBytes;
+    options.threads = engineThreads;
     auto engine = Engine::Create(options);
     for (int turn = 0; turn < 3; ++turn) {
       const auto start = std::chrono::steady_clock::now();
@@ -89,7 +96,11 @@ int Bench(const Options& options) {
     }
   }
   std::printf("longest turn at a 1 s limit %.1f ms\n", longestTurn * 1000);
-  std::printf("signature %llu\n", static_cast<unsigned long long>(totalNodes));
+  if (threads == 1)
+    std::printf("signature %llu\n", static_cast<unsigned long long>(totalNodes));
+  else  // several threads share out the work differently every run
+    std::printf("nodes %llu on %d threads (no signature)\n",
+                static_cast<unsigned long long>(totalNodes), threads);
   return 0;
 }
 

@@ -17,14 +17,15 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  tsgame --version\n"
-    "  tsgame solve --dots N [--lines LIST] [--tt-mb M]\n"
+    "  tsgame solve --dots N [--lines LIST] [--threads T] [--tt-mb M]\n"
     "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
     "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
-    "  tsgame bench [--tt-mb M]\n"
+    "  tsgame bench [--threads T] [--tt-mb M]\n"
     "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
-    "               [--seed X] [--threads T] [--tt-mb M]\n"
+    "               [--seed X] [--threads T] [--search-threads S] [--tt-mb M]\n"
     "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard\n"
-    "or a search depth.\n";
+    "or a search depth. --threads: search threads (solve: the engine's choice, bench: 1);\n"
+    "for match, games played at once, and --search-threads the threads of each hard engine (1).\n";
 
 }  // namespace
 
@@ -36,6 +37,7 @@ int Solve(const Options& options) {
   engineOptions.maxDepth = kUnlimitedFromDepth;
   engineOptions.timeLimitSeconds = 0;
   engineOptions.tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  engineOptions.threads = static_cast<int>(options.Number("threads", DefaultThreads(), 1, 64));
   auto engine = Engine::Create(engineOptions);
   std::string error;
   const auto position = ParsePosition(engine->Board(), options.Text("lines", ""), &error);
@@ -50,8 +52,9 @@ int Solve(const Options& options) {
   engine->MyMove();
   std::printf("value %+d\n", *value);
   std::printf("turn %s\n", FormatLines(engine->Board(), engine->LastTurn()).c_str());
-  std::printf("nodes %llu\ntime %.3f s\nnps %.0f\n", static_cast<unsigned long long>(nodes),
-              seconds, seconds > 0 ? nodes / seconds : 0.0);
+  std::printf("nodes %llu\ntime %.3f s\nnps %.0f\nthreads %d\n",
+              static_cast<unsigned long long>(nodes), seconds, seconds > 0 ? nodes / seconds : 0.0,
+              engine->Search().Threads());
   return 0;
 }
 
@@ -82,12 +85,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::string> known =
-      command == "solve"     ? std::vector<std::string>{"dots", "lines", "tt-mb"}
+      command == "solve"     ? std::vector<std::string>{"dots", "lines", "threads", "tt-mb"}
       : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
       : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
-      : command == "bench"   ? std::vector<std::string>{"tt-mb"}
-      : command == "match" ? std::vector<std::string>{"dots",    "games", "a",       "b",    "time",
-                                                      "opening", "seed",  "threads", "tt-mb"}
+      : command == "bench"   ? std::vector<std::string>{"threads", "tt-mb"}
+      : command == "match"   ? std::vector<std::string>{"dots",    "games", "a",
+                                                        "b",       "time",  "opening",
+                                                        "seed",    "threads", "search-threads",
+                                                        "tt-mb"}
                            : std::vector<std::string>{};
   if (known.empty()) {
     std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", command.c_str(), kUsage);

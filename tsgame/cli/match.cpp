@@ -44,7 +44,7 @@ struct GameResult {
 };
 
 GameResult PlayGame(int dots, const Level& a, const Level& b, bool aStarts, double seconds,
-                    size_t tableBytes, int opening, uint64_t seed) {
+                    size_t tableBytes, int searchThreads, int opening, uint64_t seed) {
   std::unique_ptr<Engine> engines[2];
   const Level levels[2] = {a, b};
   for (int i = 0; i < 2; ++i) {
@@ -54,6 +54,7 @@ GameResult PlayGame(int dots, const Level& a, const Level& b, bool aStarts, doub
     options.doubleCross = levels[i].doubleCross;
     options.timeLimitSeconds = seconds;
     options.tableBytes = tableBytes;
+    options.threads = searchThreads;
     engines[i] = Engine::Create(options);
   }
   const Geometry& geometry = engines[0]->Board();
@@ -90,7 +91,9 @@ int Match(const Options& options) {
   const double seconds = options.Real("time", 1, 0.01, 3600);
   const int opening = static_cast<int>(options.Number("opening", 2, 0, 60));
   const uint64_t seed = static_cast<uint64_t>(options.Number("seed", 1, 0, 1L << 40));
+  // Games played at once; each engine without a depth limit searches on `searchThreads`.
   const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
+  const int searchThreads = static_cast<int>(options.Number("search-threads", 1, 1, 64));
   const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
 
   std::atomic<int> nextGame{0};
@@ -102,7 +105,8 @@ int Match(const Options& options) {
     for (int g; (g = nextGame.fetch_add(1)) < games;) {
       // Both orders of the same opening, so neither side gets the luckier openings.
       const GameResult r =
-          PlayGame(dots, a, b, g % 2 == 0, seconds, tableBytes, opening, seed * 100003 + g / 2);
+          PlayGame(dots, a, b, g % 2 == 0, seconds, tableBytes, searchThreads, opening,
+                   seed * 100003 + g / 2);
       std::lock_guard lock(resultsMutex);
       (r.margin > 0 ? winsA : r.margin < 0 ? winsB : draws)++;
       totalMargin += r.margin;

@@ -20,6 +20,13 @@
  * - After TsGame_Delete no search begins on the handle, and one running is stopped.
  * The buffers of TsGame_GetLastSegments and TsGame_LineValues are not ordered against a search:
  * read them once the search has returned.
+ *
+ * Search threads: at the level without a depth limit (maxDepth 20 and above) TsGame_MyMove
+ * searches on several threads of its own over one table: up to 4, never more than the hardware
+ * has. The environment variable TSGAME_THREADS (a whole number from 1 to 64, read by TsGame_New)
+ * sets that number for the engines made after it (TSGAME_THREADS=1: the calling thread alone).
+ * The depth-limited levels always search on one thread.
+ * TsGame_MyMoveStop ends every one of those threads.
  */
 #ifndef TSGAME_H
 #define TSGAME_H

@@ -9,15 +9,6 @@
 
 namespace TsGame {
 
-std::optional<int> Searcher::Test(Position position, int beta, Clock::time_point deadline) {
-  _aborted = false;
-  _deadline = deadline;
-  const int value = Search(position, beta - 1, beta, kUnlimited);
-  _deadline = Clock::time_point::max();
-  if (_aborted) return std::nullopt;
-  return value;
-}
-
 namespace {
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).

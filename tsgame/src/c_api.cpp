@@ -7,6 +7,8 @@
 // a search that comes while a line is being applied waits the microseconds the line takes; a
 // line or a second search sent while a search runs is refused rather than raced; and a stop
 // that finds a search running reaches that search, never one before or after it.
+#include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +78,20 @@ std::shared_ptr<Instance> Find(void* handle) {
   return found == registry.instances.end() ? nullptr : found->second;
 }
 
+// TSGAME_THREADS, a whole number from 1 to 64: the threads of the level without a depth limit.
+// Anything else (or nothing) leaves the engine's own choice (0).
+int ThreadsFromEnvironment() {
+  const char* text = std::getenv("TSGAME_THREADS");
+  if (!text || !*text) return 0;
+  int value = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    value = value * 10 + (*c - '0');
+    if (value > 64) return 0;
+  }
+  return value;
+}
+
 template <typename F>
 int32_t Guarded(F&& body) noexcept {
   try {
@@ -100,6 +116,7 @@ void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit, int3
     options.maxDepth = maxDepth;
     options.timeLimitSeconds = timeLimit < 1 ? 1 : timeLimit;
     options.doubleCross = doubleCross != 0;
+    options.threads = ThreadsFromEnvironment();
     auto instance = std::make_shared<Instance>();
     instance->engine = Engine::Create(options);
     if (!instance->engine) return nullptr;

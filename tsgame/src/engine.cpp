@@ -1,6 +1,8 @@
 #include "engine.h"
 
+#include <algorithm>
 #include <bit>
+#include <thread>
 
 #include "analysis.h"
 #include "rules.h"
@@ -21,6 +23,11 @@ int32_t LittleEndian(int32_t value) {
 
 }  // namespace
 
+int DefaultThreads() {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(hardware, 1u, 4u));
+}
+
 std::unique_ptr<Engine> Engine::Create(const EngineOptions& options) {
   if (!Geometry::Supports(options.width, options.height)) return nullptr;
   auto geometry = std::make_unique<Geometry>(options.width, options.height);
@@ -30,6 +37,8 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options) {
 Engine::Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry)
     : _options(options), _geometry(std::move(geometry)), _searcher(*_geometry, options.tableBytes) {
   _searcher.SetPlainEvaluation(!options.doubleCross);
+  if (options.maxDepth >= kUnlimitedFromDepth)
+    _searcher.SetThreads(options.threads > 0 ? options.threads : DefaultThreads());
   std::vector<int> none;
   Publish(none, false);
 }

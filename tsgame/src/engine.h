@@ -28,7 +28,13 @@ struct EngineOptions {
   double timeLimitSeconds = 1;  // 0 or less: no time limit
   bool doubleCross = true;      // false: always take every box that can be taken
   size_t tableBytes = kDefaultTableBytes;
+  // Threads searching one table at the level without a depth limit; 0: DefaultThreads(). The
+  // depth-limited levels search on one thread.
+  int threads = 0;
 };
+
+// The engine's own choice of threads: up to four, never more than the hardware has.
+int DefaultThreads();
 
 class Engine {
  public:

@@ -240,4 +240,95 @@ int Geometry::Equivalent(Position position, int line) const {
   return -1;
 }
 
+void Geometry::VerticalSides(Position position, uint64_t& left, uint64_t& right) const {
+  left = right = 0;
+  for (int byte = _firstVerticalByte; byte < _bytes; ++byte) {
+    const auto& sides =
+        _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
+    left |= sides[0];
+    right |= sides[1];
+  }
+}
+
+Position Geometry::ToRanks(Position lines) const {
+  Position ranks = 0;
+  for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
+  return ranks;
+}
+
+int Geometry::FirstRank(Position lines) const {
+  int first = 64;
+  for (; lines; lines &= lines - 1)
+    first = std::min(first, int{_rankOf[std::countr_zero(lines)]});
+  return first;
+}
+
+Position Geometry::Normalise(Position position) const {
+  if (!_onlyPairs) return NormaliseGroups(position);
+  for (int i = 0; i < _pairCount; ++i) {
+    // Only the second drawn: draw the first instead.
+    const auto [first, both] = _pairBits[i];
+    if ((position & both) == (both ^ first)) position ^= both;
+  }
+  return position;
+}
+
+Geometry::Images Geometry::ImagesOf(Position position) const {
+  Images images{Normalise(position), {}};
+  for (int byte = 0; byte < _bytes; ++byte) {
+    const auto& row = _byteImages[byte][(images.normal >> (8 * byte)) & 0xff];
+    for (int g = 0; g < 8; ++g) images.image[g] |= row[g];
+  }
+  return images;
+}
+
+int Geometry::SymmetryOf(const Images& images, Position canonical) const {
+  int g = 0;
+  while (images.image[g] != canonical) ++g;
+  return g;
+}
+
+Geometry::Images Geometry::ImagesAfter(const Images& images, int line) const {
+  line = NormalLine(images.normal, line);
+  Images after{images.normal | Position{1} << line, {}};
+  for (int g = 0; g < 8; ++g) after.image[g] = images.image[g] | _lineImages[line][g];
+  return after;
+}
+
+Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry) const {
+  // Normalised, the line drawn is the first undrawn one of its border group; the symmetries map
+  // the i-th line of a group to the i-th line of its image, so each image gains one bit.
+  line = NormalLine(images.normal, line);
+  const auto& bits = _lineImages[line];
+  Position best = images.image[0] | bits[0];
+  if (!symmetry) {
+    for (int g = 1; g < _symmetryCount; ++g) best = std::min(best, images.image[g] | bits[g]);
+    return best;
+  }
+  int bestSymmetry = 0;
+  for (int g = 1; g < _symmetryCount; ++g) {
+    const Position image = images.image[g] | bits[g];
+    if (image < best) best = image, bestSymmetry = g;
+  }
+  *symmetry = bestSymmetry;
+  return best;
+}
+
+Position Geometry::WithoutRedundant(Position open) const {
+  if (!_onlyPairs) return WithoutRedundantInGroups(open);
+  // Both open: the second is redundant.
+  for (int i = 0; i < _pairCount; ++i) {
+    const auto [first, both] = _pairBits[i];
+    if ((open & both) == both) open ^= both ^ first;
+  }
+  return open;
+}
+
+int Geometry::NormalLine(Position normal, int line) const {
+  if (_groupOf[line] >= 0)
+    for (int l : _borderGroups[_groupOf[line]])
+      if (!(normal >> l & 1)) return l;
+  return line;
+}
+
 }  // namespace TsGame

@@ -49,33 +49,16 @@ class Geometry {
   // The same as a set of boxes (bit b: box b).
   uint64_t LineBoxSet(int line) const { return _lineBoxSets[line]; }
   // The boxes whose left side, and those whose right side, are drawn in `position`.
-  void VerticalSides(Position position, uint64_t& left, uint64_t& right) const {
-    left = right = 0;
-    for (int byte = _firstVerticalByte; byte < _bytes; ++byte) {
-      const auto& sides =
-          _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
-      left |= sides[0];
-      right |= sides[1];
-    }
-  }
+  void VerticalSides(Position position, uint64_t& left, uint64_t& right) const;
 
   // Lines in the order the search tries quiet moves: centre first.
   const std::vector<int>& CentreFirst() const { return _centreFirst; }
   // A set of lines as ranks in that order (bit r: the r-th line centre first), and back.
-  Position ToRanks(Position lines) const {
-    Position ranks = 0;
-    for (int byte = 0; lines != 0; ++byte, lines >>= 8) ranks |= _rankImages[byte][lines & 0xff];
-    return ranks;
-  }
+  Position ToRanks(Position lines) const;
   int LineAtRank(int rank) const { return _centreFirst[rank]; }
   int RankOf(int line) const { return _rankOf[line]; }
   // The smallest rank of a set of lines, for sets of a few lines (one look-up per line).
-  int FirstRank(Position lines) const {
-    int first = 64;
-    for (; lines; lines &= lines - 1)
-      first = std::min(first, int{_rankOf[std::countr_zero(lines)]});
-    return first;
-  }
+  int FirstRank(Position lines) const;
 
   // The symmetries of the board, each followed by the reordering within border groups that keeps
   // normalised positions normalised (that reordering changes no value either).
@@ -87,15 +70,7 @@ class Geometry {
   // Border lines of one box: they join the same box to the outside, so which of them are drawn
   // does not matter, only how many. Normalise keeps the drawn ones first in each group.
   const std::vector<std::vector<int>>& BorderGroups() const { return _borderGroups; }
-  Position Normalise(Position position) const {
-    if (!_onlyPairs) return NormaliseGroups(position);
-    for (int i = 0; i < _pairCount; ++i) {
-      // Only the second drawn: draw the first instead.
-      const auto [first, both] = _pairBits[i];
-      if ((position & both) == (both ^ first)) position ^= both;
-    }
-    return position;
-  }
+  Position Normalise(Position position) const;
   // The smallest image of the normalised position under the symmetries; *symmetry (optional)
   // receives the symmetry that produced it.
   Position Canonical(Position position, int* symmetry = nullptr) const;
@@ -105,47 +80,14 @@ class Geometry {
     Position normal;
     std::array<Position, 8> image;
   };
-  Images ImagesOf(Position position) const {
-    Images images{Normalise(position), {}};
-    for (int byte = 0; byte < _bytes; ++byte) {
-      const auto& row = _byteImages[byte][(images.normal >> (8 * byte)) & 0xff];
-      for (int g = 0; g < 8; ++g) images.image[g] |= row[g];
-    }
-    return images;
-  }
+  Images ImagesOf(Position position) const;
   // The first symmetry under which `images` give `canonical`, their smallest image: the one
   // Canonical reports.
-  int SymmetryOf(const Images& images, Position canonical) const {
-    int g = 0;
-    while (images.image[g] != canonical) ++g;
-    return g;
-  }
+  int SymmetryOf(const Images& images, Position canonical) const;
   // The images once the undrawn `line` is drawn too.
-  Images ImagesAfter(const Images& images, int line) const {
-    line = NormalLine(images.normal, line);
-    Images after{images.normal | Position{1} << line, {}};
-    for (int g = 0; g < 8; ++g) after.image[g] = images.image[g] | _lineImages[line][g];
-    return after;
-  }
+  Images ImagesAfter(const Images& images, int line) const;
   // Canonical(position | line) for the position `images` was made from and an undrawn line.
-  Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const {
-    // Normalised, the line drawn is the first undrawn one of its border group; the symmetries map
-    // the i-th line of a group to the i-th line of its image, so each image gains one bit.
-    line = NormalLine(images.normal, line);
-    const auto& bits = _lineImages[line];
-    Position best = images.image[0] | bits[0];
-    if (!symmetry) {
-      for (int g = 1; g < _symmetryCount; ++g) best = std::min(best, images.image[g] | bits[g]);
-      return best;
-    }
-    int bestSymmetry = 0;
-    for (int g = 1; g < _symmetryCount; ++g) {
-      const Position image = images.image[g] | bits[g];
-      if (image < best) best = image, bestSymmetry = g;
-    }
-    *symmetry = bestSymmetry;
-    return best;
-  }
+  Position CanonicalAfter(const Images& images, int line, int* symmetry = nullptr) const;
   // The same with a set of undrawn lines drawn; *after (optional) receives the images then.
   Position CanonicalAfterLines(const Images& images, Position lines, int* symmetry = nullptr,
                                Images* after = nullptr) const;
@@ -156,15 +98,7 @@ class Geometry {
   // one of these is undrawn.
   Position EquivalentBefore(int line) const { return _equivalentBefore[line]; }
   // `open` without the lines made redundant by an open line earlier in their border group.
-  Position WithoutRedundant(Position open) const {
-    if (!_onlyPairs) return WithoutRedundantInGroups(open);
-    // Both open: the second is redundant.
-    for (int i = 0; i < _pairCount; ++i) {
-      const auto [first, both] = _pairBits[i];
-      if ((open & both) == both) open ^= both ^ first;
-    }
-    return open;
-  }
+  Position WithoutRedundant(Position open) const;
 
  private:
   Position NormaliseGroups(Position position) const;
@@ -197,12 +131,7 @@ class Geometry {
   std::array<int8_t, 64> _groupOf{};
   // The line that drawing `line` draws in a normalised position `normal`: the first undrawn line
   // of its border group.
-  int NormalLine(Position normal, int line) const {
-    if (_groupOf[line] >= 0)
-      for (int l : _borderGroups[_groupOf[line]])
-        if (!(normal >> l & 1)) return l;
-    return line;
-  }
+  int NormalLine(Position normal, int line) const;
   std::array<Position, 64> _equivalentBefore{};
   // Two-line groups (corners on boards of 3 or more dots a side) as bit pairs, the fast path.
   std::vector<std::pair<int, int>> _pairs;

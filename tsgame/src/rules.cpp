@@ -27,6 +27,47 @@ Sides::Sides(const Geometry& geometry, Position position) {
   Derive();
 }
 
+void Sides::Add(const Geometry& geometry, int line) {
+  CountSide(geometry.LineBoxSet(line));
+  Derive();
+}
+
+void Sides::AddAll(const Geometry& geometry, Position lines) {
+  for (; lines; lines &= lines - 1) CountSide(geometry.LineBoxSet(std::countr_zero(lines)));
+  Derive();
+}
+
+void Sides::CountSide(uint64_t boxes) {
+  const uint64_t carry0 = _bit0 & boxes;
+  _bit0 ^= boxes;
+  const uint64_t carry1 = _bit1 & carry0;
+  _bit1 ^= carry0;
+  four |= carry1;
+}
+
+void Sides::Derive() {
+  three = _bit0 & _bit1;
+  two = ~_bit0 & _bit1;
+  twoOrMore = _bit1 | four;
+  complete = std::popcount(four);
+}
+
+int Completes(const Geometry& geometry, const Sides& sides, int line) {
+  return std::popcount(geometry.LineBoxSet(line) & sides.three);
+}
+
+bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
+  return (geometry.LineBoxSet(line) & sides.twoOrMore) == 0;
+}
+
+bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
+                    std::vector<int>& components) {
+  // Checked first, where it is cheap: most positions have a box with fewer sides.
+  if ((sides.two | sides.four) != geometry.AllBoxes()) return false;
+  ComponentsOf(geometry, position, sides.two, components);
+  return true;
+}
+
 int Completes(const Geometry& geometry, Position position, int line) {
   int done = 0;
   for (int which = 0; which < 2; ++which) {
@@ -54,6 +95,68 @@ int OtherBox(const Geometry& geometry, int line, int box) {
   return a == box ? geometry.LineBox(line, 1) : a;
 }
 
+// One way along a run of boxes with two sides: out of `box` through its undrawn `line`, then box
+// after box while they have two sides, each left by its other undrawn line. It stops at the first
+// box without two sides (`end`, kNoBox for the border), or on coming back to `start` (a loop).
+struct Walk {
+  uint64_t boxes = 0;  // the boxes passed, `box` not included
+  Position lines = 0;  // their undrawn lines
+  int end = kNoBox;
+  bool loop = false;
+};
+Walk WalkRun(const Geometry& geometry, uint64_t two, Position position, int box, int line,
+             int start) {
+  Walk walk;
+  for (;;) {
+    const int next = OtherBox(geometry, line, box);
+    if (next == kNoBox || !(two >> next & 1)) {
+      walk.end = next;
+      return walk;
+    }
+    if (next == start) {
+      walk.loop = true;
+      return walk;
+    }
+    walk.boxes |= uint64_t{1} << next;
+    const Position open = geometry.BoxLines(next) & ~position;
+    walk.lines |= open;
+    line = std::countr_zero(open & ~(Position{1} << line));
+    box = next;
+  }
+}
+
+// The boxes with two sides (`two`) fall into runs joined by their undrawn lines: paths, whose
+// two ends are boxes without two sides or the border, and loops. Calls `f` with each run.
+struct Run {
+  uint64_t boxes;
+  Position lines;  // the undrawn lines of its boxes
+  int ends[2];     // a path's end boxes (kNoBox: the border)
+  bool loop;
+};
+template <typename F>
+void ForEachRun(const Geometry& geometry, uint64_t two, Position position, F&& f) {
+  for (uint64_t pending = two; pending;) {
+    const int start = std::countr_zero(pending);
+    const Position open = geometry.BoxLines(start) & ~position;
+    // Both ways from the start box; a loop comes back to it the first way.
+    Run run{uint64_t{1} << start, open, {kNoBox, kNoBox}, false};
+    const Walk first = WalkRun(geometry, two, position, start, std::countr_zero(open), start);
+    run.boxes |= first.boxes;
+    run.lines |= first.lines;
+    run.loop = first.loop;
+    if (!first.loop) {
+      const Walk second =
+          WalkRun(geometry, two, position, start, std::countr_zero(open & (open - 1)), start);
+      run.boxes |= second.boxes;
+      run.lines |= second.lines;
+      run.ends[0] = first.end;
+      run.ends[1] = second.end;
+    }
+    pending &= ~run.boxes;
+    f(run);
+  }
+}
+
 struct Handout {
   int boxes;       // boxes the receiver can take in a row (64 for a loop)
   int bound;       // GiveawayBound
@@ -75,43 +178,17 @@ class Runs {
   // `mapped`: also note each box's run, which Of needs.
   Runs(const Geometry& geometry, const Sides& sides, Position position, bool mapped = true)
       : _sides(sides) {
-    for (uint64_t pending = sides.two; pending;) {
-      const int start = std::countr_zero(pending);
-      // Walk both ways from the start box; a loop comes back to it the first way.
-      uint64_t boxes = uint64_t{1} << start;
-      Position lines = geometry.BoxLines(start) & ~position;
-      bool loop = false;
-      Position open = lines;
-      int ends[2] = {kNoBox, kNoBox};
-      for (int way = 0; way < 2 && !loop; ++way, open &= open - 1) {
-        int line = std::countr_zero(open), box = start;
-        for (;;) {
-          const int next = OtherBox(geometry, line, box);
-          if (!sides.Is(sides.two, next)) {
-            ends[way] = next;
-            break;
-          }
-          if (next == start) {
-            loop = true;
-            break;
-          }
-          boxes |= uint64_t{1} << next;
-          const Position nextOpen = geometry.BoxLines(next) & ~position;
-          lines |= nextOpen;
-          line = std::countr_zero(nextOpen & ~(Position{1} << line));
-          box = next;
-        }
-      }
+    ForEachRun(geometry, sides.two, position, [&](const Run& run) {
       const int id = _count++;
-      _loop[id] = loop;
-      _closed[id] = !loop && ends[0] != kNoBox && ends[0] == ends[1];
-      _length[id] = std::popcount(boxes);
-      _lines[id] = lines;
-      _boxes[id] = boxes;
-      pending &= ~boxes;
-      if (!mapped) continue;
-      for (; boxes; boxes &= boxes - 1) _run[std::countr_zero(boxes)] = static_cast<int8_t>(id);
-    }
+      _loop[id] = run.loop;
+      _closed[id] = !run.loop && run.ends[0] != kNoBox && run.ends[0] == run.ends[1];
+      _length[id] = std::popcount(run.boxes);
+      _lines[id] = run.lines;
+      _boxes[id] = run.boxes;
+      if (!mapped) return;
+      for (uint64_t boxes = run.boxes; boxes; boxes &= boxes - 1)
+        _run[std::countr_zero(boxes)] = static_cast<int8_t>(id);
+    });
   }
 
   int Count() const { return _count; }
@@ -166,15 +243,8 @@ class Runs {
 // `b2` is the box with two sides that `decline` bounds.
 bool TakingBeatsDeclining(const Geometry& geometry, const Sides& sides, Position position,
                           int decline, int b2) {
-  int box = OtherBox(geometry, decline, b2);
-  int from = decline;
-  int run = 0;
-  while (sides.Is(sides.two, box) && run < 64) {
-    ++run;
-    from = std::countr_zero(geometry.BoxLines(box) & ~position & ~(Position{1} << from));
-    box = OtherBox(geometry, from, box);
-  }
-  return run >= 2 && run < 64 && !sides.Is(sides.twoOrMore, box);
+  const Walk walk = WalkRun(geometry, sides.two, position, b2, decline, b2);
+  return !walk.loop && std::popcount(walk.boxes) >= 2 && !sides.Is(sides.twoOrMore, walk.end);
 }
 
 }  // namespace
@@ -312,32 +382,10 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
 void ComponentsOf(const Geometry& geometry, Position position, uint64_t two,
                   std::vector<int>& components) {
   components.clear();
-  uint64_t pending = two;
-  // Walk each component from one box along its undrawn lines.
-  while (pending) {
-    const int start = std::countr_zero(pending);
-    pending &= pending - 1;
-    int length = 1;
-    bool loop = false;
-    const Position startOpen = geometry.BoxLines(start) & ~position;
-    for (Position dir = startOpen; dir && !loop; dir &= dir - 1) {
-      int line = std::countr_zero(dir);
-      int box = start;
-      for (;;) {
-        const int next = OtherBox(geometry, line, box);
-        if (next == kNoBox) break;
-        if (next == start) {
-          loop = true;
-          break;
-        }
-        pending &= ~(uint64_t{1} << next);
-        ++length;
-        line = std::countr_zero(geometry.BoxLines(next) & ~position & ~(Position{1} << line));
-        box = next;
-      }
-    }
-    components.push_back(loop ? -length : length);
-  }
+  ForEachRun(geometry, two, position, [&](const Run& run) {
+    const int length = std::popcount(run.boxes);
+    components.push_back(run.loop ? -length : length);
+  });
 }
 
 }  // namespace TsGame

@@ -22,39 +22,20 @@ struct Sides {
   Sides(const Geometry& geometry, Position position);
   bool Is(uint64_t set, int box) const { return box != kNoBox && (set >> box & 1); }
   // The sides once `line`, undrawn, is drawn too: one more side for each box it bounds.
-  void Add(const Geometry& geometry, int line) {
-    CountSide(geometry.LineBoxSet(line));
-    Derive();
-  }
+  void Add(const Geometry& geometry, int line);
   // The same for a set of undrawn lines.
-  void AddAll(const Geometry& geometry, Position lines) {
-    for (; lines; lines &= lines - 1) CountSide(geometry.LineBoxSet(std::countr_zero(lines)));
-    Derive();
-  }
+  void AddAll(const Geometry& geometry, Position lines);
 
  private:
   // Sides per box in binary: bit 0 and bit 1 (bit 2 is `four`).
   uint64_t _bit0 = 0, _bit1 = 0;
   // One more side for each box of `boxes`, added bit-sliced.
-  void CountSide(uint64_t boxes) {
-    const uint64_t carry0 = _bit0 & boxes;
-    _bit0 ^= boxes;
-    const uint64_t carry1 = _bit1 & carry0;
-    _bit1 ^= carry0;
-    four |= carry1;
-  }
-  void Derive() {
-    three = _bit0 & _bit1;
-    two = ~_bit0 & _bit1;
-    twoOrMore = _bit1 | four;
-    complete = std::popcount(four);
-  }
+  void CountSide(uint64_t boxes);
+  void Derive();
 };
 
 // Boxes that drawing `line` completes (0, 1 or 2); the line must be undrawn.
-inline int Completes(const Geometry& geometry, const Sides& sides, int line) {
-  return std::popcount(geometry.LineBoxSet(line) & sides.three);
-}
+int Completes(const Geometry& geometry, const Sides& sides, int line);
 int Completes(const Geometry& geometry, Position position, int line);
 int CompletedBoxes(const Geometry& geometry, Position position);
 
@@ -103,21 +84,14 @@ int GiveawayBound(const Geometry& geometry, const Sides& sides, Position positio
 // is the only sensible choice and the line is worth exactly that.
 
 // A line is safe when neither of its boxes gets a third side.
-inline bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
-  return (geometry.LineBoxSet(line) & sides.twoOrMore) == 0;
-}
+bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
 
 // The board is only chains (ending at the border) and loops when every unfinished box has exactly
 // two sides drawn. Fills `components` with chain lengths and, for loops, -length.
 // The chains and loops of such a board, `two` its boxes with two sides.
 void ComponentsOf(const Geometry& geometry, Position position, uint64_t two,
                   std::vector<int>& components);
-inline bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
-                           std::vector<int>& components) {
-  // Checked here, where it is cheap: most positions have a box with fewer sides.
-  if ((sides.two | sides.four) != geometry.AllBoxes()) return false;
-  ComponentsOf(geometry, position, sides.two, components);
-  return true;
-}
+bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
+                    std::vector<int>& components);
 
 }  // namespace TsGame

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <span>
+#include <system_error>
+#include <thread>
 
 #include "leaf_judgement.h"
 
@@ -16,6 +19,12 @@ constexpr Position Bit(int line) {
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
 constexpr int kEtcMinBoxes = 8;
+// Helper threads try the safe lines of the positions this close to where the search starts in an
+// order of their own (the n-th helper starting n lines further on), so that they work on different
+// lines there and share what they find through the table. (Measured on 5x5 dots with 8 lines
+// drawn, 4 threads: 0 plies, every thread in the same order, cost 3.6 million nodes in all; 1 ply
+// 3.0, 2 plies 2.9, 4 plies 2.9-3.2, 8 plies 3.1 and every ply 3.3; one thread needs 1.8.)
+constexpr int kDiversePlies = 4;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {
@@ -29,268 +38,542 @@ int NextDraft(int draft, bool capture) {
   return capture || draft == kUnlimited ? draft : draft - 1;
 }
 
+// What is known of one line of a position before it is searched.
+struct Child {
+  int line;
+  bool givesAway;  // listed among the lines that give boxes away: `bound` and `handed` hold
+  int bound;       // GiveawayBound (kNoBound: nothing to decline)
+  Position handed;  // the undrawn lines of the boxes it hands over (0: not known)
+  Position key;     // a safe line's: the canonical position after it, once looked up (else 0)
+  // A line giving boxes away: the position after the receiver has taken them all, once looked
+  // up: its canonical form (0: none), symmetry, images, and the boxes taken.
+  Position takenKey;
+  int takenSymmetry;
+  const Geometry::Images* takenImages;
+  int taken;
+  int cap;          // the most the line is known to be worth (kNoBound: nothing known)
+  bool capInexact;  // that cap comes from a depth-limited entry
+  bool known;       // the cap is the line's value, or a lower bound of it reaching beta
+};
+
+// Hands out the lines of a position in the order they are tried: the table's best line, the
+// captures and safe lines centre first, then the lines that give boxes away, the fewest boxes
+// first. Those last are listed (OrderGiveaways) only when the search gets that far.
+class MovePicker {
+ public:
+  // `moves` lists the captures and safe lines (and may list the rest already); `tableLine` is -1
+  // or a line to try first. `rotation`: the safe lines start that many places further on.
+  MovePicker(const Geometry& geometry, const Sides& sides, Position position, MoveList& moves,
+             int tableLine, int rotation = 0)
+      : _geometry(geometry), _sides(sides), _position(position), _moves(moves) {
+    if (tableLine >= 0) {
+      int8_t* end = moves.lines.data() + moves.size;
+      int8_t* found = std::find(moves.lines.data(), end, tableLine);
+      if (found != end) {
+        _tableIndex = static_cast<int>(found - moves.lines.data());
+        AddPlain(tableLine);
+      } else if (moves.pending >> tableLine & 1) {
+        moves.pending &= ~Bit(tableLine);  // tried here, not again among the lines giving boxes
+        AddPlain(tableLine);
+      }
+    }
+    const int first = _count;
+    for (int i = 0; i < moves.quietEnd; ++i)
+      if (i != _tableIndex) AddPlain(moves.lines[i]);
+    if (rotation != 0 && _count - first > 1)
+      std::rotate(&_children[first], &_children[first + rotation % (_count - first)],
+                  &_children[_count]);
+    _quietEnd = _count;
+  }
+
+  // The next line to try, or null when none is left.
+  Child* Next() {
+    _startsGiveaways = false;
+    if (_next == _quietEnd && !_givingListed) {
+      _givingListed = _startsGiveaways = true;
+      if (_moves.pending != 0)
+        OrderGiveaways(_geometry, _sides, _position, _moves, _moves.quietEnd);
+      for (int i = _moves.quietEnd; i < _moves.size; ++i)
+        if (i != _tableIndex)
+          _children[_count++] = {_moves.lines[i], true, _moves.bounds[i], _moves.handed[i], 0, 0,
+                                 0, nullptr, 0, kNoBound, false, false};
+    }
+    return _next < _count ? &_children[_next++] : nullptr;
+  }
+  // Next() has just handed out the first line that gives boxes away.
+  bool StartsGiveaways() const { return _startsGiveaways; }
+  // The table's line, the captures and the safe lines.
+  std::span<Child> Quiet() { return {_children.data(), static_cast<size_t>(_quietEnd)}; }
+  // The lines that give boxes away, once listed.
+  std::span<Child> Giveaways() {
+    return {_children.data() + _quietEnd, static_cast<size_t>(_count - _quietEnd)};
+  }
+
+ private:
+  // (Only what is read of a line that does not give boxes away.)
+  void AddPlain(int line) {
+    Child& child = _children[_count++];
+    child.line = line;
+    child.givesAway = false;
+    child.key = 0;
+    child.cap = kNoBound;
+    child.known = false;
+  }
+  const Geometry& _geometry;
+  const Sides& _sides;
+  Position _position;
+  MoveList& _moves;
+  std::array<Child, 64> _children;
+  int _count = 0;
+  int _next = 0;
+  int _quietEnd = 0;
+  int _tableIndex = -1;  // the table's line among `_moves`, when listed there
+  bool _givingListed = false;
+  bool _startsGiveaways = false;
+};
+
 }  // namespace
 
-Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
-    : _geometry(geometry), _table(tableBytes) {}
+// One searching thread: its node count, its stop state and the caches only it uses; the table,
+// the board and the stop flags are its searcher's.
+class SearchThread {
+ public:
+  SearchThread(Searcher& owner, int id)
+      : _owner(owner), _geometry(owner._geometry), _table(owner._table), _id(id) {}
 
-void Searcher::Poll() {
-  if (_stop.load(std::memory_order_relaxed) || Clock::now() >= _deadline) _aborted = true;
+  std::optional<int> Solve(Position position);
+  Choice Choose(Position position, int maxDraft, Clock::time_point soft, Clock::time_point hard);
+  std::optional<int> Test(Position position, int beta, Clock::time_point deadline);
+  uint64_t Nodes() const { return _nodes; }
+
+ private:
+  // What the caller already knows of a position it hands to Search: its canonical form and the
+  // symmetry that gave it (`key` 0: unknown), its sides and its images under the symmetries
+  // (null: unknown).
+  struct Known {
+    Position key = 0;
+    int symmetry = 0;
+    const Sides* sides = nullptr;
+    const Geometry::Images* images = nullptr;
+  };
+  // The position being searched, once its free captures are taken.
+  struct Frame {
+    Position position;
+    Sides sides;
+    int gained = 0;     // boxes the free captures took
+    int remaining = 0;  // boxes left after them
+    Position key = 0;   // canonical form
+    int symmetry = 0;
+    MoveList moves;
+    bool listed = false;  // `moves` holds the lines of `position`
+    Frame(Position p, const Sides& s) : position(p), sides(s) {}
+  };
+
+  int Search(Position position, int alpha, int beta, int draft, const Known& known);
+  int Search(Position position, int alpha, int beta, int draft) {
+    return Search(position, alpha, beta, draft, Known{});
+  }
+  // The steps of Search.
+  void TakeFreeCaptures(Frame& frame);
+  std::optional<int> ProbeTable(const Frame& frame, int alpha, int beta, int draft,
+                                int& tableLine);
+  std::optional<int> EnhancedCutoff(const Frame& frame, std::span<Child> quiet,
+                                    const Geometry::Images& images, int beta, int draft);
+  void BoundByTakes(const Frame& frame, std::span<Child> giving, int alpha, int beta, int draft,
+                    const Geometry::Images& images, Geometry::Images* runImages);
+  int SearchChild(const Frame& frame, const Child& child, int alpha, int beta, int draft,
+                  const Geometry::Images& images);
+  void StoreResult(const Frame& frame, int alpha, int beta, int draft, int best, int bestLine,
+                   bool exact, uint64_t nodes);
+
+  // The value of a line that gives boxes away, from one search of the position after the
+  // receiver has taken them all; false when that is not known to tell it.
+  bool Handover(const Frame& frame, const Child& child, int alpha, int beta, int draft,
+                int& value);
+  int Root(Position position, int alpha, int beta, int draft, int& bestLine);
+  int Mtd(Position position, int guess, int draft, int& bestLine);
+  int Evaluate(Position position);
+  int TableMove(Position position, const TableEntry& entry, int symmetry) const;
+  void Poll();
+  int Rotation() const { return _id != 0 && _ply < kDiversePlies ? _id : 0; }
+
+  Searcher& _owner;
+  const Geometry& _geometry;
+  TranspositionTable& _table;
+  const int _id;  // 0: the calling thread
+  ChainSolver _chains;
+  std::vector<int> _components;
+  bool _aborted = false;
+  Clock::time_point _deadline = Clock::time_point::max();
+  uint64_t _nodes = 0;
+  uint64_t _inexact = 0;  // leaf evaluations and limited table entries used so far
+  int _ply = 0;           // lines from where the search started
+};
+
+Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
+    : _geometry(geometry), _table(tableBytes) {
+  _workers.push_back(std::make_unique<SearchThread>(*this, 0));
 }
 
-int Searcher::TableMove(Position position, const TableEntry& entry, int symmetry) const {
+Searcher::~Searcher() = default;
+
+void Searcher::SetPlainEvaluation(bool plain) {
+  _plain = plain;
+}
+
+void Searcher::SetThreads(int threads) {
+  _threads = std::max(1, threads);
+  if (_threads > 1) _table.Share();
+  while (static_cast<int>(_workers.size()) < _threads)
+    _workers.push_back(
+        std::make_unique<SearchThread>(*this, static_cast<int>(_workers.size())));
+}
+
+uint64_t Searcher::Nodes() const {
+  uint64_t nodes = 0;
+  for (const auto& worker : _workers) nodes += worker->Nodes();
+  return nodes;
+}
+
+namespace {
+
+// Runs `work(i)` for i in [1, helpers] on threads of their own and `work(0)` on this one, and
+// returns when all are done. Helpers that cannot be started are left out.
+template <typename F>
+void OnThreads(int helpers, F&& work) {
+  std::vector<std::thread> threads;
+  for (int i = 1; i <= helpers; ++i) {
+    try {
+      threads.emplace_back([&work, i] { work(i); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work(0);
+  for (auto& thread : threads) thread.join();
+}
+
+}  // namespace
+
+std::optional<int> Searcher::Solve(Position position) {
+  if (_threads == 1) return _workers[0]->Solve(position);
+  // Every thread solves the whole position; the first to finish ends the others.
+  std::vector<std::optional<int>> results(_threads);
+  _done.store(false, std::memory_order_relaxed);
+  OnThreads(_threads - 1, [&](int i) {
+    results[i] = _workers[i]->Solve(position);
+    if (results[i]) _done.store(true, std::memory_order_relaxed);
+  });
+  _done.store(false, std::memory_order_relaxed);
+  for (const auto& result : results)
+    if (result) return result;
+  return std::nullopt;
+}
+
+Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
+                        Clock::time_point hard) {
+  if (_threads == 1 || maxDraft != kUnlimited)
+    return _workers[0]->Choose(position, maxDraft, soft, hard);
+  // Every thread deepens on its own over the one table; the first exact choice ends the others,
+  // else the deepest finished iteration answers (the calling thread's among equals).
+  std::vector<Choice> choices(_threads);
+  _done.store(false, std::memory_order_relaxed);
+  OnThreads(_threads - 1, [&](int i) {
+    choices[i] = _workers[i]->Choose(position, maxDraft, soft, hard);
+    if (choices[i].exact) _done.store(true, std::memory_order_relaxed);
+  });
+  _done.store(false, std::memory_order_relaxed);
+  Choice best = choices[0];
+  for (const Choice& choice : choices)
+    if (choice.exact > best.exact || (choice.exact == best.exact && choice.draft > best.draft))
+      best = choice;
+  return best;
+}
+
+std::optional<int> Searcher::Test(Position position, int beta, Clock::time_point deadline) {
+  return _workers[0]->Test(position, beta, deadline);
+}
+
+int Searcher::QuickLine(Position position) const {
+  Sides sides(_geometry, position);
+  if (const int capture = AnyCapture(_geometry, sides, position); capture >= 0) return capture;
+  MoveList moves;
+  CandidateMoves(_geometry, sides, position, moves);
+  return moves.size > 0 ? moves.lines[0] : -1;
+}
+
+void SearchThread::Poll() {
+  if (_owner._stop.load(std::memory_order_relaxed) ||
+      _owner._done.load(std::memory_order_relaxed) || Clock::now() >= _deadline)
+    _aborted = true;
+}
+
+int SearchThread::TableMove(Position position, const TableEntry& entry, int symmetry) const {
   if (entry.move == kNoMove) return -1;
   const int line = _geometry.UnmapLine(symmetry, entry.move);
   return _geometry.Equivalent(position, line);
 }
 
-int Searcher::Search(Position position, int alpha, int beta, int draft, Position key, int symmetry,
-                     const Sides* givenSides, const Geometry::Images* givenImages) {
+int SearchThread::Search(Position position, int alpha, int beta, int draft, const Known& known) {
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
 
-  // Captures that lose nothing, taken without branching: forced ones, and a capture that is the
-  // only line worth trying.
-  int gained = 0;
-  Sides sides = givenSides ? *givenSides : Sides(_geometry, position);
-  MoveList moves;
-  bool listed = false;  // `moves` holds the lines of `position`
-  while (sides.three != 0) {
-    int line = ForcedCapture(_geometry, sides, position);
-    if (line < 0) {
-      CandidateMoves(_geometry, sides, position, moves, false);
-      listed = moves.size != 1;
-      if (moves.size == 1) line = moves.lines[0];
-    }
-    if (line < 0) break;
-    gained += Completes(_geometry, sides, line);
-    position |= Bit(line);
-    sides.Add(_geometry, line);
-  }
-  if (position == _geometry.AllLines()) return gained;
+  Frame frame{position, known.sides ? *known.sides : Sides(_geometry, position)};
+  TakeFreeCaptures(frame);
+  if (frame.position == _geometry.AllLines()) return frame.gained;
+  const int gained = frame.gained;
   alpha -= gained;
   beta -= gained;
-
-  const int remaining = _geometry.BoxCount() - sides.complete;
+  const int remaining = frame.remaining;
   if (remaining <= alpha) return gained + remaining;
   if (-remaining >= beta) return gained - remaining;
-  if (ChainsAndLoops(_geometry, sides, position, _components))
+  if (ChainsAndLoops(_geometry, frame.sides, frame.position, _components))
     return gained + _chains.Value(_components);
-  if (gained != 0 || key == 0) key = _geometry.Canonical(position, &symmetry);
 
-  int tableLine = -1;
-  if (const TableEntry* entry = _table.Find(key)) {
-    if (entry->draft >= draft) {
-      const int lower = entry->lower, upper = entry->upper;
-      if (lower >= beta || upper <= alpha || lower == upper) {
-        if (entry->draft != kExactDraft) ++_inexact;
-        return gained + (lower >= beta ? lower : upper <= alpha ? upper : lower);
-      }
-    }
-    tableLine = TableMove(position, *entry, symmetry);
+  if (gained != 0 || known.key == 0) {
+    frame.key = _geometry.Canonical(frame.position, &frame.symmetry);
+  } else {
+    frame.key = known.key;
+    frame.symmetry = known.symmetry;
   }
+  int tableLine = -1;
+  if (const auto value = ProbeTable(frame, alpha, beta, draft, tableLine)) return gained + *value;
   if (draft == 0) {
     ++_inexact;
-    return gained +
-           (_plain ? Evaluate(position) : JudgeLeaf(_geometry, position, _chains, _components));
+    return gained + (_owner._plain ? Evaluate(frame.position)
+                                   : JudgeLeaf(_geometry, frame.position, _chains, _components));
   }
 
-  if (!listed) CandidateMoves(_geometry, sides, position, moves, false);
-  int giveFrom = moves.quietEnd;  // where the lines that give boxes away start
-  if (tableLine >= 0) {
-    auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
-    if (found != moves.lines.begin() + moves.size) {
-      std::rotate(moves.lines.begin(), found, found + 1);
-    } else if (moves.pending >> tableLine & 1) {
-      // A line giving boxes away: first, and no longer pending.
-      moves.pending &= ~Bit(tableLine);
-      std::copy_backward(moves.lines.begin(), moves.lines.begin() + moves.size,
-                         moves.lines.begin() + moves.size + 1);
-      moves.lines[0] = static_cast<int8_t>(tableLine);
-      ++moves.size;
-      ++giveFrom;
-    }
-  }
-
-  // Before searching anything, a safe line whose position the table already shows good enough.
-  // Safe lines take nothing and leave nothing to take, so the child's entry is its very key. The
-  // entries also cap what the other safe lines are worth, so those that cannot raise alpha need
-  // no search.
-  int caps[64];  // per move, the most it is known to be worth (kNoBound: unknown)
-  bool capsInexact[64];
-  bool known[64] = {};  // the cap is the move's value, or a lower bound of it reaching beta
-  int capped = 0;       // moves [0, capped) have caps
-  Position keys[64];    // for moves [0, capped), the canonical position after a safe line, or 0
-  // For the lines giving boxes away, once looked up: the canonical position after the receiver
-  // has taken them all (0: none), and its symmetry.
-  Position takenKeys[64];
-  int takenSymmetries[64];
-  int takenRuns[64];
-  Geometry::Images runImages[64];  // per run of boxes handed over, the images after the takes
+  if (!frame.listed) CandidateMoves(_geometry, frame.sides, frame.position, frame.moves, false);
+  MovePicker picker(_geometry, frame.sides, frame.position, frame.moves, tableLine, Rotation());
   const bool lookAhead = remaining >= kEtcMinBoxes;
-  const int childDraft = NextDraft(draft, false);
   Geometry::Images images;  // of the position, made when looking ahead
   if (lookAhead) {
-    images = gained == 0 && givenImages ? *givenImages : _geometry.ImagesOf(position);
-    for (int i = 0; i < giveFrom; ++i) {
-      keys[i] = IsSafe(_geometry, sides, moves.lines[i])
-                    ? _geometry.CanonicalAfter(images, moves.lines[i])
-                    : 0;
-      if (keys[i]) _table.Prefetch(keys[i]);
-    }
-    capped = giveFrom;
-    for (int i = 0; i < capped; ++i) {
-      caps[i] = kNoBound;
-      const TableEntry* entry = keys[i] ? _table.Find(keys[i]) : nullptr;
-      if (!entry || entry->draft < childDraft) continue;
-      if (-entry->upper >= beta) {
-        const int value = -entry->upper;
-        const bool exact = entry->draft == kExactDraft;
-        if (!exact) ++_inexact;
-        // Kept for this position too, so a second visit needs no look-ups. (Storing may move the
-        // table: `entry` is not read after it.)
-        _table.Store(key, value, remaining, exact ? kExactDraft : draft,
-                     _geometry.MapLine(symmetry, moves.lines[i]), 1);
-        return gained + value;
-      }
-      caps[i] = -entry->lower;
-      capsInexact[i] = entry->draft != kExactDraft;
-    }
+    images = gained == 0 && known.images ? *known.images : _geometry.ImagesOf(frame.position);
+    if (const auto value = EnhancedCutoff(frame, picker.Quiet(), images, beta, draft))
+      return gained + *value;
   }
 
   const uint64_t inexactBefore = _inexact;
+  Geometry::Images runImages[64];  // per run of boxes handed over, the images after the takes
   int best = -remaining - 1;
   int bestLine = -1;
   int a = alpha;
-  for (int i = 0; i < moves.size || i == giveFrom; ++i) {
-    if (i == giveFrom) {
-      OrderGiveaways(_geometry, sides, position, moves, giveFrom);
-      if (i >= moves.size) break;  // every line left was as good as one tried already
-      if (lookAhead && sides.three == 0) {
-        // A line that gives boxes away is worth at most what it is worth when the receiver takes
-        // them all, and exactly that when the receiver cannot decline any: the table entry of
-        // the position after the takes bounds it, and may spare its search.
-        Position runHanded[64], runKey[64];
-        int taken[64], runTaken[64], runSymmetry[64], runs = 0;
-        for (int j = giveFrom; j < moves.size; ++j) {
-          keys[j] = takenKeys[j] = 0;
-          caps[j] = kNoBound;
-          if (RoundDown(moves.bounds[j], remaining) <= a) continue;  // skipped anyway
-          if (moves.handed[j] == 0) continue;  // nothing known of what it hands over
-          // Lines that hand over the same boxes share the position after the takes.
-          int run = 0;
-          while (run < runs && runHanded[run] != moves.handed[j]) ++run;
-          if (run == runs) {
-            ++runs;
-            runHanded[run] = moves.handed[j];
-            runKey[run] = 0;
-            const Position all = position | moves.handed[j];
-            Sides after = sides;
-            after.AddAll(_geometry, moves.handed[j]);
-            if (after.three == 0 && all != _geometry.AllLines()) {
-              runKey[run] = _geometry.CanonicalAfterLines(images, moves.handed[j],
-                                                          &runSymmetry[run], &runImages[run]);
-              runTaken[run] = after.complete - sides.complete;
-              _table.Prefetch(runKey[run]);
-            }
-          }
-          takenKeys[j] = runKey[run];
-          takenSymmetries[j] = runSymmetry[run];
-          takenRuns[j] = run;
-          taken[j] = runTaken[run];
-        }
-        for (int j = giveFrom; j < moves.size; ++j) {
-          const TableEntry* entry = takenKeys[j] ? _table.Find(takenKeys[j]) : nullptr;
-          if (!entry || entry->draft < childDraft) continue;
-          const bool forced = moves.bounds[j] == kNoBound;  // nothing to decline
-          caps[j] = -(taken[j] + entry->lower);
-          capsInexact[j] = entry->draft != kExactDraft;
-          // Forced, the line is worth at least the other bound: enough when it reaches beta.
-          if (forced && (entry->lower == entry->upper || -(taken[j] + entry->upper) >= beta)) {
-            caps[j] = -(taken[j] + entry->upper);
-            known[j] = true;
-          }
-        }
-        capped = moves.size;
-      }
-    }
-    const int line = moves.lines[i];
-    if (i < capped && caps[i] <= a) {
-      if (capsInexact[i]) ++_inexact;
-      if (caps[i] > best) best = caps[i], bestLine = line;
+  ++_ply;
+  while (Child* child = picker.Next()) {
+    if (picker.StartsGiveaways() && lookAhead && frame.sides.three == 0)
+      BoundByTakes(frame, picker.Giveaways(), a, beta, draft, images, runImages);
+    // A line known not to raise alpha needs no search; what is known of it still caps the value.
+    if (child->cap <= a) {
+      if (child->capInexact) ++_inexact;
+      if (child->cap > best) best = child->cap, bestLine = child->line;
       continue;
     }
-    if (i >= giveFrom) {
-      // A line whose receiver can decline boxes is worth at most a known bound: no need to
-      // search it when that cannot raise alpha (the bound still caps the value returned).
-      const int bound = RoundDown(moves.bounds[i], remaining);  // a value has that parity
+    if (child->givesAway) {
+      // A line whose receiver can decline boxes is worth at most a known bound.
+      const int bound = RoundDown(child->bound, remaining);  // a value has that parity
       if (bound <= a) {
-        if (bound > best) best = bound, bestLine = line;
+        if (bound > best) best = bound, bestLine = child->line;
         continue;
       }
     }
-    const int won = Completes(_geometry, sides, line);
-    const Position next = position | Bit(line);
-    Sides after = sides;
-    after.Add(_geometry, line);
-    int handedValue = 0;
-    Geometry::Images childImages;
-    const bool handedOver =
-        !(i < capped && known[i]) && i >= giveFrom && sides.three == 0 &&
-        Handover(position, sides, moves.handed[i], moves.bounds[i], a, beta,
-                 NextDraft(draft, false), handedValue, i < capped ? takenKeys[i] : 0,
-                 i < capped ? takenSymmetries[i] : 0,
-                 i < capped && takenKeys[i] ? &runImages[takenRuns[i]] : nullptr);
-    const int value =
-        handedOver               ? handedValue
-        : i < capped && known[i] ? (capsInexact[i] && ++_inexact, caps[i])
-        : won > 0 ? won + Search(next, a - won, beta - won, NextDraft(draft, true), 0, 0, &after)
-        : i < capped && keys[i]
-            // The child's symmetry is found only now: most children looked up are not searched.
-            ? (childImages = _geometry.ImagesAfter(images, line),
-               -Search(next, -beta, -a, NextDraft(draft, false), keys[i],
-                       _geometry.SymmetryOf(childImages, keys[i]), &after, &childImages))
-            : -Search(next, -beta, -a, NextDraft(draft, false), 0, 0, &after);
-    if (_aborted) return 0;
+    const int value = SearchChild(frame, *child, a, beta, draft, images);
+    if (_aborted) break;
     if (value > best) {
       best = value;
-      bestLine = line;
+      bestLine = child->line;
       if (value > a) a = value;
       if (a >= beta) break;
     }
   }
+  --_ply;
+  if (_aborted) return 0;
 
-  const int lower = best > alpha ? RoundUp(best, remaining) : -remaining;
-  const int upper = best < beta ? RoundDown(best, remaining) : remaining;
-  const int stored = _inexact == inexactBefore ? kExactDraft : draft;
-  _table.Store(key, lower, upper, stored, _geometry.MapLine(symmetry, bestLine),
-               _nodes - nodesBefore);
+  StoreResult(frame, alpha, beta, draft, best, bestLine, _inexact == inexactBefore,
+              _nodes - nodesBefore);
   return gained + best;
 }
 
-bool Searcher::Handover(Position position, const Sides& sides, Position handed, int bound,
-                        int alpha, int beta, int draft, int& value, Position key, int symmetry,
-                        const Geometry::Images* images) {
+// Captures that lose nothing, taken without branching: forced ones, and a capture that is the
+// only line worth trying.
+void SearchThread::TakeFreeCaptures(Frame& frame) {
+  Sides& sides = frame.sides;
+  while (sides.three != 0) {
+    int line = ForcedCapture(_geometry, sides, frame.position);
+    if (line < 0) {
+      CandidateMoves(_geometry, sides, frame.position, frame.moves, false);
+      frame.listed = frame.moves.size != 1;
+      if (frame.moves.size == 1) line = frame.moves.lines[0];
+    }
+    if (line < 0) break;
+    frame.gained += Completes(_geometry, sides, line);
+    frame.position |= Bit(line);
+    sides.Add(_geometry, line);
+  }
+  frame.remaining = _geometry.BoxCount() - sides.complete;
+}
+
+// The table's bounds of the position: a value when they settle it, else the line to try first.
+std::optional<int> SearchThread::ProbeTable(const Frame& frame, int alpha, int beta, int draft,
+                                            int& tableLine) {
+  TableEntry entry;
+  if (!_table.Read(frame.key, entry)) return std::nullopt;
+  if (entry.draft >= draft) {
+    const int lower = entry.lower, upper = entry.upper;
+    if (lower >= beta || upper <= alpha || lower == upper) {
+      if (entry.draft != kExactDraft) ++_inexact;
+      return lower >= beta ? lower : upper <= alpha ? upper : lower;
+    }
+  }
+  tableLine = TableMove(frame.position, entry, frame.symmetry);
+  return std::nullopt;
+}
+
+// Before searching anything, a safe line whose position the table already shows good enough.
+// Safe lines take nothing and leave nothing to take, so the child's entry is its very key. The
+// entries also cap what the other safe lines are worth, so those that cannot raise alpha need no
+// search.
+std::optional<int> SearchThread::EnhancedCutoff(const Frame& frame, std::span<Child> quiet,
+                                                const Geometry::Images& images, int beta,
+                                                int draft) {
+  for (Child& child : quiet) {
+    if (!IsSafe(_geometry, frame.sides, child.line)) continue;
+    child.key = _geometry.CanonicalAfter(images, child.line);
+    _table.Prefetch(child.key);
+  }
+  const int childDraft = NextDraft(draft, false);
+  for (Child& child : quiet) {
+    TableEntry entry;
+    if (!child.key || !_table.Read(child.key, entry) || entry.draft < childDraft) continue;
+    if (-entry.upper >= beta) {
+      const int value = -entry.upper;
+      const bool exact = entry.draft == kExactDraft;
+      if (!exact) ++_inexact;
+      // Kept for this position too, so a second visit needs no look-ups.
+      _table.Store(frame.key, value, frame.remaining, exact ? kExactDraft : draft,
+                   _geometry.MapLine(frame.symmetry, child.line), 1);
+      return value;
+    }
+    child.cap = -entry.lower;
+    child.capInexact = entry.draft != kExactDraft;
+  }
+  return std::nullopt;
+}
+
+// A line that gives boxes away is worth at most what it is worth when the receiver takes them
+// all, and exactly that when the receiver cannot decline any: the table entry of the position
+// after the takes bounds it, and may spare its search. Lines that hand over the same boxes share
+// that position (one look-up per run); `runImages` receives its images per run.
+void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int alpha, int beta,
+                                int draft, const Geometry::Images& images,
+                                Geometry::Images* runImages) {
+  struct Run {
+    Position handed;
+    Position key;  // 0: the takes leave boxes to take or fill the board
+    int symmetry;
+    int taken;
+  };
+  Run runs[64];
+  int runCount = 0;
+  const int remaining = frame.remaining;
+  for (Child& child : giving) {
+    if (RoundDown(child.bound, remaining) <= alpha) continue;  // skipped anyway
+    if (child.handed == 0) continue;  // nothing known of what it hands over
+    int id = 0;
+    while (id < runCount && runs[id].handed != child.handed) ++id;
+    Run& run = runs[id];
+    if (id == runCount) {
+      ++runCount;
+      run = {child.handed, 0, 0, 0};
+      Sides after = frame.sides;
+      after.AddAll(_geometry, child.handed);
+      if (after.three == 0 && (frame.position | child.handed) != _geometry.AllLines()) {
+        run.key =
+            _geometry.CanonicalAfterLines(images, child.handed, &run.symmetry, &runImages[id]);
+        run.taken = after.complete - frame.sides.complete;
+        _table.Prefetch(run.key);
+      }
+    }
+    child.takenKey = run.key;
+    child.takenSymmetry = run.symmetry;
+    child.takenImages = run.key ? &runImages[id] : nullptr;
+    child.taken = run.taken;
+  }
+  const int childDraft = NextDraft(draft, false);
+  for (Child& child : giving) {
+    TableEntry entry;
+    if (!child.takenKey || !_table.Read(child.takenKey, entry) || entry.draft < childDraft)
+      continue;
+    child.cap = -(child.taken + entry.lower);
+    child.capInexact = entry.draft != kExactDraft;
+    // Nothing to decline, the line is worth at least the other bound: enough when it reaches
+    // beta.
+    const bool forced = child.bound == kNoBound;
+    if (forced && (entry.lower == entry.upper || -(child.taken + entry.upper) >= beta)) {
+      child.cap = -(child.taken + entry.upper);
+      child.known = true;
+    }
+  }
+}
+
+int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha, int beta,
+                              int draft, const Geometry::Images& images) {
+  if (child.known) {
+    if (child.capInexact) ++_inexact;
+    return child.cap;
+  }
+  int value = 0;
+  if (child.givesAway && frame.sides.three == 0 &&
+      Handover(frame, child, alpha, beta, NextDraft(draft, false), value))
+    return value;
+  const int line = child.line;
+  const int won = Completes(_geometry, frame.sides, line);
+  const Position next = frame.position | Bit(line);
+  Sides after = frame.sides;
+  after.Add(_geometry, line);
+  if (won > 0)
+    return won + Search(next, alpha - won, beta - won, NextDraft(draft, true), {.sides = &after});
+  if (child.key) {
+    // The child's symmetry is found only now: most children looked up are not searched.
+    const Geometry::Images childImages = _geometry.ImagesAfter(images, line);
+    return -Search(next, -beta, -alpha, NextDraft(draft, false),
+                   {child.key, _geometry.SymmetryOf(childImages, child.key), &after, &childImages});
+  }
+  return -Search(next, -beta, -alpha, NextDraft(draft, false), {.sides = &after});
+}
+
+void SearchThread::StoreResult(const Frame& frame, int alpha, int beta, int draft, int best,
+                               int bestLine, bool exact, uint64_t nodes) {
+  const int remaining = frame.remaining;
+  const int lower = best > alpha ? RoundUp(best, remaining) : -remaining;
+  const int upper = best < beta ? RoundDown(best, remaining) : remaining;
+  _table.Store(frame.key, lower, upper, exact ? kExactDraft : draft,
+               _geometry.MapLine(frame.symmetry, bestLine), nodes);
+}
+
+bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, int beta,
+                            int draft, int& value) {
+  const Position handed = child.handed;
   if (handed == 0) return false;
-  const Position all = position | handed;
+  const Position all = frame.position | handed;
   if (all == _geometry.AllLines()) return false;
-  Sides after = sides;
+  Sides after = frame.sides;
   after.AddAll(_geometry, handed);
   if (after.three != 0) return false;
-  const int boxes = after.complete - sides.complete;
-  if (bound == kNoBound) {
+  const int boxes = after.complete - frame.sides.complete;
+  const Known known{child.takenKey, child.takenSymmetry, &after, child.takenImages};
+  if (child.bound == kNoBound) {
     // Nothing to decline: the receiver takes them all and moves next.
-    value =
-        -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, key, symmetry, &after, images));
+    value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, known));
     return true;
   }
   // Worth -(boxes - give + |v + give|), v the value after the takes (see OrderGiveaways): only a v
   // within `reach` of -give raises alpha, so one search with that window tells.
-  const int give = bound == -(boxes - 2) ? 2 : 4;
+  const int give = child.bound == -(boxes - 2) ? 2 : 4;
   const int reach = give - boxes - alpha;
   if (reach <= 0) return false;
-  const int v = Search(all, -give - reach, -give + reach, draft, key, symmetry, &after, images);
+  const int v = Search(all, -give - reach, -give + reach, draft, known);
   if (v <= -give - reach)
     value = v + 2 * give - boxes;  // at most alpha: the true v is as far from -give at least
   else if (v >= -give + reach)
@@ -300,28 +583,26 @@ bool Searcher::Handover(Position position, const Sides& sides, Position handed, 
   return true;
 }
 
-int Searcher::Root(Position position, int alpha, int beta, int draft, int& bestLine) {
+int SearchThread::Root(Position position, int alpha, int beta, int draft, int& bestLine) {
   ++_nodes;
   Sides sides(_geometry, position);
   MoveList moves;
   CandidateMoves(_geometry, sides, position, moves);
   int symmetry = 0;
   const Position key = _geometry.Canonical(position, &symmetry);
-  if (const TableEntry* entry = _table.Find(key)) {
-    const int tableLine = TableMove(position, *entry, symmetry);
-    auto* found = std::find(moves.lines.begin(), moves.lines.begin() + moves.size, tableLine);
-    if (found != moves.lines.begin() + moves.size)
-      std::rotate(moves.lines.begin(), found, found + 1);
-  }
+  int tableLine = -1;
+  if (TableEntry entry; _table.Read(key, entry)) tableLine = TableMove(position, entry, symmetry);
+  MovePicker picker(_geometry, sides, position, moves, tableLine, Rotation());
   int best = -1000;
-  bestLine = moves.lines[0];
-  for (int i = 0; i < moves.size; ++i) {
-    const int line = moves.lines[i];
+  bestLine = -1;
+  ++_ply;
+  while (const Child* child = picker.Next()) {
+    const int line = child->line;
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
     const int value = won > 0 ? won + Search(next, alpha - won, beta - won, NextDraft(draft, true))
                               : -Search(next, -beta, -alpha, NextDraft(draft, false));
-    if (_aborted) return 0;
+    if (_aborted) break;
     if (value > best) {
       best = value;
       bestLine = line;
@@ -329,10 +610,11 @@ int Searcher::Root(Position position, int alpha, int beta, int draft, int& bestL
       if (alpha >= beta) break;
     }
   }
-  return best;
+  --_ply;
+  return _aborted ? 0 : best;
 }
 
-int Searcher::Mtd(Position position, int guess, int draft, int& bestLine) {
+int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
   int lower = -remaining, upper = remaining;
   int value = RoundDown(std::clamp(guess, lower, upper), remaining);
@@ -355,11 +637,11 @@ int Searcher::Mtd(Position position, int guess, int draft, int& bestLine) {
     }
   }
   if (lowerLine >= 0) bestLine = lowerLine;
-  if (bestLine < 0) bestLine = QuickLine(position);  // every line is worth the least possible
+  if (bestLine < 0) bestLine = _owner.QuickLine(position);  // every line is worth the least
   return lower;
 }
 
-std::optional<int> Searcher::Solve(Position position) {
+std::optional<int> SearchThread::Solve(Position position) {
   if (position == _geometry.AllLines()) return 0;
   _aborted = false;
   _deadline = Clock::time_point::max();
@@ -369,9 +651,18 @@ std::optional<int> Searcher::Solve(Position position) {
   return value;
 }
 
-Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
-                        Clock::time_point hard) {
-  Choice choice{QuickLine(position), 0, 0, false};
+std::optional<int> SearchThread::Test(Position position, int beta, Clock::time_point deadline) {
+  _aborted = false;
+  _deadline = deadline;
+  const int value = Search(position, beta - 1, beta, kUnlimited);
+  _deadline = Clock::time_point::max();
+  if (_aborted) return std::nullopt;
+  return value;
+}
+
+Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point soft,
+                            Clock::time_point hard) {
+  Choice choice{_owner.QuickLine(position), 0, 0, false};
   Sides sides(_geometry, position);
   if (const int forced = ForcedCapture(_geometry, sides, position); forced >= 0) {
     choice.line = forced;
@@ -396,15 +687,7 @@ Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
   return choice;
 }
 
-int Searcher::QuickLine(Position position) const {
-  Sides sides(_geometry, position);
-  if (const int capture = AnyCapture(_geometry, sides, position); capture >= 0) return capture;
-  MoveList moves;
-  CandidateMoves(_geometry, sides, position, moves);
-  return moves.size > 0 ? moves.lines[0] : -1;
-}
-
-int Searcher::Evaluate(Position position) {
+int SearchThread::Evaluate(Position position) {
   // Play on greedily: the side to move takes what it can, then both draw safe lines until none is
   // left; the chains and loops left are then valued exactly for whoever must open one. The plain
   // evaluation stops after the takes: it sees boxes, not who will be forced to open chains.
@@ -417,7 +700,7 @@ int Searcher::Evaluate(Position position) {
       position |= Bit(capture);
       continue;
     }
-    if (_plain) break;
+    if (_owner._plain) break;
     int safe = -1;
     for (int line : _geometry.CentreFirst())
       if (!(position >> line & 1) && IsSafe(_geometry, sides, line)) {

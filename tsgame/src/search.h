@@ -4,14 +4,16 @@
 // without branching and boards of plain chains and loops are valued by ChainSolver, so the search
 // only branches where play can differ.
 //
-// Threads: one thread searches; Stop() may be called from any other thread at any time and makes
-// the running search return within a few thousand nodes.
+// Threads: Solve and Choose run on one calling thread, which may hand the search to more threads
+// of its own over the one table (SetThreads); Stop() may be called from any other thread at any
+// time and makes every searching thread return within a few thousand nodes.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,9 +35,12 @@ struct Choice {
   bool exact = false;  // the value is the exact value of the position
 };
 
+class SearchThread;
+
 class Searcher {
  public:
   Searcher(const Geometry& geometry, size_t tableBytes);
+  ~Searcher();
 
   // Exact value for the side to move, or nullopt when stopped.
   std::optional<int> Solve(Position position);
@@ -47,7 +52,7 @@ class Searcher {
 
   // One zero-window test of the exact value of `position` against `beta`, abandoned at `deadline`
   // or on Stop (nullopt): a value of beta or more is a lower bound of it, one below beta an upper
-  // bound. The analysis's building block (defined with it, in analysis.cpp).
+  // bound. The analysis's building block; one thread.
   std::optional<int> Test(Position position, int beta, Clock::time_point deadline);
 
   // A move chosen without search: a capture, else a safe line, else the first line left.
@@ -55,41 +60,28 @@ class Searcher {
 
   // Leaves valued by the boxes in reach only, without foreseeing the fight for control: the
   // weaker, more human opponent that also never declines boxes.
-  void SetPlainEvaluation(bool plain) { _plain = plain; }
+  void SetPlainEvaluation(bool plain);
+
+  // Threads searching the one table when the draft is unlimited (at least 1). With one the search
+  // is deterministic; a depth-limited search always uses one.
+  void SetThreads(int threads);
+  int Threads() const { return _threads; }
 
   void Stop() { _stop.store(true, std::memory_order_relaxed); }
   void ClearStop() { _stop.store(false, std::memory_order_relaxed); }
-  uint64_t Nodes() const { return _nodes; }
+  // Nodes searched by every thread since the searcher was made.
+  uint64_t Nodes() const;
 
  private:
-  // `key` (0: unknown) is the canonical form of `position` when the caller has it, `symmetry`
-  // the symmetry that gave it; `givenSides` and `givenImages` (optional) its sides and its images
-  // under the symmetries.
-  int Search(Position position, int alpha, int beta, int draft, Position key = 0, int symmetry = 0,
-             const Sides* givenSides = nullptr, const Geometry::Images* givenImages = nullptr);
-  // The value of a line that gives boxes away (`handed`, `bound`: from the move list), from one
-  // search of the position after the receiver has taken them all; false when that is not known
-  // to tell it. `key`, `symmetry`, `images`: that position's canonical form and images when known
-  // (else 0 and null).
-  bool Handover(Position position, const Sides& sides, Position handed, int bound, int alpha,
-                int beta, int draft, int& value, Position key, int symmetry,
-                const Geometry::Images* images);
-  int Root(Position position, int alpha, int beta, int draft, int& bestLine);
-  int Mtd(Position position, int guess, int draft, int& bestLine);
-  int Evaluate(Position position);
-  int TableMove(Position position, const TableEntry& entry, int symmetry) const;
-  void Poll();
-
+  // The threads' shared state: a finished thread ends the others' search through `done`.
+  friend class SearchThread;
   const Geometry& _geometry;
   TranspositionTable _table;
-  ChainSolver _chains;
-  std::vector<int> _components;
   std::atomic<bool> _stop{false};
-  bool _aborted = false;
+  std::atomic<bool> _done{false};
+  int _threads = 1;
   bool _plain = false;
-  Clock::time_point _deadline = Clock::time_point::max();
-  uint64_t _nodes = 0;
-  uint64_t _inexact = 0;  // leaf evaluations and limited table entries used so far
+  std::vector<std::unique_ptr<SearchThread>> _workers;  // [0] is the calling thread's
 };
 
 }  // namespace TsGame

@@ -41,6 +41,96 @@ bool TranspositionTable::Allocate(size_t count) {
   return true;
 }
 
+bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
+  // The bucket's sequence number is odd while a writer holds it and grows with every write: a
+  // read that saw the same even number before and after saw no write. (The fields are read with
+  // acquire and written with release, so a read that saw a field of a write sees its number.)
+  const Bucket& bucket = _buckets[Index(key)];
+  const auto sequence = Sequence(bucket);
+  for (;;) {
+    const uint16_t before = sequence.load(std::memory_order_acquire);
+    if (before & 1) continue;
+    bool found = false;
+    for (const TableEntry& e : bucket.entries) {
+      if (Get(e.key) != (key | kUsedBit)) continue;
+      entry.key = key | kUsedBit;
+      entry.lower = Get(e.lower);
+      entry.upper = Get(e.upper);
+      entry.draft = Get(e.draft);
+      entry.move = Get(e.move);
+      entry.work = Get(e.work);
+      found = true;
+      break;
+    }
+    if (sequence.load(std::memory_order_relaxed) == before) return found;
+  }
+}
+
+void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, int upper,
+                                     int draft, int move, uint64_t nodes) {
+  const auto sequence = Sequence(bucket);
+  uint16_t even = sequence.load(std::memory_order_relaxed);
+  for (;;) {
+    if (!(even & 1) && sequence.compare_exchange_weak(even, static_cast<uint16_t>(even + 1),
+                                                      std::memory_order_acquire))
+      break;
+    even = sequence.load(std::memory_order_relaxed);
+  }
+  StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
+  sequence.store(static_cast<uint16_t>(even + 2), std::memory_order_release);
+}
+
+void TranspositionTable::Share() {
+  if (_shared) return;
+  while (_bucketCount < _maxBuckets) Grow();
+  _shared = true;
+}
+
+void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, int upper,
+                                       int draft, int move, uint64_t nodes) {
+  const uint8_t work = static_cast<uint8_t>(std::bit_width(nodes));
+  TableEntry* slot = nullptr;
+  for (TableEntry& e : bucket.entries) {
+    if (e.key == (key | kUsedBit)) {
+      slot = &e;
+      break;
+    }
+  }
+  if (slot) {
+    // Same position: bounds of equal standing narrow each other, a deeper search replaces.
+    if (slot->draft == draft) {
+      lower = std::max<int>(lower, slot->lower);
+      upper = std::min<int>(upper, slot->upper);
+      if (move == kNoMove) move = slot->move;
+    } else if (slot->draft > draft) {
+      return;
+    }
+  } else {
+    if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
+      Grow();
+      StoreInBucket(_buckets[Index(key)], key, lower, upper, draft, move, nodes);
+      return;
+    }
+    slot = &bucket.entries[0];
+    for (TableEntry& e : bucket.entries) {
+      if (e.key == 0) {
+        slot = &e;
+        if (!_shared) ++_filled;  // a shared table is at its full size: no need to count
+        break;
+      }
+      if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
+    }
+  }
+  // Each field written whole, as readers of a shared table read them.
+  Put(slot->key, key | kUsedBit);
+  Put(slot->lower, static_cast<int8_t>(lower));
+  Put(slot->upper, static_cast<int8_t>(upper));
+  Put(slot->draft, static_cast<uint8_t>(draft));
+  Put(slot->move, static_cast<uint8_t>(move));
+  Put(slot->work, work);
+}
+
+
 void TranspositionTable::Grow() {
   // The table starts small and grows fourfold when half full, so a small board never pays
   // for clearing memory it does not need. It grows in place: the mapping is extended (its

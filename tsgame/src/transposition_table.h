@@ -1,10 +1,15 @@
 // Bounds on the value of positions already searched, keyed by the canonical position itself (a
 // position fits in 60 bits, so a hit is never a collision). Buckets of four entries fill one cache
-// line; a new entry replaces the one that cost the least to compute. Not thread-safe: one table
-// per searching instance.
+// line; a new entry replaces the one that cost the least to compute.
+//
+// Threads: by default one thread uses the table. Once shared (Share), any number of threads may
+// Read, Store and Prefetch at once: one writer at a time per bucket, readers never wait for each
+// other and read again when a write came between (a sequence number per bucket), and the table no
+// longer grows.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +28,8 @@ struct TableEntry {
   uint8_t draft = 0;
   uint8_t move = kNoMove;  // best line in the canonical orientation
   uint8_t work = 0;        // log2 of the nodes the entry cost
-  uint8_t padding[3] = {};
+  uint8_t padding = 0;
+  uint16_t sequence = 0;  // the first entry's: its bucket's writes while the table is shared
 };
 static_assert(sizeof(TableEntry) == 16);
 
@@ -35,14 +41,29 @@ class TranspositionTable {
   TranspositionTable& operator=(const TranspositionTable&) = delete;
   // Memory in use now; it grows up to the size given, never beyond.
   size_t Bytes() const { return _bucketCount * sizeof(Bucket); }
+  // The entry of `key`, or null; not while the table is shared.
   const TableEntry* Find(Position key) const {
     const Bucket& bucket = _buckets[Index(key)];
     for (const TableEntry& e : bucket.entries)
       if (e.key == (key | kUsedBit)) return &e;
     return nullptr;
   }
+  // A copy of the entry of `key` into `entry`; false when there is none. (Inline: the search
+  // reads the table several times a node.)
+  bool Read(Position key, TableEntry& entry) const {
+    if (_shared) return ReadShared(key, entry);
+    const TableEntry* found = Find(key);
+    if (found) entry = *found;
+    return found != nullptr;
+  }
   void Prefetch(Position key) const { __builtin_prefetch(&_buckets[Index(key)]); }
-  void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes);
+  void Store(Position key, int lower, int upper, int draft, int move, uint64_t nodes) {
+    Bucket& bucket = _buckets[Index(key)];
+    if (_shared) return StoreShared(bucket, key, lower, upper, draft, move, nodes);
+    StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
+  }
+  // From now on several threads may use the table at once. The table takes its full size first.
+  void Share();
 
  private:
   struct alignas(64) Bucket {
@@ -55,55 +76,29 @@ class TranspositionTable {
   }
   bool Allocate(size_t buckets);
   void Grow();
+  bool ReadShared(Position key, TableEntry& entry) const;
+  void StoreShared(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
+                   uint64_t nodes);
+  void StoreInBucket(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
+                     uint64_t nodes);
+  static std::atomic_ref<uint16_t> Sequence(const Bucket& bucket) {
+    return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(bucket.entries[0].sequence));
+  }
+  // A field read or written whole (threads may meet on it while the table is shared).
+  template <typename T>
+  static T Get(const T& field) {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_acquire);
+  }
+  template <typename T>
+  static void Put(T& field, T value) {
+    std::atomic_ref<T>(field).store(value, std::memory_order_release);
+  }
+  bool _shared = false;
   Bucket* _buckets = nullptr;
   size_t _bucketCount = 0;
   int _shift = 64;
   size_t _maxBuckets = 1;
   size_t _filled = 0;  // entries in use
 };
-
-inline void TranspositionTable::Store(Position key, int lower, int upper, int draft, int move,
-                                      uint64_t nodes) {
-  Bucket& bucket = _buckets[Index(key)];
-  const uint8_t work = static_cast<uint8_t>(std::bit_width(nodes));
-  TableEntry* slot = nullptr;
-  for (TableEntry& e : bucket.entries) {
-    if (e.key == (key | kUsedBit)) {
-      slot = &e;
-      break;
-    }
-  }
-  if (slot) {
-    // Same position: bounds of equal standing narrow each other, a deeper search replaces.
-    if (slot->draft == draft) {
-      lower = std::max<int>(lower, slot->lower);
-      upper = std::min<int>(upper, slot->upper);
-      if (move == kNoMove) move = slot->move;
-    } else if (slot->draft > draft) {
-      return;
-    }
-  } else {
-    if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
-      Grow();
-      Store(key, lower, upper, draft, move, nodes);
-      return;
-    }
-    slot = &bucket.entries[0];
-    for (TableEntry& e : bucket.entries) {
-      if (e.key == 0) {
-        slot = &e;
-        ++_filled;
-        break;
-      }
-      if (std::pair(e.draft, e.work) < std::pair(slot->draft, slot->work)) slot = &e;
-    }
-  }
-  slot->key = key | kUsedBit;
-  slot->lower = static_cast<int8_t>(lower);
-  slot->upper = static_cast<int8_t>(upper);
-  slot->draft = static_cast<uint8_t>(draft);
-  slot->move = static_cast<uint8_t>(move);
-  slot->work = work;
-}
 
 }  // namespace TsGame
