@@ -5,11 +5,11 @@
 
 #include "board_scene/review_controller.h"
 #include "platform/application.h"
-#include "platform/smart_banner.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "platform/smart_banner.h"
 #include "scenes/scene_builders.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -70,7 +70,8 @@ float BuildBanner(const SceneObject& canvas) {
 
 }  // namespace
 
-void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneController>& controller) {
+void BuildCoachControls(SceneObject& canvas,
+                        const Platform::Ref<BoardSceneController>& controller) {
   const float banner = BuildBanner(canvas);
   SceneObject& coach = Element(canvas, "Coach", Strip(banner));
   // Narrow, so that the end of the game's show-result button fits between them.
@@ -125,8 +126,7 @@ void LayOutCoachControls(Platform::Scene& scene, const CoachFrame& frame) {
   }
   const float column = frame.columnWidth - 20;
   // The notice in the left column's corner, over the undo button.
-  Place(find("Coach/NoticeText"),
-        {{0, 1}, {0, 1}, {10, kStripMargin}, {column, 96}, {0, 0}});
+  Place(find("Coach/NoticeText"), {{0, 1}, {0, 1}, {10, kStripMargin}, {column, 96}, {0, 0}});
   // The turn in the band of the turn line (hidden while the review is open), the verdict and
   // the steps in player 2's column, under its card.
   Place(find("ReviewBar/TurnText"),

@@ -15,12 +15,12 @@ void BuildCoachControls(Platform::SceneObject& canvas,
 // The frame of the board scene's layout the coach's controls are placed in (reference pixels).
 struct CoachFrame {
   bool landscape = false;
-  float banner = 80;         // height of the banner strip at the bottom
-  float headerHeight = 90;   // the header across the top
-  float turnBand = 56;       // landscape: the band of the turn line under the header
-  float side = 0;            // landscape: from the screen's centre to the centre of a column
-  float columnWidth = 260;   // landscape: the columns beside the board
-  float centreY = 0;         // landscape: from the screen's centre to the cards' centre line
+  float banner = 80;        // height of the banner strip at the bottom
+  float headerHeight = 90;  // the header across the top
+  float turnBand = 56;      // landscape: the band of the turn line under the header
+  float side = 0;           // landscape: from the screen's centre to the centre of a column
+  float columnWidth = 260;  // landscape: the columns beside the board
+  float centreY = 0;        // landscape: from the screen's centre to the cards' centre line
 };
 // Places the coach's controls for that frame; the scene's layout calls it whenever the screen
 // changes, so that they follow a resize and stay clear of the board and the score cards.

@@ -46,9 +46,9 @@ TEST_P(LayoutTest, TheBoardIsAsLargeAsFitsAndTheCardsStandClearOfIt) {
   EXPECT_LE(right, static_cast<float>(c.width));
 
   // No score card, turn line or restart button lies over the board's dots.
-  for (const char* path : {"/CanvasFront/Scores/Player1ScorePanel",
-                           "/CanvasFront/Scores/Player2ScorePanel",
-                           "/CanvasFront/Scores/TurnInfoText", "/CanvasFront/Scores/ReloadButton"}) {
+  for (const char* path :
+       {"/CanvasFront/Scores/Player1ScorePanel", "/CanvasFront/Scores/Player2ScorePanel",
+        "/CanvasFront/Scores/TurnInfoText", "/CanvasFront/Scores/ReloadButton"}) {
     SCOPED_TRACE(path);
     const Platform::Rect r = RectOf(path);
     const bool apart = r.x + r.width < left || r.x > right || r.y + r.height < low || r.y > high;
@@ -78,7 +78,9 @@ struct ResizeCase {
   int builtWidth, builtHeight;  // the window the scene is built for
   int width, height;            // the window after the resize
 };
-void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ResizeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CoachLayoutTest : public BoardSceneFixture, public testing::WithParamInterface<ResizeCase> {
  protected:
