@@ -65,6 +65,9 @@ void BoardSceneFixture::TearDown() {
   // test calls the fake engine during the next one.
   FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
   FakeTsGame::ReleaseSearches();
+  // A stopped analysis of the coach may still be making its next engine: count the engines
+  // once no worker thread runs, or that engine would be told its lines during the next test.
+  WaitForSearchesToEnd();
   EXPECT_TRUE(FakeTsGame::WaitForCalls("TsGame_Delete", FakeTsGame::CallsOf("TsGame_New").size()))
       << "an engine was not deleted";
 }
