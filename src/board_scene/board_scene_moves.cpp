@@ -56,7 +56,14 @@ void BoardSceneController::OnFrame() {
   UpdateResultButton();
   UpdateTurnLooks();
   if (HandleMenuButtonsEvents()) return;
-  if (_isGameOver) return;
+  if (_isGameOver) {
+    // No line is left to draw: the keys' cursor goes until a key brings it back.
+    if (_cursorShown) {
+      _cursorShown = false;
+      ShowCursor();
+    }
+    return;
+  }
   if (IsPanelShown()) return;
 
   if (_board->Squares().empty()) {

@@ -5,6 +5,7 @@
 
 #include "board_scene_fixture.h"
 #include "platform/button.h"
+#include "platform/input.h"
 #include "platform/local_ad_network.h"
 #include "platform/sprite.h"
 
@@ -58,6 +59,22 @@ TEST_F(EndOfGameViewTest, TheLastLineAndItsBoxStayInViewForASecondBeforeTheResul
   EXPECT_TRUE(Controller().IsGameOver());
   EXPECT_TRUE(Active(kGameOverPanel));
   EXPECT_EQ(Lines().back()->GetMaterial()->name, "NeutralLine");
+}
+
+// The keys' cursor marks where the next line would go: once none is left, it goes.
+TEST_F(EndOfGameViewTest, TheKeysCursorGoesWhenTheGameIsOver) {
+  PlayAllButTheLastLine();
+  Backend().PressKey(Platform::Key::Right);
+  RunFrames(1);
+  auto cursorShown = [this] {
+    const Platform::SceneObject* cursor = App().CurrentScene().Find("/KeyCursor");
+    return cursor != nullptr && cursor->ActiveSelf();
+  };
+  ASSERT_TRUE(cursorShown());
+  Drag(14, 15);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.2);
+  ASSERT_TRUE(Controller().IsGameOver());
+  EXPECT_FALSE(cursorShown());
 }
 
 TEST_F(EndOfGameViewTest, APanelOpenedDuringThePauseHoldsTheEndUntilItCloses) {
