@@ -272,7 +272,7 @@ std::optional<int> Searcher::Solve(Position position) {
 
 Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
                         Clock::time_point hard) {
-  if (_threads == 1 || maxDraft != kUnlimited)
+  if (_threads == 1 || maxDraft != kUnlimited || _stop.load(std::memory_order_relaxed))
     return _workers[0]->Choose(position, maxDraft, soft, hard);
   // Every thread deepens on its own over the one table; the first exact choice ends the others,
   // else the deepest finished iteration answers (the calling thread's among equals).
@@ -668,6 +668,8 @@ Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point s
     choice.line = forced;
     return choice;
   }
+  // A stopped turn's later choices take the quick line rather than start a search.
+  if (_owner._stop.load(std::memory_order_relaxed)) return choice;
   _aborted = false;
   _deadline = hard;
   const int open = std::popcount(~position & _geometry.AllLines());

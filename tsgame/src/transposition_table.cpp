@@ -83,6 +83,11 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
 void TranspositionTable::Share() {
   if (_shared) return;
   while (_bucketCount < _maxBuckets) Grow();
+  // Every page is written now, while one thread holds the table: a search, and the stop that
+  // ends it, then never wait on the system clearing a fresh page (thousands of them can come
+  // between two looks at the stop).
+  auto* bytes = reinterpret_cast<volatile unsigned char*>(_buckets);
+  for (size_t i = 0; i < Bytes(); i += 4096) bytes[i] = bytes[i];
   _shared = true;
 }
 
