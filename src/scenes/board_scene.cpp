@@ -290,23 +290,7 @@ void BuildRefusedMark(Platform::Scene& scene) {
 
 // The question before a game in progress is thrown away: the exit panel's look.
 RestartPanelController& BuildRestartPanel(SceneObject& canvas) {
-  SceneObject& object = PanelElement(canvas, "RestartPanel", {460, 300});
-  SceneObject& table = object.Get("Table");
-  TextElement(table.Get("Content"), "Text", kFill, "", 30, Palette::kInk);
-  auto& panel = object.Add<RestartPanelController>();
-  panel.SetBackScene(Scenes::BoardScene);
-  Platform::Ref<RestartPanelController> ref(&panel);
-  SceneObject& footer = table.Get("Footer");
-  ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
-                Palette::kButton, [ref] {
-                  if (ref) ref->AcceptExit();
-                });
-  ButtonElement(footer, "btn_no", {{0.73f, 0.5f}, {0.73f, 0.5f}, {}, {170, 64}}, "",
-                Palette::kCancel, [ref] {
-                  if (ref) ref->CancelButton();
-                });
-  WirePanel(panel);
-  return panel;
+  return BuildQuestionPanel<RestartPanelController>(canvas, "RestartPanel", Scenes::BoardScene);
 }
 
 void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Color color) {

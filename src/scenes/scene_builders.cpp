@@ -12,6 +12,7 @@
 #include "ui/exit_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
+#include "ui/restart_panel_controller.h"
 
 namespace Corvanta::Tessellon::SceneData {
 
@@ -108,13 +109,14 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas) {
   return panel;
 }
 
-ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene) {
-  Platform::SceneObject& object = PanelElement(canvas, "ExitPanel", {460, 300});
+template <class Panel>
+Panel& BuildQuestionPanel(Platform::SceneObject& canvas, std::string name, Scenes backScene) {
+  Platform::SceneObject& object = PanelElement(canvas, std::move(name), {460, 300});
   Platform::SceneObject& table = object.Get("Table");
   TextElement(table.Get("Content"), "Text", kFill, "", 30, Palette::kInk);
-  auto& panel = object.Add<ExitPanelController>();
+  auto& panel = object.Add<Panel>();
   panel.SetBackScene(backScene);
-  Platform::Ref<ExitPanelController> ref(&panel);
+  Platform::Ref<Panel> ref(&panel);
   Platform::SceneObject& footer = table.Get("Footer");
   ButtonElement(footer, "btn_yes", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
                 Palette::kButton, [ref] {
@@ -126,6 +128,15 @@ ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backSc
                 });
   WirePanel(panel);
   return panel;
+}
+
+template ExitPanelController& BuildQuestionPanel<ExitPanelController>(Platform::SceneObject&,
+                                                                      std::string, Scenes);
+template RestartPanelController& BuildQuestionPanel<RestartPanelController>(
+    Platform::SceneObject&, std::string, Scenes);
+
+ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene) {
+  return BuildQuestionPanel<ExitPanelController>(canvas, "ExitPanel", backScene);
 }
 
 }  // namespace Corvanta::Tessellon::SceneData

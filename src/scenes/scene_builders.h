@@ -85,5 +85,9 @@ LoadingPanelController& BuildLoadingPanel(Platform::SceneObject& canvas);
 // The panel "ExitPanel": its text, and "btn_yes" and "btn_no" in its footer. Yes opens
 // `backScene`, or quits the application when that is Scenes::Unknown.
 ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene);
+// A yes/no question panel named `name` with the exit panel's look and parts; `Panel` is
+// ExitPanelController or RestartPanelController.
+template <class Panel>
+Panel& BuildQuestionPanel(Platform::SceneObject& canvas, std::string name, Scenes backScene);
 
 }  // namespace Corvanta::Tessellon::SceneData
