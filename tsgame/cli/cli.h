@@ -39,5 +39,6 @@ int Analyse(const Options& options);
 int Review(const Options& options);
 int Bench(const Options& options);
 int Match(const Options& options);
+int Suite(const Options& options);
 
 }  // namespace TsGame::Cli

@@ -1,4 +1,4 @@
-// tsgame solve | analyse | review | bench | match: see README.md.
+// tsgame solve | analyse | review | bench | suite | match: see README.md.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
     "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
     "  tsgame bench [--threads T] [--tt-mb M]\n"
+    "  tsgame suite --dots N --lines L [--seed X] [--count C] [--threads T] [--tt-mb M]\n"
     "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
     "               [--seed X] [--threads T] [--search-threads S] [--tt-mb M]\n"
     "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard\n"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
       : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
       : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
       : command == "bench"   ? std::vector<std::string>{"threads", "tt-mb"}
+      : command == "suite"   ? std::vector<std::string>{"dots", "lines", "seed", "count", "threads",
+                                                        "tt-mb"}
       : command == "match"   ? std::vector<std::string>{"dots",    "games", "a",
                                                         "b",       "time",  "opening",
                                                         "seed",    "threads", "search-threads",
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
     if (command == "analyse") return Analyse(*options);
     if (command == "review") return Review(*options);
     if (command == "bench") return Bench(*options);
+    if (command == "suite") return Suite(*options);
     return Match(*options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tsgame: %s\n", e.what());
