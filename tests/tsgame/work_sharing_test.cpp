@@ -1,5 +1,5 @@
 // The registry of searches under way counts its searchers and never mistakes one position for
-// another.
+// another; the bounds the threads share only narrow.
 #include <gtest/gtest.h>
 
 #include "work_sharing.h"
@@ -59,6 +59,31 @@ TEST(SearchingNow, RefusesWhatItCannotHold) {
     now.Leave(full);
   }
   EXPECT_FALSE(now.Busy(full));
+}
+
+// The bounds only ever narrow, the lower one keeps the line that reached it, and a test is decided
+// once its answer follows from them.
+TEST(SharedBounds, NarrowAndDecide) {
+  SharedBounds bounds;
+  bounds.Reset(9);
+  int line = 0;
+  EXPECT_EQ(bounds.Lower(line), -9);
+  EXPECT_EQ(line, -1) << "no line is known to reach anything yet";
+  EXPECT_EQ(bounds.Upper(), 9);
+  EXPECT_FALSE(bounds.Decides(-7));
+  bounds.RaiseLower(-1, 59);
+  bounds.RaiseLower(-3, 4);  // weaker: ignored, its line too
+  bounds.LowerUpper(5);
+  bounds.LowerUpper(7);
+  EXPECT_EQ(bounds.Lower(line), -1);
+  EXPECT_EQ(line, 59);
+  EXPECT_EQ(bounds.Upper(), 5);
+  for (const auto& [beta, decided] :
+       {std::pair{-1, true}, {-3, true}, {1, false}, {5, false}, {7, true}})
+    EXPECT_EQ(bounds.Decides(beta), decided) << "beta " << beta;
+  bounds.Reset(3);
+  EXPECT_EQ(bounds.Lower(line), -3);
+  EXPECT_EQ(bounds.Upper(), 3);
 }
 
 }  // namespace

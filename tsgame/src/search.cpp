@@ -213,6 +213,11 @@ class SearchThread {
   uint64_t _nodes = 0;
   uint64_t _inexact = 0;  // leaf evaluations and limited table entries used so far
   bool _sharing = false;  // other threads search the same position now (see SearchingNow)
+  // The test of the whole position under way, when its answer may come from another thread (else
+  // kNoTest), and whether it came: then _aborted ends only that test.
+  static constexpr int kNoTest = -1000;
+  int _sharedBeta = kNoTest;
+  bool _answered = false;
 };
 
 Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
@@ -266,6 +271,7 @@ std::optional<int> Searcher::Solve(Position position) {
   // Every thread solves the whole position; the first to finish ends the others.
   std::vector<std::optional<int>> results(_threads);
   _done.store(false, std::memory_order_relaxed);
+  _rootBounds.Reset(_geometry.BoxCount() - CompletedBoxes(_geometry, position));
   OnThreads(_threads - 1, [&](int i) {
     _workers[i]->SetSharing(true);
     results[i] = _workers[i]->Solve(position);
@@ -286,6 +292,7 @@ Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
   // else the deepest finished iteration answers (the calling thread's among equals).
   std::vector<Choice> choices(_threads);
   _done.store(false, std::memory_order_relaxed);
+  _rootBounds.Reset(_geometry.BoxCount() - CompletedBoxes(_geometry, position));
   OnThreads(_threads - 1, [&](int i) {
     _workers[i]->SetSharing(true);
     choices[i] = _workers[i]->Choose(position, maxDraft, soft, hard);
@@ -316,6 +323,8 @@ void SearchThread::Poll() {
   if (_owner._stop.load(std::memory_order_relaxed) ||
       _owner._done.load(std::memory_order_relaxed) || Clock::now() >= _deadline)
     _aborted = true;
+  else if (_sharedBeta != kNoTest && _owner._rootBounds.Decides(_sharedBeta))
+    _aborted = _answered = true;
 }
 
 int SearchThread::TableMove(Position position, const TableEntry& entry, int symmetry) const {
@@ -689,18 +698,38 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   int lowerLine = -1;
   bestLine = -1;
   // Zero-window tests stepping by two: values of the wrong parity cannot occur.
+  // Threads solving one position exactly take each other's answers (see SharedBounds).
+  SharedBounds* const shared = _sharing && draft == kUnlimited ? &_owner._rootBounds : nullptr;
   while (lower < upper) {
+    if (shared) {
+      int sharedLine;
+      if (const int sharedLower = shared->Lower(sharedLine); sharedLower > lower)
+        lower = sharedLower, lowerLine = sharedLine;
+      upper = std::min(upper, shared->Upper());
+      if (lower >= upper) break;
+      value = std::clamp(value, lower, upper);
+    }
     const int beta = value <= lower ? lower + 2 : value;
     int line = -1;
+    _sharedBeta = shared ? beta : kNoTest;
     value = Root(position, beta - 1, beta, draft, line);
-    if (_aborted) return 0;
+    _sharedBeta = kNoTest;
+    if (_aborted) {
+      if (!_answered) return 0;
+      // Another thread decided this test first: its bound is taken at the top of the loop.
+      _aborted = _answered = false;
+      value = beta;
+      continue;
+    }
     if (bestLine < 0) bestLine = line;
     if (value < beta) {
       upper = std::min(upper, RoundDown(value, remaining));
+      if (shared) shared->LowerUpper(upper);
       value = upper;
     } else {
       lower = std::max(lower, RoundUp(value, remaining));
       lowerLine = line;
+      if (shared) shared->RaiseLower(lower, line);
       value = lower;
     }
   }

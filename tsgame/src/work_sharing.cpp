@@ -40,4 +40,34 @@ void SearchingNow::Leave(Position position) {
   }
 }
 
+void SharedBounds::Reset(int remaining) {
+  _lower.store(Pack(-remaining, -1), std::memory_order_release);
+  _upper.store(remaining, std::memory_order_release);
+}
+
+void SharedBounds::RaiseLower(int lower, int line) {
+  const int packed = Pack(lower, line);
+  int seen = _lower.load(std::memory_order_relaxed);
+  while ((seen >> 8) < (packed >> 8) &&
+         !_lower.compare_exchange_weak(seen, packed, std::memory_order_acq_rel)) {
+  }
+}
+
+void SharedBounds::LowerUpper(int upper) {
+  int seen = _upper.load(std::memory_order_relaxed);
+  while (upper < seen && !_upper.compare_exchange_weak(seen, upper, std::memory_order_acq_rel)) {
+  }
+}
+
+int SharedBounds::Lower(int& line) const {
+  const int packed = _lower.load(std::memory_order_acquire);
+  line = (packed & 255) == 255 ? -1 : packed & 255;
+  return (packed >> 8) - 256;
+}
+
+bool SharedBounds::Decides(int beta) const {
+  int line;
+  return beta <= Lower(line) || beta > Upper();
+}
+
 }  // namespace TsGame

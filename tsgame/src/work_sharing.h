@@ -52,4 +52,27 @@ class SearchingNow {
   std::unique_ptr<std::atomic<uint64_t>[]> _slots;
 };
 
+// What the threads' zero-window tests have proved of the exact value of the position they all
+// solve: a lower bound with a line that reaches it, and an upper bound. A thread whose test another
+// has already decided drops it and takes the answer (see SearchThread::Mtd).
+class SharedBounds {
+ public:
+  // Nothing proved yet of a position with `remaining` boxes left.
+  void Reset(int remaining);
+  // `line` is worth at least `lower`.
+  void RaiseLower(int lower, int line);
+  void LowerUpper(int upper);
+  // The lower bound and its line (-1 while nothing is proved), and the upper bound.
+  int Lower(int& line) const;
+  int Upper() const { return _upper.load(std::memory_order_acquire); }
+  // Whether a test against `beta` (is the value beta or more?) has its answer already.
+  bool Decides(int beta) const;
+
+ private:
+  // The lower bound and its line in one word, so that they always go together: ordered by the bound.
+  static int Pack(int lower, int line) { return (lower + 256) << 8 | (line & 255); }
+  std::atomic<int> _lower{0};
+  std::atomic<int> _upper{0};
+};
+
 }  // namespace TsGame
