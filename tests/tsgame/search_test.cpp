@@ -129,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Boards, RandomPositionTest,
                                            RandomCase{4, 4, 1000, 6, size_t{16} << 20, 2},
                                            RandomCase{3, 4, 1000, 0, size_t{1} << 20, 4},
                                            RandomCase{4, 4, 1000, 6, size_t{16} << 20, 4},
-                                           RandomCase{4, 4, 500, 8, size_t{4} << 10, 4}),
+                                           RandomCase{4, 4, 500, 8, size_t{4} << 10, 4},
+                                           // Few lines drawn: the threads share out the lines
+                                           // of the positions near the start.
+                                           RandomCase{4, 4, 300, 0, size_t{8} << 20, 4},
+                                           RandomCase{4, 4, 300, 0, size_t{64} << 10, 2}),
                          Name);
 
 // Without the double-cross the engine takes every box it can before its last line.

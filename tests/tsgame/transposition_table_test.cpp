@@ -67,5 +67,23 @@ TEST_F(TranspositionTableTest, GrowsUpToTheSizeGivenAndNoFurther) {
   EXPECT_GT(found, 900u);
 }
 
+// A store that names no line (a search in which every line failed) keeps the line held, whether
+// its bounds narrow the entry's or, from a deeper search, replace them.
+TEST(TranspositionTable, AStoreWithoutALineKeepsTheLineHeld) {
+  TranspositionTable table(size_t{1} << 20);
+  const Position key = 12345;
+  table.Store(key, -4, 6, 3, 17, 1);
+  table.Store(key, -4, 2, 3, kNoMove, 1);
+  ASSERT_NE(table.Find(key), nullptr);
+  EXPECT_EQ(table.Find(key)->upper, 2);
+  EXPECT_EQ(table.Find(key)->move, 17);
+  table.Store(key, -8, 0, 5, kNoMove, 1);
+  EXPECT_EQ(table.Find(key)->draft, 5);
+  EXPECT_EQ(table.Find(key)->lower, -8);
+  EXPECT_EQ(table.Find(key)->move, 17);
+  table.Store(key, 0, 0, 5, 9, 1);
+  EXPECT_EQ(table.Find(key)->move, 9);
+}
+
 }  // namespace
 }  // namespace TsGame

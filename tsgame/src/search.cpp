@@ -19,12 +19,11 @@ constexpr Position Bit(int line) {
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
 constexpr int kEtcMinBoxes = 8;
-// Helper threads try the safe lines of the positions this close to where the search starts in an
-// order of their own (the n-th helper starting n lines further on), so that they work on different
-// lines there and share what they find through the table. (Measured on 5x5 dots with 8 lines
-// drawn, 4 threads: 0 plies, every thread in the same order, cost 3.6 million nodes in all; 1 ply
-// 3.0, 2 plies 2.9, 4 plies 2.9-3.2, 8 plies 3.1 and every ply 3.3; one thread needs 1.8.)
-constexpr int kDiversePlies = 4;
+// Threads share out the lines of positions with at least this share of the board's lines open (in
+// percent); below, a subtree is too small for the bookkeeping to pay. (Measured on 5x5 dots with 8
+// lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
+// all where one thread needs 0.90; from 29, 1.20.)
+constexpr int kShareMinOpenPercent = 55;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {
@@ -62,9 +61,9 @@ struct Child {
 class MovePicker {
  public:
   // `moves` lists the captures and safe lines (and may list the rest already); `tableLine` is -1
-  // or a line to try first. `rotation`: the safe lines start that many places further on.
+  // or a line to try first.
   MovePicker(const Geometry& geometry, const Sides& sides, Position position, MoveList& moves,
-             int tableLine, int rotation = 0)
+             int tableLine)
       : _geometry(geometry), _sides(sides), _position(position), _moves(moves) {
     if (tableLine >= 0) {
       int8_t* end = moves.lines.data() + moves.size;
@@ -77,12 +76,8 @@ class MovePicker {
         AddPlain(tableLine);
       }
     }
-    const int first = _count;
     for (int i = 0; i < moves.quietEnd; ++i)
       if (i != _tableIndex) AddPlain(moves.lines[i]);
-    if (rotation != 0 && _count - first > 1)
-      std::rotate(&_children[first], &_children[first + rotation % (_count - first)],
-                  &_children[_count]);
     _quietEnd = _count;
   }
 
@@ -132,6 +127,44 @@ class MovePicker {
   bool _startsGiveaways = false;
 };
 
+// The lines of a position put off while threads share out its lines (see SearchingNow): once a
+// first line has been searched here (that one every thread searches), a line another thread is
+// searching now waits until the others are done, when its bounds are usually in the table. With
+// no registry (one thread, or too little work below) nothing is put off.
+class PutOff {
+ public:
+  PutOff(SearchingNow* now, Position position) : _now(now), _position(position) {}
+  // The next line to try: the picker's, then those put off.
+  Child* Next(MovePicker& picker) {
+    if (Child* child = picker.Next()) return child;
+    _secondPass = true;
+    return _next < _count ? _lines[_next++] : nullptr;
+  }
+  // Whether `child` waits for the second pass; if not, it is about to be searched.
+  bool Defers(Child& child) {
+    if (!_now || _secondPass) return false;
+    if (_searched && _now->Busy(_position | Bit(child.line))) {
+      _lines[_count++] = &child;
+      return true;
+    }
+    _searched = true;
+    return false;
+  }
+  // The search of `child` registered for the others to see, while the result lives.
+  SearchingNow::Registration Register(const Child& child) const {
+    return {_now, _position | Bit(child.line)};
+  }
+
+ private:
+  SearchingNow* _now;
+  Position _position;
+  std::array<Child*, 64> _lines;
+  int _count = 0;
+  int _next = 0;
+  bool _searched = false;
+  bool _secondPass = false;
+};
+
 }  // namespace
 
 // One searching thread: its node count, its stop state and the caches only it uses; the table,
@@ -145,6 +178,8 @@ class SearchThread {
   Choice Choose(Position position, int maxDraft, Clock::time_point soft, Clock::time_point hard);
   std::optional<int> Test(Position position, int beta, Clock::time_point deadline);
   uint64_t Nodes() const { return _nodes; }
+  // Whether other threads search the same position at once, sharing work through SearchingNow.
+  void SetSharing(bool sharing) { _sharing = sharing; }
 
  private:
   // What the caller already knows of a position it hands to Search: its canonical form and the
@@ -183,6 +218,15 @@ class SearchThread {
                     const Geometry::Images& images, Geometry::Images* runImages);
   int SearchChild(const Frame& frame, const Child& child, int alpha, int beta, int draft,
                   const Geometry::Images& images);
+  // Whether `child` needs no search at alpha; if so `best` takes what is known of it.
+  bool Settled(const Child& child, int alpha, int remaining, int& best, int& bestLine);
+  // Whether the lines of `position` are shared out among the threads (see SearchingNow): a line
+  // some thread is searching now is put off to a second pass, once one line has been searched.
+  bool Shares(Position position) const;
+  // The registry of searches under way when `position` shares, else null.
+  SearchingNow* Sharing(Position position) const {
+    return Shares(position) ? _owner._searchingNow.get() : nullptr;
+  }
   void StoreResult(const Frame& frame, int alpha, int beta, int draft, int best, int bestLine,
                    bool exact, uint64_t nodes);
 
@@ -195,7 +239,6 @@ class SearchThread {
   int Evaluate(Position position);
   int TableMove(Position position, const TableEntry& entry, int symmetry) const;
   void Poll();
-  int Rotation() const { return _id != 0 && _ply < kDiversePlies ? _id : 0; }
 
   Searcher& _owner;
   const Geometry& _geometry;
@@ -207,7 +250,12 @@ class SearchThread {
   Clock::time_point _deadline = Clock::time_point::max();
   uint64_t _nodes = 0;
   uint64_t _inexact = 0;  // leaf evaluations and limited table entries used so far
-  int _ply = 0;           // lines from where the search started
+  bool _sharing = false;  // other threads search the same position now (see SearchingNow)
+  // The test of the whole position under way, when its answer may come from another thread (else
+  // kNoTest), and whether it came: then _aborted ends only that test.
+  static constexpr int kNoTest = -1000;
+  int _sharedBeta = kNoTest;
+  bool _answered = false;
 };
 
 Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
@@ -224,6 +272,7 @@ void Searcher::SetPlainEvaluation(bool plain) {
 void Searcher::SetThreads(int threads) {
   _threads = std::max(1, threads);
   if (_threads > 1) _table.Share();
+  if (_threads > 1 && !_searchingNow) _searchingNow = std::make_unique<SearchingNow>();
   while (static_cast<int>(_workers.size()) < _threads)
     _workers.push_back(
         std::make_unique<SearchThread>(*this, static_cast<int>(_workers.size())));
@@ -260,8 +309,11 @@ std::optional<int> Searcher::Solve(Position position) {
   // Every thread solves the whole position; the first to finish ends the others.
   std::vector<std::optional<int>> results(_threads);
   _done.store(false, std::memory_order_relaxed);
+  _rootBounds.Reset(_geometry.BoxCount() - CompletedBoxes(_geometry, position));
   OnThreads(_threads - 1, [&](int i) {
+    _workers[i]->SetSharing(true);
     results[i] = _workers[i]->Solve(position);
+    _workers[i]->SetSharing(false);
     if (results[i]) _done.store(true, std::memory_order_relaxed);
   });
   _done.store(false, std::memory_order_relaxed);
@@ -278,8 +330,11 @@ Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
   // else the deepest finished iteration answers (the calling thread's among equals).
   std::vector<Choice> choices(_threads);
   _done.store(false, std::memory_order_relaxed);
+  _rootBounds.Reset(_geometry.BoxCount() - CompletedBoxes(_geometry, position));
   OnThreads(_threads - 1, [&](int i) {
+    _workers[i]->SetSharing(true);
     choices[i] = _workers[i]->Choose(position, maxDraft, soft, hard);
+    _workers[i]->SetSharing(false);
     if (choices[i].exact) _done.store(true, std::memory_order_relaxed);
   });
   _done.store(false, std::memory_order_relaxed);
@@ -306,6 +361,8 @@ void SearchThread::Poll() {
   if (_owner._stop.load(std::memory_order_relaxed) ||
       _owner._done.load(std::memory_order_relaxed) || Clock::now() >= _deadline)
     _aborted = true;
+  else if (_sharedBeta != kNoTest && _owner._rootBounds.Decides(_sharedBeta))
+    _aborted = _answered = true;
 }
 
 int SearchThread::TableMove(Position position, const TableEntry& entry, int symmetry) const {
@@ -346,7 +403,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   }
 
   if (!frame.listed) CandidateMoves(_geometry, frame.sides, frame.position, frame.moves, false);
-  MovePicker picker(_geometry, frame.sides, frame.position, frame.moves, tableLine, Rotation());
+  MovePicker picker(_geometry, frame.sides, frame.position, frame.moves, tableLine);
   const bool lookAhead = remaining >= kEtcMinBoxes;
   Geometry::Images images;  // of the position, made when looking ahead
   if (lookAhead) {
@@ -360,25 +417,18 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   int best = -remaining - 1;
   int bestLine = -1;
   int a = alpha;
-  ++_ply;
-  while (Child* child = picker.Next()) {
+  // With several threads, a line another thread is searching now waits for a second pass.
+  PutOff putOff(Sharing(frame.position), frame.position);
+  while (Child* child = putOff.Next(picker)) {
     if (picker.StartsGiveaways() && lookAhead && frame.sides.three == 0)
       BoundByTakes(frame, picker.Giveaways(), a, beta, draft, images, runImages);
-    // A line known not to raise alpha needs no search; what is known of it still caps the value.
-    if (child->cap <= a) {
-      if (child->capInexact) ++_inexact;
-      if (child->cap > best) best = child->cap, bestLine = child->line;
-      continue;
+    if (Settled(*child, a, remaining, best, bestLine)) continue;
+    if (putOff.Defers(*child)) continue;
+    int value;
+    {
+      const SearchingNow::Registration registration = putOff.Register(*child);
+      value = SearchChild(frame, *child, a, beta, draft, images);
     }
-    if (child->givesAway) {
-      // A line whose receiver can decline boxes is worth at most a known bound.
-      const int bound = RoundDown(child->bound, remaining);  // a value has that parity
-      if (bound <= a) {
-        if (bound > best) best = bound, bestLine = child->line;
-        continue;
-      }
-    }
-    const int value = SearchChild(frame, *child, a, beta, draft, images);
     if (_aborted) break;
     if (value > best) {
       best = value;
@@ -387,7 +437,6 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
       if (a >= beta) break;
     }
   }
-  --_ply;
   if (_aborted) return 0;
 
   StoreResult(frame, alpha, beta, draft, best, bestLine, _inexact == inexactBefore,
@@ -517,6 +566,30 @@ void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int
   }
 }
 
+bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& best,
+                           int& bestLine) {
+  // A line known not to raise alpha needs no search; what is known of it still caps the value.
+  if (child.cap <= alpha) {
+    if (child.capInexact) ++_inexact;
+    if (child.cap > best) best = child.cap, bestLine = child.line;
+    return true;
+  }
+  if (child.givesAway) {
+    // A line whose receiver can decline boxes is worth at most a known bound.
+    const int bound = RoundDown(child.bound, remaining);  // a value has that parity
+    if (bound <= alpha) {
+      if (bound > best) best = bound, bestLine = child.line;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SearchThread::Shares(Position position) const {
+  return _sharing && std::popcount(~position & _geometry.AllLines()) * 100 >=
+                         kShareMinOpenPercent * _geometry.LineCount();
+}
+
 int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha, int beta,
                               int draft, const Geometry::Images& images) {
   if (child.known) {
@@ -548,8 +621,11 @@ void SearchThread::StoreResult(const Frame& frame, int alpha, int beta, int draf
   const int remaining = frame.remaining;
   const int lower = best > alpha ? RoundUp(best, remaining) : -remaining;
   const int upper = best < beta ? RoundDown(best, remaining) : remaining;
-  _table.Store(frame.key, lower, upper, exact ? kExactDraft : draft,
-               _geometry.MapLine(frame.symmetry, bestLine), nodes);
+  // A line is kept only when it raised alpha. Below alpha every line failed, and the one that
+  // failed least is a worse first try for the next search here than the line stored before, or
+  // than the fixed order (measured: it cost 6% more nodes on 5x5 openings, 10% on 6x6).
+  const int move = best > alpha ? _geometry.MapLine(frame.symmetry, bestLine) : kNoMove;
+  _table.Store(frame.key, lower, upper, exact ? kExactDraft : draft, move, nodes);
 }
 
 bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, int beta,
@@ -592,25 +668,40 @@ int SearchThread::Root(Position position, int alpha, int beta, int draft, int& b
   const Position key = _geometry.Canonical(position, &symmetry);
   int tableLine = -1;
   if (TableEntry entry; _table.Read(key, entry)) tableLine = TableMove(position, entry, symmetry);
-  MovePicker picker(_geometry, sides, position, moves, tableLine, Rotation());
+  MovePicker picker(_geometry, sides, position, moves, tableLine);
   int best = -1000;
   bestLine = -1;
-  ++_ply;
-  while (const Child* child = picker.Next()) {
-    const int line = child->line;
+  // Shared out among the threads like the inner positions (see Search).
+  SearchingNow* const now = Sharing(position);
+  int putOff[64];
+  int putOffCount = 0;
+  int searched = 0;
+  auto tryLine = [&](int line) {
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
-    const int value = won > 0 ? won + Search(next, alpha - won, beta - won, NextDraft(draft, true))
-                              : -Search(next, -beta, -alpha, NextDraft(draft, false));
-    if (_aborted) break;
+    int value;
+    {
+      const SearchingNow::Registration registration(now, next);
+      value = won > 0 ? won + Search(next, alpha - won, beta - won, NextDraft(draft, true))
+                      : -Search(next, -beta, -alpha, NextDraft(draft, false));
+    }
+    if (_aborted) return;
     if (value > best) {
       best = value;
       bestLine = line;
       if (value > alpha) alpha = value;
-      if (alpha >= beta) break;
     }
+  };
+  while (const Child* child = picker.Next()) {
+    if (now && searched > 0 && now->Busy(position | Bit(child->line))) {
+      putOff[putOffCount++] = child->line;
+      continue;
+    }
+    ++searched;
+    tryLine(child->line);
+    if (_aborted || alpha >= beta) break;
   }
-  --_ply;
+  for (int i = 0; i < putOffCount && alpha < beta && !_aborted; ++i) tryLine(putOff[i]);
   return _aborted ? 0 : best;
 }
 
@@ -621,18 +712,38 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   int lowerLine = -1;
   bestLine = -1;
   // Zero-window tests stepping by two: values of the wrong parity cannot occur.
+  // Threads solving one position exactly take each other's answers (see SharedBounds).
+  SharedBounds* const shared = _sharing && draft == kUnlimited ? &_owner._rootBounds : nullptr;
   while (lower < upper) {
+    if (shared) {
+      int sharedLine;
+      if (const int sharedLower = shared->Lower(sharedLine); sharedLower > lower)
+        lower = sharedLower, lowerLine = sharedLine;
+      upper = std::min(upper, shared->Upper());
+      if (lower >= upper) break;
+      value = std::clamp(value, lower, upper);
+    }
     const int beta = value <= lower ? lower + 2 : value;
     int line = -1;
+    _sharedBeta = shared ? beta : kNoTest;
     value = Root(position, beta - 1, beta, draft, line);
-    if (_aborted) return 0;
+    _sharedBeta = kNoTest;
+    if (_aborted) {
+      if (!_answered) return 0;
+      // Another thread decided this test first: its bound is taken at the top of the loop.
+      _aborted = _answered = false;
+      value = beta;
+      continue;
+    }
     if (bestLine < 0) bestLine = line;
     if (value < beta) {
       upper = std::min(upper, RoundDown(value, remaining));
+      if (shared) shared->LowerUpper(upper);
       value = upper;
     } else {
       lower = std::max(lower, RoundUp(value, remaining));
       lowerLine = line;
+      if (shared) shared->RaiseLower(lower, line);
       value = lower;
     }
   }

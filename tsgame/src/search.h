@@ -21,6 +21,7 @@
 #include "geometry.h"
 #include "rules.h"
 #include "transposition_table.h"
+#include "work_sharing.h"
 
 namespace TsGame {
 
@@ -82,6 +83,8 @@ class Searcher {
   int _threads = 1;
   bool _plain = false;
   std::vector<std::unique_ptr<SearchThread>> _workers;  // [0] is the calling thread's
+  std::unique_ptr<SearchingNow> _searchingNow;  // once there are several threads
+  SharedBounds _rootBounds;  // of the position the threads solve together
 };
 
 }  // namespace TsGame

@@ -102,14 +102,15 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
     }
   }
   if (slot) {
-    // Same position: bounds of equal standing narrow each other, a deeper search replaces.
+    // Same position: bounds of equal standing narrow each other, a deeper search replaces; a
+    // store without a line keeps the one held.
     if (slot->draft == draft) {
       lower = std::max<int>(lower, slot->lower);
       upper = std::min<int>(upper, slot->upper);
-      if (move == kNoMove) move = slot->move;
     } else if (slot->draft > draft) {
       return;
     }
+    if (move == kNoMove) move = slot->move;
   } else {
     if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
       Grow();
