@@ -127,6 +127,44 @@ class MovePicker {
   bool _startsGiveaways = false;
 };
 
+// The lines of a position put off while threads share out its lines (see SearchingNow): once a
+// first line has been searched here (that one every thread searches), a line another thread is
+// searching now waits until the others are done, when its bounds are usually in the table. With
+// no registry (one thread, or too little work below) nothing is put off.
+class PutOff {
+ public:
+  PutOff(SearchingNow* now, Position position) : _now(now), _position(position) {}
+  // The next line to try: the picker's, then those put off.
+  Child* Next(MovePicker& picker) {
+    if (Child* child = picker.Next()) return child;
+    _secondPass = true;
+    return _next < _count ? _lines[_next++] : nullptr;
+  }
+  // Whether `child` waits for the second pass; if not, it is about to be searched.
+  bool Defers(Child& child) {
+    if (!_now || _secondPass) return false;
+    if (_searched && _now->Busy(_position | Bit(child.line))) {
+      _lines[_count++] = &child;
+      return true;
+    }
+    _searched = true;
+    return false;
+  }
+  // The search of `child` registered for the others to see, while the result lives.
+  SearchingNow::Registration Register(const Child& child) const {
+    return {_now, _position | Bit(child.line)};
+  }
+
+ private:
+  SearchingNow* _now;
+  Position _position;
+  std::array<Child*, 64> _lines;
+  int _count = 0;
+  int _next = 0;
+  bool _searched = false;
+  bool _secondPass = false;
+};
+
 }  // namespace
 
 // One searching thread: its node count, its stop state and the caches only it uses; the table,
@@ -379,25 +417,16 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   int best = -remaining - 1;
   int bestLine = -1;
   int a = alpha;
-  // With several threads, a line another thread is searching now waits for a second pass (once a
-  // first line has been searched here: that one every thread searches).
-  SearchingNow* const now = Sharing(frame.position);
-  Child* putOff[64];
-  int putOffCount = 0;
-  int searched = 0;
-  while (Child* child = picker.Next()) {
+  // With several threads, a line another thread is searching now waits for a second pass.
+  PutOff putOff(Sharing(frame.position), frame.position);
+  while (Child* child = putOff.Next(picker)) {
     if (picker.StartsGiveaways() && lookAhead && frame.sides.three == 0)
       BoundByTakes(frame, picker.Giveaways(), a, beta, draft, images, runImages);
     if (Settled(*child, a, remaining, best, bestLine)) continue;
-    const Position after = frame.position | Bit(child->line);
-    if (now && searched > 0 && now->Busy(after)) {
-      putOff[putOffCount++] = child;
-      continue;
-    }
-    ++searched;
+    if (putOff.Defers(*child)) continue;
     int value;
     {
-      const SearchingNow::Registration registration(now, after);
+      const SearchingNow::Registration registration = putOff.Register(*child);
       value = SearchChild(frame, *child, a, beta, draft, images);
     }
     if (_aborted) break;
@@ -406,21 +435,6 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
       bestLine = child->line;
       if (value > a) a = value;
       if (a >= beta) break;
-    }
-  }
-  for (int i = 0; i < putOffCount && a < beta && !_aborted; ++i) {
-    Child* child = putOff[i];
-    if (Settled(*child, a, remaining, best, bestLine)) continue;
-    int value;
-    {
-      const SearchingNow::Registration registration(now, frame.position | Bit(child->line));
-      value = SearchChild(frame, *child, a, beta, draft, images);
-    }
-    if (_aborted) break;
-    if (value > best) {
-      best = value;
-      bestLine = child->line;
-      if (value > a) a = value;
     }
   }
   if (_aborted) return 0;
