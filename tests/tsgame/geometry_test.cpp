@@ -77,6 +77,15 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
   EXPECT_EQ(geometry.BoxCount(), shape.boxes);
   ASSERT_EQ(geometry.SymmetryCount(), shape.symmetries);
   std::mt19937_64 random(3);
+  // The lines of a set of boxes, all at once.
+  std::mt19937_64 boxRandom(5);
+  for (int i = 0; i < 50; ++i) {
+    const uint64_t boxes = boxRandom() & geometry.AllBoxes();
+    Position lines = 0;
+    for (int b = 0; b < geometry.BoxCount(); ++b)
+      if (boxes >> b & 1) lines |= geometry.BoxLines(b);
+    EXPECT_EQ(geometry.LinesOfBoxes(boxes), lines) << "boxes " << boxes;
+  }
   for (int g = 0; g < geometry.SymmetryCount(); ++g) {
     Position image = 0;
     for (int l = 0; l < geometry.LineCount(); ++l) image |= Position{1} << geometry.MapLine(g, l);

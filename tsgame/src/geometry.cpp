@@ -112,8 +112,11 @@ Geometry::Geometry(int width, int height)
     for (int l : border) _groupedLines |= Position{1} << l;
     _borderGroups.push_back(border);
   }
+  // A board with fewer than eight symmetries fills the other places with the identity, so that the
+  // images of a position are always eight and their smallest is the same.
+  for (int g = _symmetryCount; g < kImages; ++g) _linePermutation[g] = _linePermutation[0];
   // Within each border group, the i-th line maps to the i-th line of the image group.
-  for (int g = 0; g < _symmetryCount; ++g) {
+  for (int g = 0; g < kImages; ++g) {
     for (const auto& group : _borderGroups) {
       const auto& image = _borderGroups[_groupOf[_linePermutation[g][group[0]]]];
       for (size_t i = 0; i < group.size(); ++i)
@@ -146,7 +149,7 @@ Geometry::Geometry(int width, int height)
         if (n.s > 0) sides[1] |= uint64_t{1} << ((n.t - 1) * (width - 1) + n.s - 1);
       }
   _byteImages.assign(8, {});
-  for (int g = 0; g < _symmetryCount; ++g)
+  for (int g = 0; g < kImages; ++g)
     for (int byte = 0; byte < 8; ++byte)
       for (int bits = 0; bits < 256; ++bits) {
         Position image = 0;
@@ -168,6 +171,18 @@ int Geometry::LineIndex(int s, int t, int direction) const {
     return (_width - 1) * _height + (t - 1) * _width + s;
   }
   return -1;
+}
+
+Position Geometry::LinesOfBoxes(uint64_t boxes) const {
+  // Box b's top is line b and its bottom line b + (width - 1); its left side is the vertical line
+  // at the same column of its row, vertical lines having one more per row, and its right side the
+  // next one.
+  const int w = _width - 1;
+  const int firstVertical = w * _height;
+  Position left = 0;
+  for (int row = 0; row + 1 < _height; ++row)
+    left |= ((boxes >> (row * w)) & ((Position{1} << w) - 1)) << (firstVertical + row * _width);
+  return boxes | boxes << w | left | left << 1;
 }
 
 Position Geometry::Transform(int symmetry, Position position) const {
@@ -196,10 +211,13 @@ Position Geometry::NormaliseGroups(Position position) const {
 }
 
 Position Geometry::Canonical(Position position, int* symmetry) const {
-  const Images images = ImagesOf(position);
+  return CanonicalOf(ImagesOf(position), symmetry);
+}
+
+Position Geometry::CanonicalOf(const Images& images, int* symmetry) const {
   Position best = images.image[0];
   int bestSymmetry = 0;
-  for (int g = 1; g < _symmetryCount; ++g)
+  for (int g = 1; g < kImages; ++g)
     if (images.image[g] < best) best = images.image[g], bestSymmetry = g;
   if (symmetry) *symmetry = bestSymmetry;
   return best;
@@ -215,16 +233,16 @@ Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int
   for (int byte = 0; plain != 0; ++byte, plain >>= 8) {
     if ((plain & 0xff) == 0) continue;
     const auto& row = _byteImages[byte][plain & 0xff];
-    for (int g = 0; g < 8; ++g) image[g] |= row[g];
+    for (int g = 0; g < kImages; ++g) image[g] |= row[g];
   }
   for (Position grouped = lines & _groupedLines; grouped; grouped &= grouped - 1) {
     const int line = NormalLine(normal, std::countr_zero(grouped));
     normal |= Position{1} << line;
-    for (int g = 0; g < _symmetryCount; ++g) image[g] |= _lineImages[line][g];
+    for (int g = 0; g < kImages; ++g) image[g] |= _lineImages[line][g];
   }
   Position best = image[0];
   int bestSymmetry = 0;
-  for (int g = 1; g < _symmetryCount; ++g)
+  for (int g = 1; g < kImages; ++g)
     if (image[g] < best) best = image[g], bestSymmetry = g;
   if (symmetry) *symmetry = bestSymmetry;
   if (after) *after = {normal | (lines & ~_groupedLines), image};
@@ -277,7 +295,7 @@ Geometry::Images Geometry::ImagesOf(Position position) const {
   Images images{Normalise(position), {}};
   for (int byte = 0; byte < _bytes; ++byte) {
     const auto& row = _byteImages[byte][(images.normal >> (8 * byte)) & 0xff];
-    for (int g = 0; g < 8; ++g) images.image[g] |= row[g];
+    for (int g = 0; g < kImages; ++g) images.image[g] |= row[g];
   }
   return images;
 }
@@ -291,7 +309,7 @@ int Geometry::SymmetryOf(const Images& images, Position canonical) const {
 Geometry::Images Geometry::ImagesAfter(const Images& images, int line) const {
   line = NormalLine(images.normal, line);
   Images after{images.normal | Position{1} << line, {}};
-  for (int g = 0; g < 8; ++g) after.image[g] = images.image[g] | _lineImages[line][g];
+  for (int g = 0; g < kImages; ++g) after.image[g] = images.image[g] | _lineImages[line][g];
   return after;
 }
 
@@ -302,11 +320,11 @@ Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry)
   const auto& bits = _lineImages[line];
   Position best = images.image[0] | bits[0];
   if (!symmetry) {
-    for (int g = 1; g < _symmetryCount; ++g) best = std::min(best, images.image[g] | bits[g]);
+    for (int g = 1; g < kImages; ++g) best = std::min(best, images.image[g] | bits[g]);
     return best;
   }
   int bestSymmetry = 0;
-  for (int g = 1; g < _symmetryCount; ++g) {
+  for (int g = 1; g < kImages; ++g) {
     const Position image = images.image[g] | bits[g];
     if (image < best) best = image, bestSymmetry = g;
   }

@@ -44,6 +44,8 @@ class Geometry {
   LineName Name(int line) const { return _names[line]; }
 
   Position BoxLines(int box) const { return _boxLines[box]; }
+  // The lines bounding any box of `boxes` (bit b: box b).
+  Position LinesOfBoxes(uint64_t boxes) const;
   // The one or two boxes a line bounds; the second is kNoBox for a border line.
   int LineBox(int line, int which) const { return _lineBoxes[line][which]; }
   // The same as a set of boxes (bit b: box b).
@@ -74,13 +76,17 @@ class Geometry {
   // The smallest image of the normalised position under the symmetries; *symmetry (optional)
   // receives the symmetry that produced it.
   Position Canonical(Position position, int* symmetry = nullptr) const;
-  // The images of a normalised position under every symmetry (SymmetryCount() of them), from
-  // which the canonical forms of the positions one safe line further follow cheaply.
+  // The images of a normalised position under every symmetry, from which the canonical forms of
+  // the positions one safe line further follow cheaply. Always kImages of them: a board with fewer
+  // symmetries repeats its first (the identity) in the other places.
+  static constexpr int kImages = 8;
   struct Images {
     Position normal;
-    std::array<Position, 8> image;
+    std::array<Position, kImages> image;
   };
   Images ImagesOf(Position position) const;
+  // The smallest of `images`, the position's canonical form, as Canonical gives it.
+  Position CanonicalOf(const Images& images, int* symmetry = nullptr) const;
   // The first symmetry under which `images` give `canonical`, their smallest image: the one
   // Canonical reports.
   int SymmetryOf(const Images& images, Position canonical) const;

@@ -298,9 +298,7 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
   }
   // Lines touching a box with two sides give boxes away; the rest are safe. Centre first.
   const Position open = geometry.WithoutRedundant(~position & geometry.AllLines());
-  Position unsafe = 0;
-  for (uint64_t boxes = sides.twoOrMore; boxes; boxes &= boxes - 1)
-    unsafe |= geometry.BoxLines(std::countr_zero(boxes));
+  const Position unsafe = geometry.LinesOfBoxes(sides.twoOrMore);
   for (Position ranks = geometry.ToRanks(open & ~unsafe); ranks; ranks &= ranks - 1)
     moves.Add(geometry.LineAtRank(std::countr_zero(ranks)));
   moves.quietEnd = moves.size;
@@ -311,26 +309,24 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from) {
   if (from >= moves.size && moves.pending == 0) return;
-  struct Entry {
-    int boxes;  // the order: fewest boxes given first (a loop as 64), then centre first
-    int rank;
-    int line;
-    int bound;
-    Position handed;
-  };
-  Entry entries[64];
-  int count = 0;
+  // The order: fewest boxes given first (a loop as 64), then centre first. The lines giving each
+  // number of boxes are kept as a set of centre-first ranks, and the numbers in use as a set too,
+  // both read smallest first.
+  constexpr int kLoopClass = 63;  // more boxes than any board has
+  uint64_t classes = 0;
+  std::array<Position, 64> ranks;
+  std::array<int16_t, 64> bounds;  // per line
+  std::array<Position, 64> handedBy;
   Position candidates = moves.pending;
   moves.pending = 0;
   for (int i = from; i < moves.size; ++i) candidates |= Position{1} << moves.lines[i];
-  // Kept in order as they come: fewest boxes first, then centre first.
   auto insert = [&](int rank, int boxes, int bound, Position handed) {
-    int j = count++;
-    for (; j > 0 && (entries[j - 1].boxes > boxes ||
-                     (entries[j - 1].boxes == boxes && entries[j - 1].rank > rank));
-         --j)
-      entries[j] = entries[j - 1];
-    entries[j] = {boxes, rank, geometry.LineAtRank(rank), bound, handed};
+    const int group = std::min(boxes, kLoopClass);
+    if (!(classes >> group & 1)) classes |= uint64_t{1} << group, ranks[group] = 0;
+    ranks[group] |= Position{1} << rank;
+    const int line = geometry.LineAtRank(rank);
+    bounds[line] = static_cast<int16_t>(bound);
+    handedBy[line] = handed;
   };
   auto add = [&](Position line, int boxes, int bound, Position handed) {
     insert(geometry.RankOf(std::countr_zero(line)), boxes, bound, handed);
@@ -371,12 +367,16 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   }
   // Anything else (nothing known of what it hands over) goes first, centre first.
   for (; candidates; candidates &= candidates - 1) add(candidates & -candidates, 0, kNoBound, 0);
-  moves.size = from + count;
-  for (int i = 0; i < count; ++i) {
-    moves.lines[from + i] = static_cast<int8_t>(entries[i].line);
-    moves.bounds[from + i] = static_cast<int16_t>(entries[i].bound);
-    moves.handed[from + i] = entries[i].handed;
-  }
+  int i = from;
+  for (; classes; classes &= classes - 1)
+    for (Position rest = ranks[std::countr_zero(classes)]; rest; rest &= rest - 1) {
+      const int line = geometry.LineAtRank(std::countr_zero(rest));
+      moves.lines[i] = static_cast<int8_t>(line);
+      moves.bounds[i] = bounds[line];
+      moves.handed[i] = handedBy[line];
+      ++i;
+    }
+  moves.size = i;
 }
 
 void ComponentsOf(const Geometry& geometry, Position position, uint64_t two,
