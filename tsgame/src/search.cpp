@@ -142,6 +142,7 @@ class PutOff {
   }
   // Whether `child` waits for the second pass; if not, it is about to be searched.
   bool Defers(Child& child) {
+    _registers = _searched || _secondPass;
     if (!_now || _secondPass) return false;
     if (_searched && _now->Busy(_position | Bit(child.line))) {
       _lines[_count++] = &child;
@@ -150,9 +151,12 @@ class PutOff {
     _searched = true;
     return false;
   }
-  // The search of `child` registered for the others to see, while the result lives.
+  // The search of `child` registered for the others to see, while the result lives. The first
+  // line searched is not: every thread here searches it, so the others only ever meet it by a
+  // transposition, and registering it cost every thread two writes of a shared slot per node,
+  // most nodes searching that one line only.
   SearchingNow::Registration Register(const Child& child) const {
-    return {_now, _position | Bit(child.line)};
+    return {_registers ? _now : nullptr, _position | Bit(child.line)};
   }
 
  private:
@@ -163,6 +167,7 @@ class PutOff {
   int _next = 0;
   bool _searched = false;
   bool _secondPass = false;
+  bool _registers = false;  // the line about to be searched is registered
 };
 
 }  // namespace
