@@ -210,6 +210,7 @@ class SearchThread {
   }
   // The steps of Search.
   void TakeFreeCaptures(Frame& frame);
+  std::optional<int> ChainsValue(const Frame& frame);
   std::optional<int> ProbeTable(const Frame& frame, int alpha, int beta, int draft,
                                 int& tableLine);
   std::optional<int> EnhancedCutoff(const Frame& frame, std::span<Child> quiet,
@@ -246,6 +247,13 @@ class SearchThread {
   const int _id;  // 0: the calling thread
   ChainSolver _chains;
   std::vector<int> _components;
+  // The values of the boards of chains and loops met last, direct-mapped by their undrawn lines.
+  struct ChainBoard {
+    Position open = 0;  // 0: none
+    int value = 0;
+  };
+  static constexpr int kChainBoardBits = 12;
+  std::vector<ChainBoard> _chainBoards = std::vector<ChainBoard>(size_t{1} << kChainBoardBits);
   bool _aborted = false;
   Clock::time_point _deadline = Clock::time_point::max();
   uint64_t _nodes = 0;
@@ -385,8 +393,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   const int remaining = frame.remaining;
   if (remaining <= alpha) return gained + remaining;
   if (-remaining >= beta) return gained - remaining;
-  if (ChainsAndLoops(_geometry, frame.sides, frame.position, _components))
-    return gained + _chains.Value(_components);
+  if (const auto value = ChainsValue(frame)) return gained + *value;
 
   if (gained != 0 || known.key == 0) {
     frame.key = _geometry.Canonical(frame.position, &frame.symmetry);
@@ -461,6 +468,20 @@ void SearchThread::TakeFreeCaptures(Frame& frame) {
     sides.Add(_geometry, line);
   }
   frame.remaining = _geometry.BoxCount() - sides.complete;
+}
+
+// The exact value of a board of only chains and loops, or nullopt for any other board. The search
+// meets the same such boards again and again (they are never stored in the table), so the values
+// of those met last are kept by their undrawn lines, which tell the chains and loops.
+std::optional<int> SearchThread::ChainsValue(const Frame& frame) {
+  if (!OnlyChainsAndLoops(_geometry, frame.sides)) return std::nullopt;
+  const Position open = ~frame.position & _geometry.AllLines();
+  ChainBoard& kept = _chainBoards[(open * 0x9E3779B97F4A7C15ull) >> (64 - kChainBoardBits)];
+  if (kept.open != open) {
+    ComponentsOf(_geometry, frame.position, frame.sides.two, _components);
+    kept = {open, _chains.Value(_components)};
+  }
+  return kept.value;
 }
 
 // The table's bounds of the position: a value when they settle it, else the line to try first.
