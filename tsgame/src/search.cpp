@@ -571,8 +571,7 @@ void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int
   }
 }
 
-bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& best,
-                           int& bestLine) {
+bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& best, int& bestLine) {
   // A line known not to raise alpha needs no search; what is known of it still caps the value.
   if (child.cap <= alpha) {
     if (child.capInexact) ++_inexact;
