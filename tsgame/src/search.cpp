@@ -19,6 +19,11 @@ constexpr Position Bit(int line) {
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
 constexpr int kEtcMinBoxes = 8;
+// The first guess of an exact solve. In a quiet position the side to move is most often ahead (of
+// random quiet openings, nine in ten on 5x5 dots with 10 lines drawn and on 6x6 dots with 18 to
+// 22 are worth +1 or more to it), so the tests start at +2, or +1 where the boxes left are odd.
+// (Against a guess of 0: 5-7% fewer nodes on those 5x5 openings, 3-5% on 6x6.)
+constexpr int kFirstGuess = 2;
 // Threads share out the lines of positions with at least this share of the board's lines open (in
 // percent); below, a subtree is too small for the bookkeeping to pay. (Measured on 5x5 dots with 8
 // lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
@@ -587,8 +592,7 @@ void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int
   }
 }
 
-bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& best,
-                           int& bestLine) {
+bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& best, int& bestLine) {
   // A line known not to raise alpha needs no search; what is known of it still caps the value.
   if (child.cap <= alpha) {
     if (child.capInexact) ++_inexact;
@@ -778,7 +782,7 @@ std::optional<int> SearchThread::Solve(Position position) {
   _aborted = false;
   _deadline = Clock::time_point::max();
   int line = -1;
-  const int value = Mtd(position, 0, kUnlimited, line);
+  const int value = Mtd(position, kFirstGuess, kUnlimited, line);
   if (_aborted) return std::nullopt;
   return value;
 }

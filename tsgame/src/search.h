@@ -83,7 +83,7 @@ class Searcher {
   int _threads = 1;
   bool _plain = false;
   std::vector<std::unique_ptr<SearchThread>> _workers;  // [0] is the calling thread's
-  std::unique_ptr<SearchingNow> _searchingNow;  // once there are several threads
+  std::unique_ptr<SearchingNow> _searchingNow;          // once there are several threads
   SharedBounds _rootBounds;  // of the position the threads solve together
 };
 

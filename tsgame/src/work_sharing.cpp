@@ -3,8 +3,7 @@
 namespace TsGame {
 
 SearchingNow::SearchingNow() : _slots(new std::atomic<uint64_t>[size_t{1} << kSlotBits]) {
-  for (size_t i = 0; i < size_t{1} << kSlotBits; ++i)
-    _slots[i].store(0, std::memory_order_relaxed);
+  for (size_t i = 0; i < size_t{1} << kSlotBits; ++i) _slots[i].store(0, std::memory_order_relaxed);
 }
 
 std::atomic<uint64_t>& SearchingNow::Slot(Position position) const {

@@ -69,7 +69,8 @@ class SharedBounds {
   bool Decides(int beta) const;
 
  private:
-  // The lower bound and its line in one word, so that they always go together: ordered by the bound.
+  // The lower bound and its line in one word, so that they always go together: ordered by the
+  // bound.
   static int Pack(int lower, int line) { return (lower + 256) << 8 | (line & 255); }
   std::atomic<int> _lower{0};
   std::atomic<int> _upper{0};
