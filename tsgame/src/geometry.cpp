@@ -288,7 +288,7 @@ Position Geometry::Normalise(Position position) const {
   for (int i = 0; i < _pairCount; ++i) {
     // Only the second drawn: draw the first instead.
     const auto [first, both] = _pairBits[i];
-    if ((position & both) == (both ^ first)) position ^= both;
+    position ^= (position & both) == (both ^ first) ? both : 0;
   }
   return position;
 }
@@ -339,7 +339,7 @@ Position Geometry::WithoutRedundant(Position open) const {
   // Both open: the second is redundant.
   for (int i = 0; i < _pairCount; ++i) {
     const auto [first, both] = _pairBits[i];
-    if ((open & both) == both) open ^= both ^ first;
+    open ^= (open & both) == both ? both ^ first : 0;
   }
   return open;
 }
