@@ -148,6 +148,13 @@ Geometry::Geometry(int width, int height)
         if (n.s + 1 < width) sides[0] |= uint64_t{1} << ((n.t - 1) * (width - 1) + n.s);
         if (n.s > 0) sides[1] |= uint64_t{1} << ((n.t - 1) * (width - 1) + n.s - 1);
       }
+  _boxBytes = (_boxCount + 7) / 8;
+  _boxByteLines.assign(_boxBytes, {});
+  for (int byte = 0; byte < _boxBytes; ++byte)
+    for (int bits = 0; bits < 256; ++bits)
+      for (int b = 0; b < 8; ++b)
+        if ((bits >> b & 1) && byte * 8 + b < _boxCount)
+          _boxByteLines[byte][bits] |= _boxLines[byte * 8 + b];
   _byteImages.assign(8, {});
   for (int g = 0; g < kImages; ++g)
     for (int byte = 0; byte < 8; ++byte)
@@ -174,15 +181,10 @@ int Geometry::LineIndex(int s, int t, int direction) const {
 }
 
 Position Geometry::LinesOfBoxes(uint64_t boxes) const {
-  // Box b's top is line b and its bottom line b + (width - 1); its left side is the vertical line
-  // at the same column of its row, vertical lines having one more per row, and its right side the
-  // next one.
-  const int w = _width - 1;
-  const int firstVertical = w * _height;
-  Position left = 0;
-  for (int row = 0; row + 1 < _height; ++row)
-    left |= ((boxes >> (row * w)) & ((Position{1} << w) - 1)) << (firstVertical + row * _width);
-  return boxes | boxes << w | left | left << 1;
+  Position lines = 0;
+  for (int byte = 0; byte < _boxBytes; ++byte)
+    lines |= _boxByteLines[byte][(boxes >> (8 * byte)) & 0xff];
+  return lines;
 }
 
 Position Geometry::Transform(int symmetry, Position position) const {
@@ -286,7 +288,7 @@ Position Geometry::Normalise(Position position) const {
   for (int i = 0; i < _pairCount; ++i) {
     // Only the second drawn: draw the first instead.
     const auto [first, both] = _pairBits[i];
-    if ((position & both) == (both ^ first)) position ^= both;
+    position ^= (position & both) == (both ^ first) ? both : 0;
   }
   return position;
 }
@@ -337,7 +339,7 @@ Position Geometry::WithoutRedundant(Position open) const {
   // Both open: the second is redundant.
   for (int i = 0; i < _pairCount; ++i) {
     const auto [first, both] = _pairBits[i];
-    if ((open & both) == both) open ^= both ^ first;
+    open ^= (open & both) == both ? both ^ first : 0;
   }
   return open;
 }

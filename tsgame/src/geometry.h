@@ -132,6 +132,9 @@ class Geometry {
   // Per symmetry, per byte of the position, the image of that byte's bits.
   // [byte][bits][symmetry]: the images of one byte under all symmetries share a cache line.
   std::vector<std::array<std::array<Position, 8>, 256>> _byteImages;
+  // Per byte of a set of boxes, per value of that byte: the lines bounding those boxes.
+  std::vector<std::array<Position, 256>> _boxByteLines;
+  int _boxBytes = 0;
   int _bytes = 0;  // bytes a position occupies
   std::vector<std::vector<int>> _borderGroups;
   std::array<int8_t, 64> _groupOf{};

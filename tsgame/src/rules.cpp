@@ -60,10 +60,14 @@ bool IsSafe(const Geometry& geometry, const Sides& sides, int line) {
   return (geometry.LineBoxSet(line) & sides.twoOrMore) == 0;
 }
 
+bool OnlyChainsAndLoops(const Geometry& geometry, const Sides& sides) {
+  return (sides.two | sides.four) == geometry.AllBoxes();
+}
+
 bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
                     std::vector<int>& components) {
   // Checked first, where it is cheap: most positions have a box with fewer sides.
-  if ((sides.two | sides.four) != geometry.AllBoxes()) return false;
+  if (!OnlyChainsAndLoops(geometry, sides)) return false;
   ComponentsOf(geometry, position, sides.two, components);
   return true;
 }

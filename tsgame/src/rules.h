@@ -88,6 +88,7 @@ bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
 
 // The board is only chains (ending at the border) and loops when every unfinished box has exactly
 // two sides drawn. Fills `components` with chain lengths and, for loops, -length.
+bool OnlyChainsAndLoops(const Geometry& geometry, const Sides& sides);
 // The chains and loops of such a board, `two` its boxes with two sides.
 void ComponentsOf(const Geometry& geometry, Position position, uint64_t two,
                   std::vector<int>& components);

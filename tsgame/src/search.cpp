@@ -19,6 +19,11 @@ constexpr Position Bit(int line) {
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
 constexpr int kEtcMinBoxes = 8;
+// The first guess of an exact solve. In a quiet position the side to move is most often ahead (of
+// random quiet openings, nine in ten on 5x5 dots with 10 lines drawn and on 6x6 dots with 18 to
+// 22 are worth +1 or more to it), so the tests start at +2, or +1 where the boxes left are odd.
+// (Against a guess of 0: 5-7% fewer nodes on those 5x5 openings, 3-5% on 6x6.)
+constexpr int kFirstGuess = 2;
 // Threads share out the lines of positions with at least this share of the board's lines open (in
 // percent); below, a subtree is too small for the bookkeeping to pay. (Measured on 5x5 dots with 8
 // lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
@@ -215,6 +220,7 @@ class SearchThread {
   }
   // The steps of Search.
   void TakeFreeCaptures(Frame& frame);
+  std::optional<int> ChainsValue(const Frame& frame);
   std::optional<int> ProbeTable(const Frame& frame, int alpha, int beta, int draft,
                                 int& tableLine);
   std::optional<int> EnhancedCutoff(const Frame& frame, std::span<Child> quiet,
@@ -251,6 +257,13 @@ class SearchThread {
   const int _id;  // 0: the calling thread
   ChainSolver _chains;
   std::vector<int> _components;
+  // The values of the boards of chains and loops met last, direct-mapped by their undrawn lines.
+  struct ChainBoard {
+    Position open = 0;  // 0: none
+    int value = 0;
+  };
+  static constexpr int kChainBoardBits = 12;
+  std::vector<ChainBoard> _chainBoards = std::vector<ChainBoard>(size_t{1} << kChainBoardBits);
   bool _aborted = false;
   Clock::time_point _deadline = Clock::time_point::max();
   uint64_t _nodes = 0;
@@ -390,8 +403,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   const int remaining = frame.remaining;
   if (remaining <= alpha) return gained + remaining;
   if (-remaining >= beta) return gained - remaining;
-  if (ChainsAndLoops(_geometry, frame.sides, frame.position, _components))
-    return gained + _chains.Value(_components);
+  if (const auto value = ChainsValue(frame)) return gained + *value;
 
   if (gained != 0 || known.key == 0) {
     frame.key = _geometry.Canonical(frame.position, &frame.symmetry);
@@ -466,6 +478,20 @@ void SearchThread::TakeFreeCaptures(Frame& frame) {
     sides.Add(_geometry, line);
   }
   frame.remaining = _geometry.BoxCount() - sides.complete;
+}
+
+// The exact value of a board of only chains and loops, or nullopt for any other board. The search
+// meets the same such boards again and again (they are never stored in the table), so the values
+// of those met last are kept by their undrawn lines, which tell the chains and loops.
+std::optional<int> SearchThread::ChainsValue(const Frame& frame) {
+  if (!OnlyChainsAndLoops(_geometry, frame.sides)) return std::nullopt;
+  const Position open = ~frame.position & _geometry.AllLines();
+  ChainBoard& kept = _chainBoards[(open * 0x9E3779B97F4A7C15ull) >> (64 - kChainBoardBits)];
+  if (kept.open != open) {
+    ComponentsOf(_geometry, frame.position, frame.sides.two, _components);
+    kept = {open, _chains.Value(_components)};
+  }
+  return kept.value;
 }
 
 // The table's bounds of the position: a value when they settle it, else the line to try first.
@@ -761,7 +787,7 @@ std::optional<int> SearchThread::Solve(Position position) {
   _aborted = false;
   _deadline = Clock::time_point::max();
   int line = -1;
-  const int value = Mtd(position, 0, kUnlimited, line);
+  const int value = Mtd(position, kFirstGuess, kUnlimited, line);
   if (_aborted) return std::nullopt;
   return value;
 }

@@ -72,7 +72,8 @@ class TranspositionTable {
   static constexpr Position kUsedBit = Position{1} << 63;  // set in every used entry's key
   size_t Index(Position key) const {
     // The high bits of a multiplicative hash: canonical positions differ mostly in low bits.
-    return _shift == 64 ? 0 : static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift);
+    // (Shifted in two steps: a table of one bucket shifts by all 64 bits.)
+    return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 1) >> (_shift - 1));
   }
   bool Allocate(size_t buckets);
   void Grow();
