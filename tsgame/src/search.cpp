@@ -831,32 +831,16 @@ Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point s
 }
 
 int SearchThread::Evaluate(Position position) {
-  // Play on greedily: the side to move takes what it can, then both draw safe lines until none is
-  // left; the chains and loops left are then valued exactly for whoever must open one. The plain
-  // evaluation stops after the takes: it sees boxes, not who will be forced to open chains.
+  // The plain evaluation: the side to move takes what it can, and what it takes is the value. It
+  // sees boxes, not who will be forced to open chains (JudgeLeaf, for the other levels, does).
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
-  int gain = 0, sign = 1;
+  int gain = 0;
   for (;;) {
-    Sides sides(_geometry, position);
-    if (const int capture = AnyCapture(_geometry, sides, position); capture >= 0) {
-      gain += sign * Completes(_geometry, sides, capture);
-      position |= Bit(capture);
-      continue;
-    }
-    if (_owner._plain) break;
-    int safe = -1;
-    for (int line : _geometry.CentreFirst())
-      if (!(position >> line & 1) && IsSafe(_geometry, sides, line)) {
-        safe = line;
-        break;
-      }
-    if (safe < 0) {
-      if (ChainsAndLoops(_geometry, sides, position, _components))
-        gain += sign * _chains.Value(_components);
-      break;
-    }
-    position |= Bit(safe);
-    sign = -sign;
+    const Sides sides(_geometry, position);
+    const int capture = AnyCapture(_geometry, sides, position);
+    if (capture < 0) break;
+    gain += Completes(_geometry, sides, capture);
+    position |= Bit(capture);
   }
   return std::clamp(gain, -remaining, remaining);
 }
