@@ -181,8 +181,8 @@ class PutOff {
 // the board and the stop flags are its searcher's.
 class SearchThread {
  public:
-  SearchThread(Searcher& owner, int id)
-      : _owner(owner), _geometry(owner._geometry), _table(owner._table), _id(id) {}
+  explicit SearchThread(Searcher& owner)
+      : _owner(owner), _geometry(owner._geometry), _table(owner._table) {}
 
   std::optional<int> Solve(Position position);
   Choice Choose(Position position, int maxDraft, Clock::time_point soft, Clock::time_point hard);
@@ -254,7 +254,6 @@ class SearchThread {
   Searcher& _owner;
   const Geometry& _geometry;
   TranspositionTable& _table;
-  const int _id;  // 0: the calling thread
   ChainSolver _chains;
   std::vector<int> _components;
   // The values of the boards of chains and loops met last, direct-mapped by their undrawn lines.
@@ -278,7 +277,7 @@ class SearchThread {
 
 Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
     : _geometry(geometry), _table(tableBytes) {
-  _workers.push_back(std::make_unique<SearchThread>(*this, 0));
+  _workers.push_back(std::make_unique<SearchThread>(*this));
 }
 
 Searcher::~Searcher() = default;
@@ -292,8 +291,7 @@ void Searcher::SetThreads(int threads) {
   if (_threads > 1) _table.Share();
   if (_threads > 1 && !_searchingNow) _searchingNow = std::make_unique<SearchingNow>();
   while (static_cast<int>(_workers.size()) < _threads)
-    _workers.push_back(
-        std::make_unique<SearchThread>(*this, static_cast<int>(_workers.size())));
+    _workers.push_back(std::make_unique<SearchThread>(*this));
 }
 
 uint64_t Searcher::Nodes() const {
