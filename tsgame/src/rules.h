@@ -87,11 +87,13 @@ int GiveawayBound(const Geometry& geometry, const Sides& sides, Position positio
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
 
 // The board is only chains (ending at the border) and loops when every unfinished box has exactly
-// two sides drawn. Fills `components` with chain lengths and, for loops, -length.
+// two sides drawn.
 bool OnlyChainsAndLoops(const Geometry& geometry, const Sides& sides);
-// The chains and loops of such a board, `two` its boxes with two sides.
+// The chains and loops of such a board, `two` its boxes with two sides: into `components`, chain
+// lengths and, for loops, -length.
 void ComponentsOf(const Geometry& geometry, Position position, uint64_t two,
                   std::vector<int>& components);
+// OnlyChainsAndLoops, and then the board's chains and loops into `components`.
 bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
                     std::vector<int>& components);
 

@@ -700,36 +700,26 @@ int SearchThread::Root(Position position, int alpha, int beta, int draft, int& b
   int best = -1000;
   bestLine = -1;
   // Shared out among the threads like the inner positions (see Search).
-  SearchingNow* const now = Sharing(position);
-  int putOff[64];
-  int putOffCount = 0;
-  int searched = 0;
-  auto tryLine = [&](int line) {
+  PutOff putOff(Sharing(position), position);
+  while (Child* child = putOff.Next(picker)) {
+    if (putOff.Defers(*child)) continue;
+    const int line = child->line;
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
     int value;
     {
-      const SearchingNow::Registration registration(now, next);
+      const SearchingNow::Registration registration = putOff.Register(*child);
       value = won > 0 ? won + Search(next, alpha - won, beta - won, NextDraft(draft, true))
                       : -Search(next, -beta, -alpha, NextDraft(draft, false));
     }
-    if (_aborted) return;
+    if (_aborted) break;
     if (value > best) {
       best = value;
       bestLine = line;
       if (value > alpha) alpha = value;
+      if (alpha >= beta) break;
     }
-  };
-  while (const Child* child = picker.Next()) {
-    if (now && searched > 0 && now->Busy(position | Bit(child->line))) {
-      putOff[putOffCount++] = child->line;
-      continue;
-    }
-    ++searched;
-    tryLine(child->line);
-    if (_aborted || alpha >= beta) break;
   }
-  for (int i = 0; i < putOffCount && alpha < beta && !_aborted; ++i) tryLine(putOff[i]);
   return _aborted ? 0 : best;
 }
 
