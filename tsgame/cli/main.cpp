@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  tsgame suite --dots N --lines L [--seed X] [--count C] [--threads T] [--tt-mb M]\n"
     "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
     "               [--seed X] [--threads T] [--search-threads S] [--tt-mb M]\n"
+    "               [--records DIR]\n"
     "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard\n"
     "or a search depth. --threads: search threads (solve: the engine's choice, bench: 1);\n"
     "for match, games played at once, and --search-threads the threads of each hard engine (1).\n";
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
       : command == "match"   ? std::vector<std::string>{"dots",    "games", "a",
                                                         "b",       "time",  "opening",
                                                         "seed",    "threads", "search-threads",
-                                                        "tt-mb"}
+                                                        "tt-mb",   "records"}
                            : std::vector<std::string>{};
   if (known.empty()) {
     std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", command.c_str(), kUsage);

@@ -5,12 +5,14 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "cli.h"
 #include "engine.h"
+#include "position_text.h"
 #include "rules.h"
 
 namespace TsGame::Cli {
@@ -41,7 +43,15 @@ Level ParseLevel(const std::string& text) {
 struct GameResult {
   int margin = 0;                 // boxes won by engine A minus boxes won by engine B
   int lastInexact[2] = {-1, -1};  // most lines drawn before a turn not searched exactly
+  std::string record;             // the game record, the opening lines as turns of their own
 };
+
+// The record's player number of engine `side` (0: A) in a game that `mover` opens after the
+// `opening` lines, which the two players drew in turn from player 1.
+int RecordPlayer(int side, int mover, int opening) {
+  const int firstAfterOpening = opening % 2 == 0 ? 1 : 2;
+  return side == mover ? firstAfterOpening : 3 - firstAfterOpening;
+}
 
 GameResult PlayGame(int dots, const Level& a, const Level& b, bool aStarts, double seconds,
                     size_t tableBytes, int searchThreads, int opening, uint64_t seed) {
@@ -64,10 +74,21 @@ GameResult PlayGame(int dots, const Level& a, const Level& b, bool aStarts, doub
   Position board = start;
   int mover = aStarts ? 0 : 1;
   GameResult result;
+  const int firstMover = mover;
+  result.record = "# player " + std::to_string(RecordPlayer(0, firstMover, opening)) +
+                  ": engine a\n";
+  int player = 1;
+  for (int line = 0; line < geometry.LineCount(); ++line)
+    if (start >> line & 1) {
+      result.record += std::to_string(player) + " " + FormatLines(geometry, {line}) + "\n";
+      player = 3 - player;
+    }
   while (board != geometry.AllLines()) {
     engines[mover]->MyMove();
     if (!engines[mover]->LastTurnExact())
       result.lastInexact[mover] = std::max(result.lastInexact[mover], std::popcount(board));
+    result.record += std::to_string(RecordPlayer(mover, firstMover, opening)) + " " +
+                     FormatLines(geometry, engines[mover]->LastTurn()) + "\n";
     for (int line : engines[mover]->LastTurn()) {
       const int won = Completes(geometry, board, line);
       result.margin += mover == 0 ? won : -won;
@@ -95,12 +116,15 @@ int Match(const Options& options) {
   const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
   const int searchThreads = static_cast<int>(options.Number("search-threads", 1, 1, 64));
   const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  // Each game's record goes to DIR/game-<number>.txt (the folder must exist).
+  const std::string records = options.Text("records", "");
 
   std::atomic<int> nextGame{0};
   std::mutex resultsMutex;
   int winsA = 0, winsB = 0, draws = 0;
   long totalMargin = 0;
   int lastInexact[2] = {-1, -1};
+  std::string writeFailed;
   auto worker = [&] {
     for (int g; (g = nextGame.fetch_add(1)) < games;) {
       // Both orders of the same opening, so neither side gets the luckier openings.
@@ -110,6 +134,12 @@ int Match(const Options& options) {
       std::lock_guard lock(resultsMutex);
       (r.margin > 0 ? winsA : r.margin < 0 ? winsB : draws)++;
       totalMargin += r.margin;
+      if (!records.empty()) {
+        const std::string path = records + "/game-" + std::to_string(g) + ".txt";
+        std::ofstream file(path);
+        file << "# game " << g << ", margin for engine a " << r.margin << "\n" << r.record;
+        if (!file) writeFailed = path;
+      }
       for (int i = 0; i < 2; ++i) lastInexact[i] = std::max(lastInexact[i], r.lastInexact[i]);
     }
   };
@@ -121,6 +151,10 @@ int Match(const Options& options) {
   for (int i = 0; i < 2; ++i)
     std::printf("%s: every turn searched exactly from %d drawn lines on\n", i == 0 ? "a" : "b",
                 lastInexact[i] + 1);
+  if (!writeFailed.empty()) {
+    std::fprintf(stderr, "tsgame: --records: cannot write %s\n", writeFailed.c_str());
+    return 1;
+  }
   return 0;
 }
 
