@@ -161,6 +161,32 @@ TEST(EasyLevel, TakesEveryBoxAndNeverDeclines) {
   EXPECT_GT(withBoxes, 100);
 }
 
+// Whenever the clock cuts a choice short (here after 0 to 2 ms, on one thread and on four), the
+// choice is an open line, and one marked exact is a best line with the exact value: neither a
+// deepening cut off mid-iteration nor an exact search cut off mid-test may leave a wrong answer.
+TEST(Search, ChoicesCutShortAreSound) {
+  const Geometry geometry(4, 4);
+  const ReferenceValues values(ReferenceFor(4, 4), geometry);
+  const std::vector<Position> positions = RandomPositions(geometry, 300, 0, 11);
+  for (int threads : {1, 4}) {
+    Searcher searcher(geometry, size_t{1} << 20);
+    searcher.SetThreads(threads);
+    for (size_t i = 0; i < positions.size(); ++i) {
+      const Position p = positions[i];
+      const auto now = Clock::now();
+      const auto hard = now + std::chrono::microseconds(500 * (i % 5));
+      const Choice choice = searcher.Choose(p, kUnlimited, now + (hard - now) / 2, hard);
+      ASSERT_GE(choice.line, 0) << "position " << p;
+      ASSERT_FALSE(p >> choice.line & 1) << "position " << p;
+      if (!choice.exact) continue;
+      const Position after = p | Position{1} << choice.line;
+      const int won = Completes(geometry, Sides(geometry, p), choice.line);
+      EXPECT_EQ(choice.value, values(p)) << "position " << p;
+      EXPECT_EQ(won > 0 ? won + values(after) : -values(after), values(p)) << "position " << p;
+    }
+  }
+}
+
 // A stop requested before the search still leaves a line to play.
 TEST(Search, StopReturnsAQuickChoice) {
   const Geometry geometry(6, 6);

@@ -38,6 +38,10 @@ int RoundDown(int value, int remaining) {
   return value - ((value - remaining) & 1);
 }
 
+// Without a depth limit, an iteration that would not finish in time (taking this many times the
+// last one) gives its time to the exact search instead (see Choose).
+constexpr int kIterationGrowth = 4;
+
 int NextDraft(int draft, bool capture) {
   return capture || draft == kUnlimited ? draft : draft - 1;
 }
@@ -246,6 +250,8 @@ class SearchThread {
   bool Handover(const Frame& frame, const Child& child, int alpha, int beta, int draft,
                 int& value);
   int Root(Position position, int alpha, int beta, int draft, int& bestLine);
+  // The value at `draft` by zero-window tests from `guess`, and a best line. Cut short (the
+  // thread's _aborted set), the lower bound proven so far and a line reaching it (-1: none).
   int Mtd(Position position, int guess, int draft, int& bestLine);
   int Evaluate(Position position);
   int TableMove(Position position, const TableEntry& entry, int symmetry) const;
@@ -747,7 +753,11 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
     value = Root(position, beta - 1, beta, draft, line);
     _sharedBeta = kNoTest;
     if (_aborted) {
-      if (!_answered) return 0;
+      // Cut short: what the finished tests proved, a line reaching `lower` (none: -1).
+      if (!_answered) {
+        bestLine = lowerLine;
+        return lower;
+      }
       // Another thread decided this test first: its bound is taken at the top of the loop.
       _aborted = _answered = false;
       value = beta;
@@ -803,16 +813,26 @@ Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point s
   _deadline = hard;
   const int open = std::popcount(~position & _geometry.AllLines());
   int guess = 0;
-  for (int draft = std::min(2, maxDraft);; draft = std::min(draft + 2, maxDraft)) {
+  for (int draft = std::min(2, maxDraft);;) {
     if (draft > 2 && Clock::now() >= soft) break;
     const int searched = draft >= open ? kUnlimited : draft;
     const uint64_t inexactBefore = _inexact;
+    const auto started = Clock::now();
     int line = -1;
     const int value = Mtd(position, guess, searched, line);
-    if (_aborted) break;
+    if (_aborted) {
+      // An exact search cut short may still have proven a line worth what the last iteration
+      // judged the position worth: that line is then the sounder choice.
+      if (searched == kUnlimited && choice.draft > 0 && line >= 0 && value >= choice.value)
+        choice.line = line;
+      break;
+    }
     choice = {line, value, searched, _inexact == inexactBefore};
     guess = value;
     if (choice.exact || draft >= maxDraft) break;
+    const auto now = Clock::now();
+    const bool nextTooLong = (now - started) * kIterationGrowth > hard - now;
+    draft = maxDraft == kUnlimited && nextTooLong ? maxDraft : std::min(draft + 2, maxDraft);
   }
   _deadline = Clock::time_point::max();
   return choice;
