@@ -1,7 +1,9 @@
 // The table grows from a small start up to its size in place, keeping what it holds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "transposition_table.h"
@@ -83,6 +85,35 @@ TEST(TranspositionTable, AStoreWithoutALineKeepsTheLineHeld) {
   EXPECT_EQ(table.Find(key)->move, 17);
   table.Store(key, 0, 0, 5, 9, 1);
   EXPECT_EQ(table.Find(key)->move, 9);
+}
+
+// Many threads, more than the machine may have processors, store and read eight positions in one
+// shared bucket of four entries at once, so that a read often meets a write: every entry read is
+// one that was stored whole, and none of them waits forever for another.
+TEST(TranspositionTable, ASharedBucketIsNeverReadHalfWritten) {
+  TranspositionTable table(64);  // one bucket
+  table.Share();
+  constexpr int kThreads = 16;
+  constexpr int kKeys = 8;
+  std::atomic<int> found{0}, torn{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50'000; ++i) {
+        const Position key = Position{1} << 59 | static_cast<Position>((i + t) % kKeys);
+        table.Store(key, ValueOf(key), ValueOf(key) + 1, 3, static_cast<int>(key % 60), 1);
+        const Position other = Position{1} << 59 | static_cast<Position>((i * 3 + t) % kKeys);
+        TableEntry entry;
+        if (!table.Read(other, entry)) continue;
+        ++found;
+        if (entry.lower != ValueOf(other) || entry.upper != ValueOf(other) + 1 ||
+            entry.draft != 3 || entry.move != other % 60)
+          ++torn;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(found, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -16,6 +17,20 @@ TranspositionTable::~TranspositionTable() {
 namespace {
 
 constexpr size_t kFirstBuckets = size_t{1} << 14;  // 1 MiB
+
+// A thread that finds a bucket being written spins a little, then hands its processor on at every
+// further try: with more threads than free processors, the writer it waits for may be the thread
+// the system has put aside, and spinning on would only delay it.
+constexpr int kSpinsBeforeYield = 64;
+class BucketWait {
+ public:
+  void operator()() {
+    if (++_spins > kSpinsBeforeYield) std::this_thread::yield();
+  }
+
+ private:
+  int _spins = 0;
+};
 
 }  // namespace
 
@@ -47,7 +62,8 @@ bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
   // acquire and written with release, so a read that saw a field of a write sees its number.)
   const Bucket& bucket = _buckets[Index(key)];
   const auto sequence = Sequence(bucket);
-  for (;;) {
+  BucketWait wait;
+  for (;; wait()) {
     const uint16_t before = sequence.load(std::memory_order_acquire);
     if (before & 1) continue;
     bool found = false;
@@ -70,7 +86,7 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
                                      int draft, int move, uint64_t nodes) {
   const auto sequence = Sequence(bucket);
   uint16_t even = sequence.load(std::memory_order_relaxed);
-  for (;;) {
+  for (BucketWait wait;; wait()) {
     if (!(even & 1) && sequence.compare_exchange_weak(even, static_cast<uint16_t>(even + 1),
                                                       std::memory_order_acquire))
       break;
