@@ -52,7 +52,7 @@ TEST_F(TranspositionTableTest, AGrowthKeepsEveryEntryItHeld) {
     before = Held(table);
     StoreNext(table);
   }
-  EXPECT_EQ(table.Bytes(), start * 4);
+  EXPECT_EQ(table.Bytes(), start * 2);
   const std::vector<Position> after = Held(table);
   for (Position k : before) ASSERT_NE(table.Find(k), nullptr) << "lost at the growth: " << k;
   EXPECT_EQ(after.size(), before.size() + 1);

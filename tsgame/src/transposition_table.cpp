@@ -17,6 +17,10 @@ TranspositionTable::~TranspositionTable() {
 namespace {
 
 constexpr size_t kFirstBuckets = size_t{1} << 14;  // 1 MiB
+// How much the table grows at a time. Twofold rather than fourfold: the exact solve of the empty
+// 5x5 board then ends in 2 GiB instead of 4 (1.8% more nodes, 11% less time: fresh memory is
+// slow to clear, and a larger table misses the processor's address translations more often).
+constexpr size_t kGrowth = 2;
 
 // A thread that finds a bucket being written spins a little, then hands its processor on at every
 // further try: with more threads than free processors, the writer it waits for may be the thread
@@ -154,12 +158,12 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
 
 
 void TranspositionTable::Grow() {
-  // The table starts small and grows fourfold when half full, so a small board never pays
-  // for clearing memory it does not need. It grows in place: the mapping is extended (its
+  // The table starts small and doubles when half full, so a small board never pays for
+  // clearing memory it does not need. It grows in place: the mapping is extended (its
   // pages are moved, not copied, and the new ones come zeroed), so the memory in use never
   // exceeds the largest table.
   const size_t oldCount = _bucketCount;
-  const size_t newCount = std::min(_maxBuckets, oldCount * 4);
+  const size_t newCount = std::min(_maxBuckets, oldCount * kGrowth);
   void* memory =
       mremap(_buckets, oldCount * sizeof(Bucket), newCount * sizeof(Bucket), MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) {
