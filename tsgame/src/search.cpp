@@ -29,6 +29,13 @@ constexpr int kFirstGuess = 2;
 // lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
 // all where one thread needs 0.90; from 29, 1.20.)
 constexpr int kShareMinOpenPercent = 55;
+// A turn of the level without a depth limit deepens up to this draft, then searches exactly, and
+// plays the choice of this draft when the exact search does not end in time. Deepening on instead
+// spent the turn on drafts of 10 to 16 that are never exact: on 6x6 dots their cost grows as
+// fast as the exact search's, and their entries do not answer it. (Measured, 6x6 dots at 1 s a
+// turn on 4 threads, 12 games against the deepening on: 12 won, 0 lost; every turn exact from 17
+// drawn lines instead of 19. From a draft of 6 or 10: 8 won of 12.)
+constexpr int kExactAfterDraft = 8;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {
@@ -805,10 +812,13 @@ Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point s
   int guess = 0;
   for (int draft = std::min(2, maxDraft);; draft = std::min(draft + 2, maxDraft)) {
     if (draft > 2 && Clock::now() >= soft) break;
-    const int searched = draft >= open ? kUnlimited : draft;
+    // An exact search before the draft covers every line guesses as a solve does: the limited
+    // drafts' values of such positions are poorer guesses.
+    const bool early = maxDraft == kUnlimited && draft > kExactAfterDraft && draft < open;
+    const int searched = early || draft >= open ? kUnlimited : draft;
     const uint64_t inexactBefore = _inexact;
     int line = -1;
-    const int value = Mtd(position, guess, searched, line);
+    const int value = Mtd(position, early ? kFirstGuess : guess, searched, line);
     if (_aborted) break;
     choice = {line, value, searched, _inexact == inexactBefore};
     guess = value;
