@@ -58,6 +58,23 @@ TEST_F(TranspositionTableTest, AGrowthKeepsEveryEntryItHeld) {
   EXPECT_EQ(after.size(), before.size() + 1);
 }
 
+// Shared, it takes its full size at once (many doublings in one walk) and keeps what it held.
+TEST_F(TranspositionTableTest, SharingKeepsEveryEntryHeld) {
+  TranspositionTable table(size_t{64} << 20);
+  for (int i = 0; i < 20'000; ++i) StoreNext(table);
+  const size_t before = table.Bytes();
+  const std::vector<Position> held = Held(table);
+  table.Share();
+  EXPECT_EQ(table.Bytes(), size_t{64} << 20);
+  EXPECT_GE(table.Bytes(), before * 16);
+  for (Position k : held) {
+    TableEntry entry;
+    ASSERT_TRUE(table.Read(k, entry)) << "lost when shared: " << k;
+    EXPECT_EQ(entry.lower, ValueOf(k));
+    EXPECT_EQ(entry.move, k % 60);
+  }
+}
+
 TEST_F(TranspositionTableTest, GrowsUpToTheSizeGivenAndNoFurther) {
   constexpr size_t kBytes = size_t{16} << 20;
   TranspositionTable table(kBytes);

@@ -102,7 +102,8 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
 
 void TranspositionTable::Share() {
   if (_shared) return;
-  while (_bucketCount < _maxBuckets) Grow();
+  // Straight to the full size: one walk over the entries held rather than one per doubling.
+  if (_bucketCount < _maxBuckets) Grow(_maxBuckets);
   // Every page is written now, while one thread holds the table: a search, and the stop that
   // ends it, then never wait on the system clearing a fresh page (thousands of them can come
   // between two looks at the stop).
@@ -133,7 +134,7 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
     if (move == kNoMove) move = slot->move;
   } else {
     if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
-      Grow();
+      Grow(std::min(_maxBuckets, _bucketCount * kGrowth));
       StoreInBucket(_buckets[Index(key)], key, lower, upper, draft, move, nodes);
       return;
     }
@@ -157,13 +158,12 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
 }
 
 
-void TranspositionTable::Grow() {
+void TranspositionTable::Grow(size_t newCount) {
   // The table starts small and doubles when half full, so a small board never pays for
   // clearing memory it does not need. It grows in place: the mapping is extended (its
   // pages are moved, not copied, and the new ones come zeroed), so the memory in use never
   // exceeds the largest table.
   const size_t oldCount = _bucketCount;
-  const size_t newCount = std::min(_maxBuckets, oldCount * kGrowth);
   void* memory =
       mremap(_buckets, oldCount * sizeof(Bucket), newCount * sizeof(Bucket), MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) {
