@@ -136,6 +136,21 @@ INSTANTIATE_TEST_SUITE_P(Boards, RandomPositionTest,
                                            RandomCase{4, 4, 300, 0, size_t{64} << 10, 2}),
                          Name);
 
+// Only the exact searches of boards over 40 lines outgrow the usual table.
+TEST(EngineOptions, DefaultTableIsLargerOnlyForTheLevelWithoutDepthLimitOnLargeBoards) {
+  struct Case {
+    int width, height, maxDepth;
+    size_t bytes;
+  };
+  for (const Case& c : {Case{6, 6, kUnlimitedFromDepth, kLargeExactTableBytes},
+                        Case{6, 6, 40, kLargeExactTableBytes}, Case{6, 6, 10, kDefaultTableBytes},
+                        Case{5, 5, kUnlimitedFromDepth, kDefaultTableBytes},
+                        Case{5, 6, kUnlimitedFromDepth, kLargeExactTableBytes},
+                        Case{4, 4, kUnlimitedFromDepth, kDefaultTableBytes}})
+    EXPECT_EQ(DefaultTableBytes(c.width, c.height, c.maxDepth), c.bytes)
+        << c.width << "x" << c.height << " depth " << c.maxDepth;
+}
+
 // Without the double-cross the engine takes every box it can before its last line.
 TEST(EasyLevel, TakesEveryBoxAndNeverDeclines) {
   const Geometry geometry(4, 4);

@@ -1,7 +1,9 @@
 // The table grows from a small start up to its size in place, keeping what it holds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "transposition_table.h"
@@ -50,10 +52,27 @@ TEST_F(TranspositionTableTest, AGrowthKeepsEveryEntryItHeld) {
     before = Held(table);
     StoreNext(table);
   }
-  EXPECT_EQ(table.Bytes(), start * 4);
+  EXPECT_EQ(table.Bytes(), start * 2);
   const std::vector<Position> after = Held(table);
   for (Position k : before) ASSERT_NE(table.Find(k), nullptr) << "lost at the growth: " << k;
   EXPECT_EQ(after.size(), before.size() + 1);
+}
+
+// Shared, it takes its full size at once (many doublings in one walk) and keeps what it held.
+TEST_F(TranspositionTableTest, SharingKeepsEveryEntryHeld) {
+  TranspositionTable table(size_t{64} << 20);
+  for (int i = 0; i < 20'000; ++i) StoreNext(table);
+  const size_t before = table.Bytes();
+  const std::vector<Position> held = Held(table);
+  table.Share();
+  EXPECT_EQ(table.Bytes(), size_t{64} << 20);
+  EXPECT_GE(table.Bytes(), before * 16);
+  for (Position k : held) {
+    TableEntry entry;
+    ASSERT_TRUE(table.Read(k, entry)) << "lost when shared: " << k;
+    EXPECT_EQ(entry.lower, ValueOf(k));
+    EXPECT_EQ(entry.move, k % 60);
+  }
 }
 
 TEST_F(TranspositionTableTest, GrowsUpToTheSizeGivenAndNoFurther) {
@@ -83,6 +102,35 @@ TEST(TranspositionTable, AStoreWithoutALineKeepsTheLineHeld) {
   EXPECT_EQ(table.Find(key)->move, 17);
   table.Store(key, 0, 0, 5, 9, 1);
   EXPECT_EQ(table.Find(key)->move, 9);
+}
+
+// Many threads, more than the machine may have processors, store and read eight positions in one
+// shared bucket of four entries at once, so that a read often meets a write: every entry read is
+// one that was stored whole, and none of them waits forever for another.
+TEST(TranspositionTable, ASharedBucketIsNeverReadHalfWritten) {
+  TranspositionTable table(64);  // one bucket
+  table.Share();
+  constexpr int kThreads = 16;
+  constexpr int kKeys = 8;
+  std::atomic<int> found{0}, torn{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50'000; ++i) {
+        const Position key = Position{1} << 59 | static_cast<Position>((i + t) % kKeys);
+        table.Store(key, ValueOf(key), ValueOf(key) + 1, 3, static_cast<int>(key % 60), 1);
+        const Position other = Position{1} << 59 | static_cast<Position>((i * 3 + t) % kKeys);
+        TableEntry entry;
+        if (!table.Read(other, entry)) continue;
+        ++found;
+        if (entry.lower != ValueOf(other) || entry.upper != ValueOf(other) + 1 ||
+            entry.draft != 3 || entry.move != other % 60)
+          ++torn;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(found, 0);
 }
 
 }  // namespace

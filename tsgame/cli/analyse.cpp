@@ -22,7 +22,7 @@ std::unique_ptr<Engine> MakeEngine(const Options& options) {
   if (!Geometry::Supports(dots, dots)) throw std::invalid_argument("--dots: board too large");
   EngineOptions engineOptions;
   engineOptions.width = engineOptions.height = dots;
-  engineOptions.tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  engineOptions.tableBytes = TableBytes(options, 0);  // 0: the engine's own
   return Engine::Create(engineOptions);
 }
 

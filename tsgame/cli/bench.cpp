@@ -28,7 +28,8 @@ constexpr BenchCase kSuite[] = {
 }  // namespace
 
 int Bench(const Options& options) {
-  const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  // 64 MiB whatever the board, so that the signature stays comparable.
+  const size_t tableBytes = TableBytes(options, kDefaultTableBytes);
   // One thread by default: only then is the node count the same from run to run.
   const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
   // The stop and the turn below are timed on the engine's own choice of threads unless given.

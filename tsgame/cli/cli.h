@@ -1,6 +1,7 @@
 // The `tsgame` tool: solve, analyse, review, bench and match over the engine's core.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -28,6 +29,9 @@ class Options {
  private:
   std::map<std::string, std::string> _values;
 };
+
+// --tt-mb in bytes, or `fallback` when not given.
+size_t TableBytes(const Options& options, size_t fallback);
 
 // Lines drawn at random, none of them giving a box its third side: the quiet openings the bench
 // suite and the matches start from. Deterministic for a seed; stops early when no quiet line is

@@ -38,7 +38,7 @@ int Solve(const Options& options) {
   engineOptions.width = engineOptions.height = dots;
   engineOptions.maxDepth = kUnlimitedFromDepth;
   engineOptions.timeLimitSeconds = 0;
-  engineOptions.tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  engineOptions.tableBytes = TableBytes(options, 0);  // 0: the engine's own
   engineOptions.threads = static_cast<int>(options.Number("threads", DefaultThreads(), 1, 64));
   auto engine = Engine::Create(engineOptions);
   std::string error;

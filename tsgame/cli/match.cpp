@@ -115,7 +115,7 @@ int Match(const Options& options) {
   // Games played at once; each engine without a depth limit searches on `searchThreads`.
   const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
   const int searchThreads = static_cast<int>(options.Number("search-threads", 1, 1, 64));
-  const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  const size_t tableBytes = TableBytes(options, 0);  // 0: each engine's own
   // Each game's record goes to DIR/game-<number>.txt (the folder must exist).
   const std::string records = options.Text("records", "");
 

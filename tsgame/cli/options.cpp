@@ -44,6 +44,11 @@ long Options::Number(const std::string& name, long fallback, long low, long high
   return value;
 }
 
+size_t TableBytes(const Options& options, size_t fallback) {
+  if (!options.Has("tt-mb")) return fallback;
+  return static_cast<size_t>(options.Number("tt-mb", 0, 1, 1 << 16)) << 20;
+}
+
 double Options::Real(const std::string& name, double fallback, double low, double high) const {
   auto found = _values.find(name);
   if (found == _values.end()) return fallback;

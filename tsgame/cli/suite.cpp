@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "engine.h"
 #include "position_text.h"
 #include "search.h"
 
@@ -18,7 +19,9 @@ int Suite(const Options& options) {
   const int lines = static_cast<int>(options.Number("lines", 10, 0, geometry.LineCount()));
   const long first = options.Number("seed", 101, 0, 1L << 40);
   const long count = options.Number("count", 20, 1, 100000);
-  const size_t tableBytes = static_cast<size_t>(options.Number("tt-mb", 64, 1, 1 << 16)) << 20;
+  // The table of the level without a depth limit, whose exact searches these are.
+  const size_t tableBytes =
+      TableBytes(options, DefaultTableBytes(dots, dots, kUnlimitedFromDepth));
   const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
 
   std::vector<double> times;

@@ -23,6 +23,12 @@ int32_t LittleEndian(int32_t value) {
 
 }  // namespace
 
+size_t DefaultTableBytes(int width, int height, int maxDepth) {
+  const int lines = width * (height - 1) + height * (width - 1);
+  return maxDepth >= kUnlimitedFromDepth && lines > 40 ? kLargeExactTableBytes
+                                                        : kDefaultTableBytes;
+}
+
 int DefaultThreads() {
   const unsigned hardware = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(hardware, 1u, 4u));
@@ -35,7 +41,11 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options) {
 }
 
 Engine::Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry)
-    : _options(options), _geometry(std::move(geometry)), _searcher(*_geometry, options.tableBytes) {
+    : _options(options),
+      _geometry(std::move(geometry)),
+      _searcher(*_geometry, options.tableBytes > 0 ? options.tableBytes
+                                                   : DefaultTableBytes(options.width, options.height,
+                                                                       options.maxDepth)) {
   _searcher.SetPlainEvaluation(!options.doubleCross);
   if (options.maxDepth >= kUnlimitedFromDepth)
     _searcher.SetThreads(options.threads > 0 ? options.threads : DefaultThreads());

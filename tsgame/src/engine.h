@@ -18,6 +18,10 @@
 namespace TsGame {
 
 inline constexpr size_t kDefaultTableBytes = size_t{64} << 20;
+// The table of the level without a depth limit on boards of more than 40 lines (6x6 dots): its
+// exact searches of the opening outgrow 64 MiB, and with 16 lines drawn on 6x6 dots they take
+// half the nodes in 256 MiB (a larger table saves little more).
+inline constexpr size_t kLargeExactTableBytes = size_t{256} << 20;
 // From this depth on the search has no depth limit: it deepens until the position is solved.
 inline constexpr int kUnlimitedFromDepth = 20;
 
@@ -27,11 +31,15 @@ struct EngineOptions {
   int maxDepth = 20;
   double timeLimitSeconds = 1;  // 0 or less: no time limit
   bool doubleCross = true;      // false: always take every box that can be taken
-  size_t tableBytes = kDefaultTableBytes;
+  size_t tableBytes = 0;  // 0: DefaultTableBytes for the board and the level
   // Threads searching one table at the level without a depth limit; 0: DefaultThreads(). The
   // depth-limited levels search on one thread.
   int threads = 0;
 };
+
+// The table an engine takes unless told otherwise: kLargeExactTableBytes for the level without a
+// depth limit on a board of more than 40 lines, else kDefaultTableBytes.
+size_t DefaultTableBytes(int width, int height, int maxDepth);
 
 // The engine's own choice of threads: up to four, never more than the hardware has.
 int DefaultThreads();

@@ -29,6 +29,13 @@ constexpr int kFirstGuess = 2;
 // lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
 // all where one thread needs 0.90; from 29, 1.20.)
 constexpr int kShareMinOpenPercent = 55;
+// A turn of the level without a depth limit deepens up to this draft, then searches exactly, and
+// plays the choice of this draft when the exact search does not end in time. Deepening on instead
+// spent the turn on drafts of 10 to 16 that are never exact: on 6x6 dots their cost grows as
+// fast as the exact search's, and their entries do not answer it. (Measured, 6x6 dots at 1 s a
+// turn on 4 threads, 12 games against the deepening on: 12 won, 0 lost; every turn exact from 17
+// drawn lines instead of 19. From a draft of 6 or 10: 8 won of 12.)
+constexpr int kExactAfterDraft = 8;
 
 // A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
 int RoundUp(int value, int remaining) {
@@ -37,10 +44,6 @@ int RoundUp(int value, int remaining) {
 int RoundDown(int value, int remaining) {
   return value - ((value - remaining) & 1);
 }
-
-// Without a depth limit, an iteration that would not finish in time (taking this many times the
-// last one) gives its time to the exact search instead (see Choose).
-constexpr int kIterationGrowth = 4;
 
 int NextDraft(int draft, bool capture) {
   return capture || draft == kUnlimited ? draft : draft - 1;
@@ -813,16 +816,19 @@ Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point s
   _deadline = hard;
   const int open = std::popcount(~position & _geometry.AllLines());
   int guess = 0;
-  for (int draft = std::min(2, maxDraft);;) {
+  for (int draft = std::min(2, maxDraft);; draft = std::min(draft + 2, maxDraft)) {
     if (draft > 2 && Clock::now() >= soft) break;
-    const int searched = draft >= open ? kUnlimited : draft;
+    // An exact search before the draft covers every line guesses as a solve does: the limited
+    // drafts' values of such positions are poorer guesses.
+    const bool early = maxDraft == kUnlimited && draft > kExactAfterDraft && draft < open;
+    const int searched = early || draft >= open ? kUnlimited : draft;
     const uint64_t inexactBefore = _inexact;
-    const auto started = Clock::now();
     int line = -1;
-    const int value = Mtd(position, guess, searched, line);
+    const int value = Mtd(position, early ? kFirstGuess : guess, searched, line);
     if (_aborted) {
       // An exact search cut short may still have proven a line worth what the last iteration
-      // judged the position worth: that line is then the sounder choice.
+      // judged the position worth (its first test, guessing the side to move ahead, proves a line
+      // that keeps a lead): that line is then the sounder choice.
       if (searched == kUnlimited && choice.draft > 0 && line >= 0 && value >= choice.value)
         choice.line = line;
       break;
@@ -830,9 +836,6 @@ Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point s
     choice = {line, value, searched, _inexact == inexactBefore};
     guess = value;
     if (choice.exact || draft >= maxDraft) break;
-    const auto now = Clock::now();
-    const bool nextTooLong = (now - started) * kIterationGrowth > hard - now;
-    draft = maxDraft == kUnlimited && nextTooLong ? maxDraft : std::min(draft + 2, maxDraft);
   }
   _deadline = Clock::time_point::max();
   return choice;

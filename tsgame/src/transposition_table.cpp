@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -16,6 +17,24 @@ TranspositionTable::~TranspositionTable() {
 namespace {
 
 constexpr size_t kFirstBuckets = size_t{1} << 14;  // 1 MiB
+// How much the table grows at a time. Twofold rather than fourfold: the exact solve of the empty
+// 5x5 board then ends in 2 GiB instead of 4 (1.8% more nodes, 11% less time: fresh memory is
+// slow to clear, and a larger table misses the processor's address translations more often).
+constexpr size_t kGrowth = 2;
+
+// A thread that finds a bucket being written spins a little, then hands its processor on at every
+// further try: with more threads than free processors, the writer it waits for may be the thread
+// the system has put aside, and spinning on would only delay it.
+constexpr int kSpinsBeforeYield = 64;
+class BucketWait {
+ public:
+  void operator()() {
+    if (++_spins > kSpinsBeforeYield) std::this_thread::yield();
+  }
+
+ private:
+  int _spins = 0;
+};
 
 }  // namespace
 
@@ -47,7 +66,8 @@ bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
   // acquire and written with release, so a read that saw a field of a write sees its number.)
   const Bucket& bucket = _buckets[Index(key)];
   const auto sequence = Sequence(bucket);
-  for (;;) {
+  BucketWait wait;
+  for (;; wait()) {
     const uint16_t before = sequence.load(std::memory_order_acquire);
     if (before & 1) continue;
     bool found = false;
@@ -70,7 +90,7 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
                                      int draft, int move, uint64_t nodes) {
   const auto sequence = Sequence(bucket);
   uint16_t even = sequence.load(std::memory_order_relaxed);
-  for (;;) {
+  for (BucketWait wait;; wait()) {
     if (!(even & 1) && sequence.compare_exchange_weak(even, static_cast<uint16_t>(even + 1),
                                                       std::memory_order_acquire))
       break;
@@ -82,7 +102,8 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
 
 void TranspositionTable::Share() {
   if (_shared) return;
-  while (_bucketCount < _maxBuckets) Grow();
+  // Straight to the full size: one walk over the entries held rather than one per doubling.
+  if (_bucketCount < _maxBuckets) Grow(_maxBuckets);
   // Every page is written now, while one thread holds the table: a search, and the stop that
   // ends it, then never wait on the system clearing a fresh page (thousands of them can come
   // between two looks at the stop).
@@ -113,7 +134,7 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
     if (move == kNoMove) move = slot->move;
   } else {
     if (_bucketCount < _maxBuckets && _filled * 2 > _bucketCount * 4) {
-      Grow();
+      Grow(std::min(_maxBuckets, _bucketCount * kGrowth));
       StoreInBucket(_buckets[Index(key)], key, lower, upper, draft, move, nodes);
       return;
     }
@@ -137,13 +158,12 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
 }
 
 
-void TranspositionTable::Grow() {
-  // The table starts small and grows fourfold when half full, so a small board never pays
-  // for clearing memory it does not need. It grows in place: the mapping is extended (its
+void TranspositionTable::Grow(size_t newCount) {
+  // The table starts small and doubles when half full, so a small board never pays for
+  // clearing memory it does not need. It grows in place: the mapping is extended (its
   // pages are moved, not copied, and the new ones come zeroed), so the memory in use never
   // exceeds the largest table.
   const size_t oldCount = _bucketCount;
-  const size_t newCount = std::min(_maxBuckets, oldCount * 4);
   void* memory =
       mremap(_buckets, oldCount * sizeof(Bucket), newCount * sizeof(Bucket), MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) {

@@ -76,7 +76,8 @@ class TranspositionTable {
     return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 1) >> (_shift - 1));
   }
   bool Allocate(size_t buckets);
-  void Grow();
+  // To `count` buckets, a power of two above the count now (no further where memory is short).
+  void Grow(size_t count);
   bool ReadShared(Position key, TableEntry& entry) const;
   void StoreShared(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
                    uint64_t nodes);
