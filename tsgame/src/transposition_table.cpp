@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kFirstBuckets = size_t{1} << 14;  // 1 MiB
 // How much the table grows at a time. Twofold rather than fourfold: the exact solve of the empty
-// 5x5 board then ends in 2 GiB instead of 4 (1.8% more nodes, 11% less time: fresh memory is
+// 5x5 board then ends in 2 GiB instead of 4 (1.8% more nodes, 5-11% less time: fresh memory is
 // slow to clear, and a larger table misses the processor's address translations more often).
 constexpr size_t kGrowth = 2;
 
