@@ -213,6 +213,23 @@ TEST(Search, StopReturnsAQuickChoice) {
   EXPECT_FALSE(choice.exact);
 }
 
+// Several threads: the table is readied for them at the first search, and a stop that came before
+// it is answered there (nothing solved, a quick line to play); cleared, the next search gives one thread's value.
+TEST(Search, AStopBeforeTheFirstThreadedSearchIsAnswered) {
+  const Geometry geometry(4, 4);
+  Searcher searcher(geometry, size_t{8} << 20);
+  searcher.SetThreads(4);
+  searcher.Stop();
+  EXPECT_EQ(searcher.Solve(0), std::nullopt);
+  const auto now = Clock::now();
+  const Choice choice = searcher.Choose(0, kUnlimited, now, now + std::chrono::hours(1));
+  EXPECT_GE(choice.line, 0);
+  EXPECT_FALSE(choice.exact);
+  searcher.ClearStop();
+  Searcher alone(geometry, size_t{8} << 20);
+  EXPECT_EQ(searcher.Solve(0), alone.Solve(0));
+}
+
 // A stop ends every thread of a search far from done: the solve gives up and returns. (Whether the
 // stop lands before or during the search, the answer is the same.)
 TEST(Search, StopEndsEveryThread) {

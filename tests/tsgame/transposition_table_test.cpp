@@ -75,6 +75,24 @@ TEST_F(TranspositionTableTest, SharingKeepsEveryEntryHeld) {
   }
 }
 
+// A stop ends the writing of the pages: the table stays one thread's, keeps what it held, and a
+// later share completes it.
+TEST_F(TranspositionTableTest, AStoppedShareLeavesTheTableWholeAndOneThreads) {
+  TranspositionTable table(size_t{16} << 20);
+  for (int i = 0; i < 5'000; ++i) StoreNext(table);
+  const std::vector<Position> held = Held(table);
+  const std::atomic<bool> stop{true};
+  EXPECT_FALSE(table.Share(&stop));
+  for (Position k : held) ASSERT_NE(table.Find(k), nullptr) << "lost by a stopped share: " << k;
+  EXPECT_TRUE(table.Share());
+  EXPECT_TRUE(table.Share(&stop)) << "a shared table is ready whatever the stop says";
+  for (Position k : held) {
+    TableEntry entry;
+    ASSERT_TRUE(table.Read(k, entry)) << "lost when shared: " << k;
+    EXPECT_EQ(entry.lower, ValueOf(k));
+  }
+}
+
 TEST_F(TranspositionTableTest, GrowsUpToTheSizeGivenAndNoFurther) {
   constexpr size_t kBytes = size_t{16} << 20;
   TranspositionTable table(kBytes);

@@ -43,6 +43,7 @@ int Bench(const Options& options) {
     const Position position = QuietPosition(geometry, c.lines, c.seed);
     Searcher searcher(geometry, tableBytes);
     searcher.SetThreads(threads);
+    searcher.PrepareThreads();
     const auto start = std::chrono::steady_clock::now();
     const int value = *searcher.Solve(position);
     const double seconds =

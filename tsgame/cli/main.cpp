@@ -45,6 +45,7 @@ int Solve(const Options& options) {
   const auto position = ParsePosition(engine->Board(), options.Text("lines", ""), &error);
   if (!position) throw std::invalid_argument("--lines: " + error);
   engine->SetLines(*position);
+  engine->Search().PrepareThreads();  // the time printed is the search's alone
 
   const auto start = std::chrono::steady_clock::now();
   const auto value = engine->Search().Solve(*position);

@@ -31,6 +31,7 @@ int Suite(const Options& options) {
     const Position position = QuietPosition(geometry, lines, static_cast<uint64_t>(seed));
     Searcher searcher(geometry, tableBytes);
     searcher.SetThreads(threads);
+    searcher.PrepareThreads();
     const auto start = std::chrono::steady_clock::now();
     const int value = *searcher.Solve(position);
     const double ms =

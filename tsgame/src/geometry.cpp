@@ -37,6 +37,7 @@ Geometry::Geometry(int width, int height)
   for (int y = 0; y + 1 < height; ++y) {
     for (int x = 0; x + 1 < width; ++x) {
       const int box = y * (width - 1) + x;
+      if (x + 2 < width) _boxesWithRightNeighbour |= uint64_t{1} << box;
       const int sides[4] = {LineIndex(x + 1, y, Horizontal), LineIndex(x + 1, y + 1, Horizontal),
                             LineIndex(x, y + 1, Vertical), LineIndex(x + 1, y + 1, Vertical)};
       for (int line : sides) {

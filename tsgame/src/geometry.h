@@ -38,6 +38,9 @@ class Geometry {
   int BoxCount() const { return _boxCount; }
   Position AllLines() const { return _allLines; }
   uint64_t AllBoxes() const { return _allBoxes; }  // bit b: box b
+  // Boxes are numbered row by row, Width() - 1 to a row: box b + 1 is right of box b unless b
+  // ends its row, and box b + Width() - 1 is below it. The boxes that do not end their row:
+  uint64_t BoxesWithRightNeighbour() const { return _boxesWithRightNeighbour; }
 
   // -1 when the name is not a line of this board.
   int LineIndex(int s, int t, int direction) const;
@@ -112,6 +115,7 @@ class Geometry {
   int _width, _height, _lineCount, _boxCount;
   Position _allLines;
   uint64_t _allBoxes;
+  uint64_t _boxesWithRightNeighbour = 0;
   std::array<LineName, 64> _names{};
   std::array<Position, 64> _boxLines{};
   std::array<std::array<int8_t, 2>, 64> _lineBoxes{};

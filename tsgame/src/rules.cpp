@@ -129,35 +129,56 @@ Walk WalkRun(const Geometry& geometry, uint64_t two, Position position, int box,
   }
 }
 
+// The neighbours of boxes across undrawn lines, for a whole set of boxes at once.
+class Openings {
+ public:
+  Openings(const Geometry& geometry, Position position) : _stride(geometry.Width() - 1) {
+    uint64_t left, right;
+    geometry.VerticalSides(position, left, right);
+    const uint64_t bottom = position >> _stride;  // box b's bottom is line b + (width - 1)
+    _toRight = geometry.BoxesWithRightNeighbour() & ~right;
+    _below = (geometry.AllBoxes() >> _stride) & ~bottom;
+  }
+  // The boxes joined to some box of `boxes` by an undrawn line.
+  uint64_t Neighbours(uint64_t boxes) const {
+    const uint64_t rightward = (boxes & _toRight) << 1, leftward = (boxes >> 1) & _toRight;
+    const uint64_t downward = (boxes & _below) << _stride, upward = (boxes >> _stride) & _below;
+    return rightward | leftward | downward | upward;
+  }
+
+ private:
+  int _stride;
+  uint64_t _toRight;  // boxes whose right side is undrawn and joins a box
+  uint64_t _below;    // boxes whose bottom is undrawn and joins a box
+};
+
 // The boxes with two sides (`two`) fall into runs joined by their undrawn lines: paths, whose
 // two ends are boxes without two sides or the border, and loops. Calls `f` with each run.
 struct Run {
   uint64_t boxes;
   Position lines;  // the undrawn lines of its boxes
-  int ends[2];     // a path's end boxes (kNoBox: the border)
   bool loop;
+  bool closed;  // a path whose two ends meet at one box
 };
 template <typename F>
 void ForEachRun(const Geometry& geometry, uint64_t two, Position position, F&& f) {
+  const Openings openings(geometry, position);
   for (uint64_t pending = two; pending;) {
-    const int start = std::countr_zero(pending);
-    const Position open = geometry.BoxLines(start) & ~position;
-    // Both ways from the start box; a loop comes back to it the first way.
-    Run run{uint64_t{1} << start, open, {kNoBox, kNoBox}, false};
-    const Walk first = WalkRun(geometry, two, position, start, std::countr_zero(open), start);
-    run.boxes |= first.boxes;
-    run.lines |= first.lines;
-    run.loop = first.loop;
-    if (!first.loop) {
-      const Walk second =
-          WalkRun(geometry, two, position, start, std::countr_zero(open & (open - 1)), start);
-      run.boxes |= second.boxes;
-      run.lines |= second.lines;
-      run.ends[0] = first.end;
-      run.ends[1] = second.end;
+    // From its first box, the run grows by its neighbours with two sides until it has them all.
+    uint64_t boxes = pending & -pending;
+    uint64_t around = openings.Neighbours(boxes);
+    while ((around & two & ~boxes) != 0) {
+      boxes |= around & two;
+      around = openings.Neighbours(boxes);
     }
-    pending &= ~run.boxes;
-    f(run);
+    pending &= ~boxes;
+    const Position lines = geometry.LinesOfBoxes(boxes) & ~position;
+    // A loop has as many undrawn lines as boxes; a path one more, one out of each end.
+    const bool loop = std::popcount(lines) == std::popcount(boxes);
+    const uint64_t ends = around & ~two;  // the boxes those two lines lead to
+    const bool closed = !loop && std::popcount(ends) == 1 &&
+                        std::popcount(lines & geometry.BoxLines(std::countr_zero(ends))) == 2;
+    f(Run{boxes, lines, loop, closed});
   }
 }
 
@@ -179,29 +200,17 @@ struct Handout {
 // complete (it gets that line, perhaps the line given, and had at most one).
 class Runs {
  public:
-  // `mapped`: also note each box's run, which Of needs.
-  Runs(const Geometry& geometry, const Sides& sides, Position position, bool mapped = true)
-      : _sides(sides) {
+  Runs(const Geometry& geometry, const Sides& sides, Position position) : _sides(sides) {
     ForEachRun(geometry, sides.two, position, [&](const Run& run) {
       const int id = _count++;
       _loop[id] = run.loop;
-      _closed[id] = !run.loop && run.ends[0] != kNoBox && run.ends[0] == run.ends[1];
+      _closed[id] = run.closed;
       _length[id] = std::popcount(run.boxes);
       _lines[id] = run.lines;
-      _boxes[id] = run.boxes;
-      if (!mapped) return;
       for (uint64_t boxes = run.boxes; boxes; boxes &= boxes - 1)
         _run[std::countr_zero(boxes)] = static_cast<int8_t>(id);
     });
   }
-
-  int Count() const { return _count; }
-  bool Loop(int id) const { return _loop[id]; }
-  // A path whose two ends meet at one box.
-  bool Closed(int id) const { return _closed[id]; }
-  int Length(int id) const { return _length[id]; }
-  uint64_t Boxes(int id) const { return _boxes[id]; }
-  Position Lines(int id) const { return _lines[id]; }
 
   // What drawing `line` hands over; the position must have no box to take.
   Handout Of(const Geometry& geometry, int line) const {
@@ -235,7 +244,6 @@ class Runs {
   std::array<int, 64> _length;
   std::array<bool, 64> _loop, _closed;
   std::array<Position, 64> _lines;
-  std::array<uint64_t, 64> _boxes;
 };
 
 // Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
@@ -340,34 +348,32 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   };
   if (sides.three == 0) {
     // One line per run: see Runs::Of for why the lines of a run are worth the same.
-    const Runs runs(geometry, sides, position, false);
-    for (int id = 0; id < runs.Count(); ++id) {
-      const Position lines = runs.Lines(id) & candidates;
-      candidates &= ~runs.Lines(id);
-      if (!lines) continue;
-      const int length = runs.Length(id);
-      const Position handed = runs.Lines(id);
-      if (runs.Loop(id)) {
+    ForEachRun(geometry, sides.two, position, [&](const Run& run) {
+      const Position lines = run.lines & candidates;
+      candidates &= ~run.lines;
+      if (!lines) return;
+      const int length = std::popcount(run.boxes);
+      const Position handed = run.lines;
+      if (run.loop) {
         addFirst(lines, 64, -(length - 4), handed);
-      } else if (runs.Closed(id)) {
+      } else if (run.closed) {
         for (Position rest = lines; rest; rest &= rest - 1) {
           const Position line = rest & -rest;
           const bool middle = length == 2 &&
-                              (line & geometry.BoxLines(std::countr_zero(runs.Boxes(id)))) &&
-                              (line & geometry.BoxLines(63 - std::countl_zero(runs.Boxes(id))));
+                              (line & geometry.BoxLines(std::countr_zero(run.boxes))) &&
+                              (line & geometry.BoxLines(63 - std::countl_zero(run.boxes)));
           add(line, length, length == 1 || middle ? kNoBound : -(length - 2), handed);
         }
       } else if (length == 1) {
         addFirst(lines, 1, kNoBound, handed);
       } else if (length == 2) {
-        const uint64_t boxes = runs.Boxes(id);
-        const Position middle = lines & geometry.BoxLines(std::countr_zero(boxes)) &
-                                geometry.BoxLines(63 - std::countl_zero(boxes));
+        const Position middle = lines & geometry.BoxLines(std::countr_zero(run.boxes)) &
+                                geometry.BoxLines(63 - std::countl_zero(run.boxes));
         if (middle) add(middle, 2, kNoBound, handed);
       } else {
         addFirst(lines, length, -(length - 2), handed);
       }
-    }
+    });
   }
   // Anything else (nothing known of what it hands over) goes first, centre first.
   for (; candidates; candidates &= candidates - 1) add(candidates & -candidates, 0, kNoBound, 0);

@@ -297,7 +297,6 @@ void Searcher::SetPlainEvaluation(bool plain) {
 
 void Searcher::SetThreads(int threads) {
   _threads = std::max(1, threads);
-  if (_threads > 1) _table.Share();
   if (_threads > 1 && !_searchingNow) _searchingNow = std::make_unique<SearchingNow>();
   while (static_cast<int>(_workers.size()) < _threads)
     _workers.push_back(std::make_unique<SearchThread>(*this));
@@ -329,8 +328,13 @@ void OnThreads(int helpers, F&& work) {
 
 }  // namespace
 
+void Searcher::PrepareThreads() {
+  if (_threads > 1) _table.Share();
+}
+
 std::optional<int> Searcher::Solve(Position position) {
   if (_threads == 1) return _workers[0]->Solve(position);
+  if (!_table.Share(&_stop)) return std::nullopt;
   // Every thread solves the whole position; the first to finish ends the others.
   std::vector<std::optional<int>> results(_threads);
   _done.store(false, std::memory_order_relaxed);
@@ -349,7 +353,8 @@ std::optional<int> Searcher::Solve(Position position) {
 
 Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
                         Clock::time_point hard) {
-  if (_threads == 1 || maxDraft != kUnlimited || _stop.load(std::memory_order_relaxed))
+  if (_threads == 1 || maxDraft != kUnlimited || _stop.load(std::memory_order_relaxed) ||
+      !_table.Share(&_stop))
     return _workers[0]->Choose(position, maxDraft, soft, hard);
   // Every thread deepens on its own over the one table; the first exact choice ends the others,
   // else the deepest finished iteration answers (the calling thread's among equals).

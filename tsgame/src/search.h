@@ -64,8 +64,12 @@ class Searcher {
   void SetPlainEvaluation(bool plain);
 
   // Threads searching the one table when the draft is unlimited (at least 1). With one the search
-  // is deterministic; a depth-limited search always uses one.
+  // is deterministic; a depth-limited search always uses one. The table is made ready for them
+  // (TranspositionTable::Share) at the first search on several threads, which a stop also ends
+  // while it waits for that, or beforehand by PrepareThreads.
   void SetThreads(int threads);
+  // Readies the table for the threads now, so that the first search's time is the search's own.
+  void PrepareThreads();
   int Threads() const { return _threads; }
 
   void Stop() { _stop.store(true, std::memory_order_relaxed); }

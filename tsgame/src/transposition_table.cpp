@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kFirstBuckets = size_t{1} << 14;  // 1 MiB
 // How much the table grows at a time. Twofold rather than fourfold: the exact solve of the empty
-// 5x5 board then ends in 2 GiB instead of 4 (1.8% more nodes, 11% less time: fresh memory is
+// 5x5 board then ends in 2 GiB instead of 4 (1.8% more nodes, 5-11% less time: fresh memory is
 // slow to clear, and a larger table misses the processor's address translations more often).
 constexpr size_t kGrowth = 2;
 
@@ -100,16 +100,22 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
   sequence.store(static_cast<uint16_t>(even + 2), std::memory_order_release);
 }
 
-void TranspositionTable::Share() {
-  if (_shared) return;
+bool TranspositionTable::Share(const std::atomic<bool>* stop) {
+  if (_shared) return true;
   // Straight to the full size: one walk over the entries held rather than one per doubling.
   if (_bucketCount < _maxBuckets) Grow(_maxBuckets);
   // Every page is written now, while one thread holds the table: a search, and the stop that
   // ends it, then never wait on the system clearing a fresh page (thousands of them can come
-  // between two looks at the stop).
+  // between two looks at the stop). The stop is read here too, every 2 MiB.
+  constexpr size_t kPage = 4096;
+  constexpr size_t kPagesPerLook = 512;
   auto* bytes = reinterpret_cast<volatile unsigned char*>(_buckets);
-  for (size_t i = 0; i < Bytes(); i += 4096) bytes[i] = bytes[i];
+  for (size_t page = 0; _written < Bytes(); _written += kPage, ++page) {
+    if (page % kPagesPerLook == 0 && stop && stop->load(std::memory_order_relaxed)) return false;
+    bytes[_written] = bytes[_written];
+  }
   _shared = true;
+  return true;
 }
 
 void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, int upper,

@@ -62,8 +62,10 @@ class TranspositionTable {
     if (_shared) return StoreShared(bucket, key, lower, upper, draft, move, nodes);
     StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
   }
-  // From now on several threads may use the table at once. The table takes its full size first.
-  void Share();
+  // From now on several threads may use the table at once. The table takes its full size first,
+  // and every page of it is written. A `stop` set meanwhile ends that early: Share returns false,
+  // the table is still one thread's, and a later Share goes on where it stopped.
+  bool Share(const std::atomic<bool>* stop = nullptr);
 
  private:
   struct alignas(64) Bucket {
@@ -100,7 +102,8 @@ class TranspositionTable {
   size_t _bucketCount = 0;
   int _shift = 64;
   size_t _maxBuckets = 1;
-  size_t _filled = 0;  // entries in use
+  size_t _filled = 0;   // entries in use
+  size_t _written = 0;  // bytes from the start whose pages Share has written
 };
 
 }  // namespace TsGame
