@@ -327,7 +327,7 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   constexpr int kLoopClass = 63;  // more boxes than any board has
   uint64_t classes = 0;
   std::array<Position, 64> ranks;
-  std::array<int16_t, 64> bounds;  // per line
+  std::array<int16_t, 64> bounds;  // per rank
   std::array<Position, 64> handedBy;
   Position candidates = moves.pending;
   moves.pending = 0;
@@ -336,9 +336,8 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
     const int group = std::min(boxes, kLoopClass);
     if (!(classes >> group & 1)) classes |= uint64_t{1} << group, ranks[group] = 0;
     ranks[group] |= Position{1} << rank;
-    const int line = geometry.LineAtRank(rank);
-    bounds[line] = static_cast<int16_t>(bound);
-    handedBy[line] = handed;
+    bounds[rank] = static_cast<int16_t>(bound);
+    handedBy[rank] = handed;
   };
   auto add = [&](Position line, int boxes, int bound, Position handed) {
     insert(geometry.RankOf(std::countr_zero(line)), boxes, bound, handed);
@@ -380,10 +379,10 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
   int i = from;
   for (; classes; classes &= classes - 1)
     for (Position rest = ranks[std::countr_zero(classes)]; rest; rest &= rest - 1) {
-      const int line = geometry.LineAtRank(std::countr_zero(rest));
-      moves.lines[i] = static_cast<int8_t>(line);
-      moves.bounds[i] = bounds[line];
-      moves.handed[i] = handedBy[line];
+      const int rank = std::countr_zero(rest);
+      moves.lines[i] = static_cast<int8_t>(geometry.LineAtRank(rank));
+      moves.bounds[i] = bounds[rank];
+      moves.handed[i] = handedBy[rank];
       ++i;
     }
   moves.size = i;
