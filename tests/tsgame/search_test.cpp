@@ -147,7 +147,7 @@ TEST(EngineOptions, DefaultTableIsLargerOnlyForTheLevelWithoutDepthLimitOnLargeB
                         Case{5, 5, kUnlimitedFromDepth, kDefaultTableBytes},
                         Case{5, 6, kUnlimitedFromDepth, kLargeExactTableBytes},
                         Case{4, 4, kUnlimitedFromDepth, kDefaultTableBytes}})
-    EXPECT_EQ(DefaultTableBytes(c.width, c.height, c.maxDepth), c.bytes)
+    EXPECT_EQ(DefaultTableBytes(Geometry(c.width, c.height), c.maxDepth), c.bytes)
         << c.width << "x" << c.height << " depth " << c.maxDepth;
 }
 

@@ -20,8 +20,7 @@ int Suite(const Options& options) {
   const long first = options.Number("seed", 101, 0, 1L << 40);
   const long count = options.Number("count", 20, 1, 100000);
   // The table of the level without a depth limit, whose exact searches these are.
-  const size_t tableBytes =
-      TableBytes(options, DefaultTableBytes(dots, dots, kUnlimitedFromDepth));
+  const size_t tableBytes = TableBytes(options, DefaultTableBytes(geometry, kUnlimitedFromDepth));
   const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
 
   std::vector<double> times;

@@ -23,10 +23,9 @@ int32_t LittleEndian(int32_t value) {
 
 }  // namespace
 
-size_t DefaultTableBytes(int width, int height, int maxDepth) {
-  const int lines = width * (height - 1) + height * (width - 1);
-  return maxDepth >= kUnlimitedFromDepth && lines > 40 ? kLargeExactTableBytes
-                                                        : kDefaultTableBytes;
+size_t DefaultTableBytes(const Geometry& geometry, int maxDepth) {
+  return maxDepth >= kUnlimitedFromDepth && geometry.LineCount() > 40 ? kLargeExactTableBytes
+                                                                      : kDefaultTableBytes;
 }
 
 int DefaultThreads() {
@@ -43,9 +42,9 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options) {
 Engine::Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry)
     : _options(options),
       _geometry(std::move(geometry)),
-      _searcher(*_geometry, options.tableBytes > 0 ? options.tableBytes
-                                                   : DefaultTableBytes(options.width, options.height,
-                                                                       options.maxDepth)) {
+      _searcher(*_geometry, options.tableBytes > 0
+                                ? options.tableBytes
+                                : DefaultTableBytes(*_geometry, options.maxDepth)) {
   _searcher.SetPlainEvaluation(!options.doubleCross);
   if (options.maxDepth >= kUnlimitedFromDepth)
     _searcher.SetThreads(options.threads > 0 ? options.threads : DefaultThreads());

@@ -39,7 +39,7 @@ struct EngineOptions {
 
 // The table an engine takes unless told otherwise: kLargeExactTableBytes for the level without a
 // depth limit on a board of more than 40 lines, else kDefaultTableBytes.
-size_t DefaultTableBytes(int width, int height, int maxDepth);
+size_t DefaultTableBytes(const Geometry& geometry, int maxDepth);
 
 // The engine's own choice of threads: up to four, never more than the hardware has.
 int DefaultThreads();
