@@ -29,10 +29,9 @@ constexpr int kFirstGuess = 2;
 // lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
 // all where one thread needs 0.90; from 29, 1.20.)
 constexpr int kShareMinOpenPercent = 55;
-// Nor deeper than this many lines below the position the threads solve: below, each thread's
-// subtrees are large enough on their own, and sharing them costs more in the registry's and the
-// table's cache lines than it saves. (Measured on 5x5 dots with 8 lines drawn, 4 threads: 7% less
-// time than sharing down to 55% open, with the same nodes; on 6x6 dots with 18 lines drawn the
+// Nor more than this many lines below the position the threads solve: deeper, the registry's
+// upkeep costs more than the sharing saves. (Measured on 5x5 dots with 8 lines drawn, 4 threads:
+// 7% less time than sharing down to 55% open, 1% more nodes; on 6x6 dots with 18 lines drawn, the
 // same time.)
 constexpr int kShareMaxDepth = 6;
 // A turn of the level without a depth limit deepens up to this draft, then searches exactly, and
@@ -293,14 +292,14 @@ class SearchThread {
   // down, each with the window and draft it is searched at here. Once another thread has settled
   // one of them in the table, this thread's search below it serves nothing: it goes back up to
   // it (_unwindTo, its index), where the table answers.
-  struct Shared {
+  struct OnPath {
     Position key;
     int alpha, beta, draft;
   };
-  std::array<Shared, 64> _path;
+  std::array<OnPath, 64> _path;
   int _pathSize = 0;
   int _unwindTo = -1;
-  bool SettledElsewhere(const Shared& shared) const;
+  bool SettledElsewhere(const OnPath& onPath) const;
   int _rootOpen = 0;  // lines open at the position the threads solve
 };
 
@@ -424,10 +423,11 @@ void SearchThread::Poll() {
   }
 }
 
-bool SearchThread::SettledElsewhere(const Shared& shared) const {
+// The table's entry of `onPath` settles it at its window, as ProbeTable would find.
+bool SearchThread::SettledElsewhere(const OnPath& onPath) const {
   TableEntry entry;
-  return _table.Read(shared.key, entry) && entry.draft >= shared.draft &&
-         (entry.lower >= shared.beta || entry.upper <= shared.alpha || entry.lower == entry.upper);
+  return _table.Read(onPath.key, entry) && entry.draft >= onPath.draft &&
+         (entry.lower >= onPath.beta || entry.upper <= onPath.alpha || entry.lower == entry.upper);
 }
 
 int SearchThread::TableMove(Position position, const TableEntry& entry, int symmetry) const {
@@ -797,9 +797,9 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   SharedBounds* const shared = _sharing && draft == kUnlimited ? &_owner._rootBounds : nullptr;
   // A test expected to fail high (the first, from a guess of the side to move ahead, or one just
   // below a test that failed low) needs one line of the root reaching beta: threads that each took
-  // another line there mostly search lines one thread never does, so there every thread searches
+  // another line there mostly searched lines one thread never does, so there every thread searches
   // the root's lines in order, sharing out the work below them. (Measured on 5x5 dots with 8 lines
-  // drawn, 4 threads: 7% fewer nodes; the same on 6x6 dots with 18 lines drawn.)
+  // drawn, 4 threads: 5-10% fewer nodes and time; the same on 6x6 dots with 18 lines drawn.)
   bool expectHigh = true;
   while (lower < upper) {
     if (shared) {
