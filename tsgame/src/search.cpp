@@ -100,17 +100,22 @@ class MovePicker {
 
   // The next line to try, or null when none is left.
   Child* Next() {
-    _startsGiveaways = false;
-    if (_next == _quietEnd && !_givingListed) {
-      _givingListed = _startsGiveaways = true;
-      if (_moves.pending != 0)
-        OrderGiveaways(_geometry, _sides, _position, _moves, _moves.quietEnd);
-      for (int i = _moves.quietEnd; i < _moves.size; ++i)
-        if (i != _tableIndex)
-          _children[_count++] = {_moves.lines[i], true, _moves.bounds[i], _moves.handed[i], 0, 0,
-                                 0, nullptr, 0, kNoBound, false, false};
+    _startsGiveaways = _next == _quietEnd && !_givingStarted;
+    if (_startsGiveaways) {
+      _givingStarted = true;
+      ListGiveaways();
     }
     return _next < _count ? &_children[_next++] : nullptr;
+  }
+  // Lists the lines that give boxes away now, before Next() reaches them.
+  void ListGiveaways() {
+    if (_givingListed) return;
+    _givingListed = true;
+    if (_moves.pending != 0) OrderGiveaways(_geometry, _sides, _position, _moves, _moves.quietEnd);
+    for (int i = _moves.quietEnd; i < _moves.size; ++i)
+      if (i != _tableIndex)
+        _children[_count++] = {_moves.lines[i], true, _moves.bounds[i], _moves.handed[i], 0, 0,
+                               0, nullptr, 0, kNoBound, false, false};
   }
   // Next() has just handed out the first line that gives boxes away.
   bool StartsGiveaways() const { return _startsGiveaways; }
@@ -141,6 +146,7 @@ class MovePicker {
   int _quietEnd = 0;
   int _tableIndex = -1;  // the table's line among `_moves`, when listed there
   bool _givingListed = false;
+  bool _givingStarted = false;
   bool _startsGiveaways = false;
 };
 
@@ -239,6 +245,8 @@ class SearchThread {
                                     const Geometry::Images& images, int beta, int draft);
   void BoundByTakes(const Frame& frame, std::span<Child> giving, int alpha, int beta, int draft,
                     const Geometry::Images& images, Geometry::Images* runImages);
+  // A line of `giving` whose value the look-ups after the takes told, reaching beta (null: none).
+  const Child* KnownCutoff(std::span<Child> giving, int beta);
   int SearchChild(const Frame& frame, const Child& child, int alpha, int beta, int draft,
                   const Geometry::Images& images);
   // Whether `child` needs no search at alpha; if so `best` takes what is known of it.
@@ -482,14 +490,28 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   int best = -remaining - 1;
   int bestLine = -1;
   int a = alpha;
+  // The lines that give boxes away are looked up after the takes when the search reaches them,
+  // or sooner, once a line has been searched and failed: the refutation is then often a line
+  // handing over boxes that cannot be declined, whose position after the takes the table
+  // already values, and it needs no search.
+  bool lookUpTakes = lookAhead && frame.sides.three == 0;
+  bool failed = false;
   // With several threads, a line another thread is searching now waits for a second pass.
   SearchingNow* const sharing = Sharing(frame.position);
   PutOff putOff(sharing, frame.position);
   const int pathIndex = sharing ? _pathSize++ : -1;
   if (sharing) _path[pathIndex] = {frame.key, alpha, beta, draft};
   while (Child* child = putOff.Next(picker)) {
-    if (picker.StartsGiveaways() && lookAhead && frame.sides.three == 0)
+    if (lookUpTakes && (failed || picker.StartsGiveaways())) {
+      lookUpTakes = false;
+      picker.ListGiveaways();
       BoundByTakes(frame, picker.Giveaways(), a, beta, draft, images, runImages);
+      if (const Child* cut = KnownCutoff(picker.Giveaways(), beta)) {
+        best = cut->cap;
+        bestLine = cut->line;
+        break;
+      }
+    }
     if (Settled(*child, a, remaining, best, bestLine)) continue;
     if (putOff.Defers(*child)) continue;
     int value;
@@ -504,6 +526,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
       if (value > a) a = value;
       if (a >= beta) break;
     }
+    failed = true;
   }
   if (sharing) --_pathSize;
   if (_aborted) {
@@ -653,6 +676,15 @@ void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int
       child.known = true;
     }
   }
+}
+
+const Child* SearchThread::KnownCutoff(std::span<Child> giving, int beta) {
+  for (const Child& child : giving)
+    if (child.known && child.cap >= beta) {
+      if (child.capInexact) ++_inexact;
+      return &child;
+    }
+  return nullptr;
 }
 
 bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& best, int& bestLine) {
