@@ -183,8 +183,8 @@ int Geometry::LineIndex(int s, int t, int direction) const {
 
 Position Geometry::LinesOfBoxes(uint64_t boxes) const {
   Position lines = 0;
-  for (int byte = 0; byte < _boxBytes; ++byte)
-    lines |= _boxByteLines[byte][(boxes >> (8 * byte)) & 0xff];
+  boxes &= _allBoxes;
+  for (int byte = 0; boxes != 0; ++byte, boxes >>= 8) lines |= _boxByteLines[byte][boxes & 0xff];
   return lines;
 }
 
@@ -219,10 +219,14 @@ Position Geometry::Canonical(Position position, int* symmetry) const {
 
 Position Geometry::CanonicalOf(const Images& images, int* symmetry) const {
   Position best = images.image[0];
+  if (!symmetry) {
+    for (int g = 1; g < kImages; ++g) best = std::min(best, images.image[g]);
+    return best;
+  }
   int bestSymmetry = 0;
   for (int g = 1; g < kImages; ++g)
     if (images.image[g] < best) best = images.image[g], bestSymmetry = g;
-  if (symmetry) *symmetry = bestSymmetry;
+  *symmetry = bestSymmetry;
   return best;
 }
 
@@ -243,13 +247,9 @@ Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int
     normal |= Position{1} << line;
     for (int g = 0; g < kImages; ++g) image[g] |= _lineImages[line][g];
   }
-  Position best = image[0];
-  int bestSymmetry = 0;
-  for (int g = 1; g < kImages; ++g)
-    if (image[g] < best) best = image[g], bestSymmetry = g;
-  if (symmetry) *symmetry = bestSymmetry;
-  if (after) *after = {normal | (lines & ~_groupedLines), image};
-  return best;
+  const Images result{normal | (lines & ~_groupedLines), image};
+  if (after) *after = result;
+  return CanonicalOf(result, symmetry);
 }
 
 int Geometry::Equivalent(Position position, int line) const {
