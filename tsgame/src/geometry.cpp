@@ -286,9 +286,8 @@ int Geometry::FirstRank(Position lines) const {
 
 Position Geometry::Normalise(Position position) const {
   if (!_onlyPairs) return NormaliseGroups(position);
-  for (int i = 0; i < _pairCount; ++i) {
+  for (const auto& [first, both] : _pairBits) {
     // Only the second drawn: draw the first instead.
-    const auto [first, both] = _pairBits[i];
     position ^= (position & both) == (both ^ first) ? both : 0;
   }
   return position;
@@ -338,10 +337,7 @@ Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry)
 Position Geometry::WithoutRedundant(Position open) const {
   if (!_onlyPairs) return WithoutRedundantInGroups(open);
   // Both open: the second is redundant.
-  for (int i = 0; i < _pairCount; ++i) {
-    const auto [first, both] = _pairBits[i];
-    open ^= (open & both) == both ? both ^ first : 0;
-  }
+  for (const auto& [first, both] : _pairBits) open ^= (open & both) == both ? both ^ first : 0;
   return open;
 }
 
