@@ -445,7 +445,6 @@ int SearchThread::TableMove(Position position, const TableEntry& entry, int symm
 }
 
 int SearchThread::Search(Position position, int alpha, int beta, int draft, const Known& known) {
-  const int alphaAsked = alpha, betaAsked = beta;
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
@@ -543,7 +542,8 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
     // Another thread settled this position meanwhile: the table answers it now.
     _aborted = false;
     _unwindTo = -1;
-    return Search(position, alphaAsked, betaAsked, draft, known);
+    return gained + Search(frame.position, alpha, beta, draft,
+                           {frame.key, frame.symmetry, &frame.sides, nullptr});
   }
 
   StoreResult(frame, alpha, beta, draft, best, bestLine, _inexact == inexactBefore,
