@@ -29,6 +29,11 @@ constexpr int kFirstGuess = 2;
 // lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
 // all where one thread needs 0.90; from 29, 1.20.)
 constexpr int kShareMinOpenPercent = 55;
+// Nor more than this many lines below the position the threads solve: deeper, the registry's
+// upkeep costs more than the sharing saves. (Measured on 5x5 dots with 8 lines drawn, 4 threads:
+// 7% less time than sharing down to 55% open, 1% more nodes; on 6x6 dots with 18 lines drawn, the
+// same time.)
+constexpr int kShareMaxDepth = 6;
 // A turn of the level without a depth limit deepens up to this draft, then searches exactly, and
 // plays the choice of this draft when the exact search does not end in time. Deepening on instead
 // spent the turn on drafts of 10 to 16 that are never exact: on 6x6 dots their cost grows as
@@ -260,7 +265,8 @@ class SearchThread {
   // receiver has taken them all; false when that is not known to tell it.
   bool Handover(const Frame& frame, const Child& child, int alpha, int beta, int draft,
                 int& value);
-  int Root(Position position, int alpha, int beta, int draft, int& bestLine);
+  // `shares`: the threads share out the root's lines (else each searches them all in order).
+  int Root(Position position, int alpha, int beta, int draft, int& bestLine, bool shares);
   // The value at `draft` by zero-window tests from `guess`, and a best line. Cut short (the
   // thread's _aborted set), the lower bound proven so far and a line reaching it (-1: none).
   int Mtd(Position position, int guess, int draft, int& bestLine);
@@ -290,6 +296,19 @@ class SearchThread {
   static constexpr int kNoTest = -1000;
   int _sharedBeta = kNoTest;
   bool _answered = false;
+  // The positions on this thread's path whose lines it shares out with the others, from the root
+  // down, each with the window and draft it is searched at here. Once another thread has settled
+  // one of them in the table, this thread's search below it serves nothing: it goes back up to
+  // it (_unwindTo, its index), where the table answers.
+  struct OnPath {
+    Position key;
+    int alpha, beta, draft;
+  };
+  std::array<OnPath, 64> _path;
+  int _pathSize = 0;
+  int _unwindTo = -1;
+  bool SettledElsewhere(const OnPath& onPath) const;
+  int _rootOpen = 0;  // lines open at the position the threads solve
 };
 
 Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
@@ -396,11 +415,27 @@ int Searcher::QuickLine(Position position) const {
 }
 
 void SearchThread::Poll() {
+  _unwindTo = -1;
   if (_owner._stop.load(std::memory_order_relaxed) ||
-      _owner._done.load(std::memory_order_relaxed) || Clock::now() >= _deadline)
+      _owner._done.load(std::memory_order_relaxed) || Clock::now() >= _deadline) {
     _aborted = true;
-  else if (_sharedBeta != kNoTest && _owner._rootBounds.Decides(_sharedBeta))
+  } else if (_sharedBeta != kNoTest && _owner._rootBounds.Decides(_sharedBeta)) {
     _aborted = _answered = true;
+  } else {
+    for (int i = 0; i < _pathSize; ++i)
+      if (SettledElsewhere(_path[i])) {
+        _aborted = true;
+        _unwindTo = i;
+        break;
+      }
+  }
+}
+
+// The table's entry of `onPath` settles it at its window, as ProbeTable would find.
+bool SearchThread::SettledElsewhere(const OnPath& onPath) const {
+  TableEntry entry;
+  return _table.Read(onPath.key, entry) && entry.draft >= onPath.draft &&
+         (entry.lower >= onPath.beta || entry.upper <= onPath.alpha || entry.lower == entry.upper);
 }
 
 int SearchThread::TableMove(Position position, const TableEntry& entry, int symmetry) const {
@@ -461,7 +496,10 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   bool lookUpTakes = lookAhead && frame.sides.three == 0;
   bool failed = false;
   // With several threads, a line another thread is searching now waits for a second pass.
-  PutOff putOff(Sharing(frame.position), frame.position);
+  SearchingNow* const sharing = Sharing(frame.position);
+  PutOff putOff(sharing, frame.position);
+  const int pathIndex = sharing ? _pathSize++ : -1;
+  if (sharing) _path[pathIndex] = {frame.key, alpha, beta, draft};
   while (Child* child = putOff.Next(picker)) {
     if (lookUpTakes && (failed || picker.StartsGiveaways())) {
       lookUpTakes = false;
@@ -489,7 +527,15 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
     }
     failed = true;
   }
-  if (_aborted) return 0;
+  if (sharing) --_pathSize;
+  if (_aborted) {
+    if (pathIndex < 0 || _unwindTo != pathIndex) return 0;
+    // Another thread settled this position meanwhile: the table answers it now.
+    _aborted = false;
+    _unwindTo = -1;
+    return gained + Search(frame.position, alpha, beta, draft,
+                           {frame.key, frame.symmetry, &frame.sides, nullptr});
+  }
 
   StoreResult(frame, alpha, beta, draft, best, bestLine, _inexact == inexactBefore,
               _nodes - nodesBefore);
@@ -660,8 +706,9 @@ bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& be
 }
 
 bool SearchThread::Shares(Position position) const {
-  return _sharing && std::popcount(~position & _geometry.AllLines()) * 100 >=
-                         kShareMinOpenPercent * _geometry.LineCount();
+  const int open = std::popcount(~position & _geometry.AllLines());
+  return _sharing && open * 100 >= kShareMinOpenPercent * _geometry.LineCount() &&
+         open >= _rootOpen - kShareMaxDepth;
 }
 
 int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha, int beta,
@@ -733,7 +780,8 @@ bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, i
   return true;
 }
 
-int SearchThread::Root(Position position, int alpha, int beta, int draft, int& bestLine) {
+int SearchThread::Root(Position position, int alpha, int beta, int draft, int& bestLine,
+                       bool shares) {
   ++_nodes;
   Sides sides(_geometry, position);
   MoveList moves;
@@ -745,8 +793,8 @@ int SearchThread::Root(Position position, int alpha, int beta, int draft, int& b
   MovePicker picker(_geometry, sides, position, moves, tableLine);
   int best = -1000;
   bestLine = -1;
-  // Shared out among the threads like the inner positions (see Search).
-  PutOff putOff(Sharing(position), position);
+  // Shared out among the threads like the inner positions (see Search), unless told otherwise.
+  PutOff putOff(shares ? Sharing(position) : nullptr, position);
   while (Child* child = putOff.Next(picker)) {
     if (putOff.Defers(*child)) continue;
     const int line = child->line;
@@ -771,6 +819,7 @@ int SearchThread::Root(Position position, int alpha, int beta, int draft, int& b
 
 int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
+  _rootOpen = std::popcount(~position & _geometry.AllLines());
   int lower = -remaining, upper = remaining;
   int value = RoundDown(std::clamp(guess, lower, upper), remaining);
   int lowerLine = -1;
@@ -778,6 +827,12 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   // Zero-window tests stepping by two: values of the wrong parity cannot occur.
   // Threads solving one position exactly take each other's answers (see SharedBounds).
   SharedBounds* const shared = _sharing && draft == kUnlimited ? &_owner._rootBounds : nullptr;
+  // A test expected to fail high (the first, from a guess of the side to move ahead, or one just
+  // below a test that failed low) needs one line of the root reaching beta: threads that each took
+  // another line there mostly searched lines one thread never does, so there every thread searches
+  // the root's lines in order, sharing out the work below them. (Measured on 5x5 dots with 8 lines
+  // drawn, 4 threads: 5-10% fewer nodes and time; the same on 6x6 dots with 18 lines drawn.)
+  bool expectHigh = true;
   while (lower < upper) {
     if (shared) {
       int sharedLine;
@@ -790,7 +845,7 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
     const int beta = value <= lower ? lower + 2 : value;
     int line = -1;
     _sharedBeta = shared ? beta : kNoTest;
-    value = Root(position, beta - 1, beta, draft, line);
+    value = Root(position, beta - 1, beta, draft, line, !expectHigh);
     _sharedBeta = kNoTest;
     if (_aborted) {
       // Cut short: what the finished tests proved, a line reaching `lower` (none: -1).
@@ -801,9 +856,11 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
       // Another thread decided this test first: its bound is taken at the top of the loop.
       _aborted = _answered = false;
       value = beta;
+      expectHigh = shared->Upper() < beta;
       continue;
     }
     if (bestLine < 0) bestLine = line;
+    expectHigh = value < beta;
     if (value < beta) {
       upper = std::min(upper, RoundDown(value, remaining));
       if (shared) shared->LowerUpper(upper);
