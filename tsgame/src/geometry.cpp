@@ -110,7 +110,10 @@ Geometry::Geometry(int width, int height)
       _pairs.emplace_back(border[0], border[1]);
     else
       _onlyPairs = false;
-    for (int l : border) _groupedLines |= Position{1} << l;
+    Position group = 0;
+    for (int l : border) group |= Position{1} << l;
+    for (int l : border) _groupLines[l] = group;
+    _groupedLines |= group;
     _borderGroups.push_back(border);
   }
   // A board with fewer than eight symmetries fills the other places with the identity, so that the
@@ -342,10 +345,9 @@ Position Geometry::WithoutRedundant(Position open) const {
 }
 
 int Geometry::NormalLine(Position normal, int line) const {
-  if (_groupOf[line] >= 0)
-    for (int l : _borderGroups[_groupOf[line]])
-      if (!(normal >> l & 1)) return l;
-  return line;
+  // A group lists its lines in index order, so its first undrawn line is the lowest.
+  const Position undrawn = _groupLines[line] & ~normal;
+  return undrawn ? std::countr_zero(undrawn) : line;
 }
 
 }  // namespace TsGame

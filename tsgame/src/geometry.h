@@ -145,6 +145,7 @@ class Geometry {
   // The line that drawing `line` draws in a normalised position `normal`: the first undrawn line
   // of its border group.
   int NormalLine(Position normal, int line) const;
+  std::array<Position, 64> _groupLines{};  // per line, the lines of its border group (0: none)
   std::array<Position, 64> _equivalentBefore{};
   // Two-line groups (corners on boards of 3 or more dots a side) as bit pairs, the fast path.
   std::vector<std::pair<int, int>> _pairs;
