@@ -137,6 +137,11 @@ TEST_P(ShapeTest, CountsAndSymmetries) {
       const Geometry::Images expected = geometry.ImagesOf(p | more);
       EXPECT_EQ(imagesAfter.normal, expected.normal) << "position " << p << " then " << more;
       EXPECT_EQ(imagesAfter.image, expected.image) << "position " << p << " then " << more;
+      // Without the symmetry asked for, the same form; the symmetry found later from the images.
+      const Position canonical = geometry.Canonical(p | more);
+      EXPECT_EQ(geometry.CanonicalAfterLines(images, more), canonical);
+      EXPECT_EQ(geometry.CanonicalOf(expected), canonical);
+      EXPECT_EQ(geometry.SymmetryOf(imagesAfter, canonical), symmetry);
     }
   }
 }

@@ -110,7 +110,10 @@ Geometry::Geometry(int width, int height)
       _pairs.emplace_back(border[0], border[1]);
     else
       _onlyPairs = false;
-    for (int l : border) _groupedLines |= Position{1} << l;
+    Position group = 0;
+    for (int l : border) group |= Position{1} << l;
+    for (int l : border) _groupLines[l] = group;
+    _groupedLines |= group;
     _borderGroups.push_back(border);
   }
   // A board with fewer than eight symmetries fills the other places with the identity, so that the
@@ -183,8 +186,8 @@ int Geometry::LineIndex(int s, int t, int direction) const {
 
 Position Geometry::LinesOfBoxes(uint64_t boxes) const {
   Position lines = 0;
-  for (int byte = 0; byte < _boxBytes; ++byte)
-    lines |= _boxByteLines[byte][(boxes >> (8 * byte)) & 0xff];
+  boxes &= _allBoxes;
+  for (int byte = 0; boxes != 0; ++byte, boxes >>= 8) lines |= _boxByteLines[byte][boxes & 0xff];
   return lines;
 }
 
@@ -219,10 +222,14 @@ Position Geometry::Canonical(Position position, int* symmetry) const {
 
 Position Geometry::CanonicalOf(const Images& images, int* symmetry) const {
   Position best = images.image[0];
+  if (!symmetry) {
+    for (int g = 1; g < kImages; ++g) best = std::min(best, images.image[g]);
+    return best;
+  }
   int bestSymmetry = 0;
   for (int g = 1; g < kImages; ++g)
     if (images.image[g] < best) best = images.image[g], bestSymmetry = g;
-  if (symmetry) *symmetry = bestSymmetry;
+  *symmetry = bestSymmetry;
   return best;
 }
 
@@ -243,13 +250,9 @@ Position Geometry::CanonicalAfterLines(const Images& images, Position lines, int
     normal |= Position{1} << line;
     for (int g = 0; g < kImages; ++g) image[g] |= _lineImages[line][g];
   }
-  Position best = image[0];
-  int bestSymmetry = 0;
-  for (int g = 1; g < kImages; ++g)
-    if (image[g] < best) best = image[g], bestSymmetry = g;
-  if (symmetry) *symmetry = bestSymmetry;
-  if (after) *after = {normal | (lines & ~_groupedLines), image};
-  return best;
+  const Images result{normal | (lines & ~_groupedLines), image};
+  if (after) *after = result;
+  return CanonicalOf(result, symmetry);
 }
 
 int Geometry::Equivalent(Position position, int line) const {
@@ -286,9 +289,8 @@ int Geometry::FirstRank(Position lines) const {
 
 Position Geometry::Normalise(Position position) const {
   if (!_onlyPairs) return NormaliseGroups(position);
-  for (int i = 0; i < _pairCount; ++i) {
+  for (const auto& [first, both] : _pairBits) {
     // Only the second drawn: draw the first instead.
-    const auto [first, both] = _pairBits[i];
     position ^= (position & both) == (both ^ first) ? both : 0;
   }
   return position;
@@ -338,18 +340,14 @@ Position Geometry::CanonicalAfter(const Images& images, int line, int* symmetry)
 Position Geometry::WithoutRedundant(Position open) const {
   if (!_onlyPairs) return WithoutRedundantInGroups(open);
   // Both open: the second is redundant.
-  for (int i = 0; i < _pairCount; ++i) {
-    const auto [first, both] = _pairBits[i];
-    open ^= (open & both) == both ? both ^ first : 0;
-  }
+  for (const auto& [first, both] : _pairBits) open ^= (open & both) == both ? both ^ first : 0;
   return open;
 }
 
 int Geometry::NormalLine(Position normal, int line) const {
-  if (_groupOf[line] >= 0)
-    for (int l : _borderGroups[_groupOf[line]])
-      if (!(normal >> l & 1)) return l;
-  return line;
+  // A group lists its lines in index order, so its first undrawn line is the lowest.
+  const Position undrawn = _groupLines[line] & ~normal;
+  return undrawn ? std::countr_zero(undrawn) : line;
 }
 
 }  // namespace TsGame

@@ -62,9 +62,8 @@ struct Child {
   Position handed;  // the undrawn lines of the boxes it hands over (0: not known)
   Position key;     // a safe line's: the canonical position after it, once looked up (else 0)
   // A line giving boxes away: the position after the receiver has taken them all, once looked
-  // up: its canonical form (0: none), symmetry, images, and the boxes taken.
+  // up: its canonical form (0: none), images, and the boxes taken.
   Position takenKey;
-  int takenSymmetry;
   const Geometry::Images* takenImages;
   int taken;
   int cap;          // the most the line is known to be worth (kNoBound: nothing known)
@@ -115,7 +114,7 @@ class MovePicker {
     for (int i = _moves.quietEnd; i < _moves.size; ++i)
       if (i != _tableIndex)
         _children[_count++] = {_moves.lines[i], true, _moves.bounds[i], _moves.handed[i], 0, 0,
-                               0, nullptr, 0, kNoBound, false, false};
+                               nullptr, 0, kNoBound, false, false};
   }
   // Next() has just handed out the first line that gives boxes away.
   bool StartsGiveaways() const { return _startsGiveaways; }
@@ -247,8 +246,9 @@ class SearchThread {
                     const Geometry::Images& images, Geometry::Images* runImages);
   // A line of `giving` whose value the look-ups after the takes told, reaching beta (null: none).
   const Child* KnownCutoff(std::span<Child> giving, int beta);
+  // `images`: the position's, when it looked ahead (else possibly null).
   int SearchChild(const Frame& frame, const Child& child, int alpha, int beta, int draft,
-                  const Geometry::Images& images);
+                  const Geometry::Images* images);
   // Whether `child` needs no search at alpha; if so `best` takes what is known of it.
   bool Settled(const Child& child, int alpha, int remaining, int& best, int& bestLine);
   // Whether the lines of `position` are shared out among the threads (see SearchingNow): a line
@@ -445,7 +445,6 @@ int SearchThread::TableMove(Position position, const TableEntry& entry, int symm
 }
 
 int SearchThread::Search(Position position, int alpha, int beta, int draft, const Known& known) {
-  const int alphaAsked = alpha, betaAsked = beta;
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
@@ -461,11 +460,18 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   if (-remaining >= beta) return gained - remaining;
   if (const auto value = ChainsValue(frame)) return gained + *value;
 
+  // The images of the position under the symmetries: the caller's when it knew the canonical
+  // form, else made here for it (and kept for the look-ups below).
+  Geometry::Images madeImages;
+  const Geometry::Images* images = nullptr;
   if (gained != 0 || known.key == 0) {
-    frame.key = _geometry.Canonical(frame.position, &frame.symmetry);
+    madeImages = _geometry.ImagesOf(frame.position);
+    images = &madeImages;
+    frame.key = _geometry.CanonicalOf(madeImages, &frame.symmetry);
   } else {
     frame.key = known.key;
     frame.symmetry = known.symmetry;
+    images = known.images;
   }
   int tableLine = -1;
   if (const auto value = ProbeTable(frame, alpha, beta, draft, tableLine)) return gained + *value;
@@ -478,10 +484,12 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   if (!frame.listed) CandidateMoves(_geometry, frame.sides, frame.position, frame.moves, false);
   MovePicker picker(_geometry, frame.sides, frame.position, frame.moves, tableLine);
   const bool lookAhead = remaining >= kEtcMinBoxes;
-  Geometry::Images images;  // of the position, made when looking ahead
   if (lookAhead) {
-    images = gained == 0 && known.images ? *known.images : _geometry.ImagesOf(frame.position);
-    if (const auto value = EnhancedCutoff(frame, picker.Quiet(), images, beta, draft))
+    if (!images) {
+      madeImages = _geometry.ImagesOf(frame.position);
+      images = &madeImages;
+    }
+    if (const auto value = EnhancedCutoff(frame, picker.Quiet(), *images, beta, draft))
       return gained + *value;
   }
 
@@ -505,7 +513,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
     if (lookUpTakes && (failed || picker.StartsGiveaways())) {
       lookUpTakes = false;
       picker.ListGiveaways();
-      BoundByTakes(frame, picker.Giveaways(), a, beta, draft, images, runImages);
+      BoundByTakes(frame, picker.Giveaways(), a, beta, draft, *images, runImages);
       if (const Child* cut = KnownCutoff(picker.Giveaways(), beta)) {
         best = cut->cap;
         bestLine = cut->line;
@@ -534,7 +542,8 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
     // Another thread settled this position meanwhile: the table answers it now.
     _aborted = false;
     _unwindTo = -1;
-    return Search(position, alphaAsked, betaAsked, draft, known);
+    return gained + Search(frame.position, alpha, beta, draft,
+                           {frame.key, frame.symmetry, &frame.sides, nullptr});
   }
 
   StoreResult(frame, alpha, beta, draft, best, bestLine, _inexact == inexactBefore,
@@ -632,7 +641,6 @@ void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int
   struct Run {
     Position handed;
     Position key;  // 0: the takes leave boxes to take or fill the board
-    int symmetry;
     int taken;
   };
   Run runs[64];
@@ -646,18 +654,17 @@ void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int
     Run& run = runs[id];
     if (id == runCount) {
       ++runCount;
-      run = {child.handed, 0, 0, 0};
+      run = {child.handed, 0, 0};
       Sides after = frame.sides;
       after.AddAll(_geometry, child.handed);
       if (after.three == 0 && (frame.position | child.handed) != _geometry.AllLines()) {
-        run.key =
-            _geometry.CanonicalAfterLines(images, child.handed, &run.symmetry, &runImages[id]);
+        // The symmetry is found only when the line is searched: most runs are only looked up.
+        run.key = _geometry.CanonicalAfterLines(images, child.handed, nullptr, &runImages[id]);
         run.taken = after.complete - frame.sides.complete;
         _table.Prefetch(run.key);
       }
     }
     child.takenKey = run.key;
-    child.takenSymmetry = run.symmetry;
     child.takenImages = run.key ? &runImages[id] : nullptr;
     child.taken = run.taken;
   }
@@ -712,7 +719,7 @@ bool SearchThread::Shares(Position position) const {
 }
 
 int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha, int beta,
-                              int draft, const Geometry::Images& images) {
+                              int draft, const Geometry::Images* images) {
   if (child.known) {
     if (child.capInexact) ++_inexact;
     return child.cap;
@@ -730,7 +737,7 @@ int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha,
     return won + Search(next, alpha - won, beta - won, NextDraft(draft, true), {.sides = &after});
   if (child.key) {
     // The child's symmetry is found only now: most children looked up are not searched.
-    const Geometry::Images childImages = _geometry.ImagesAfter(images, line);
+    const Geometry::Images childImages = _geometry.ImagesAfter(*images, line);
     return -Search(next, -beta, -alpha, NextDraft(draft, false),
                    {child.key, _geometry.SymmetryOf(childImages, child.key), &after, &childImages});
   }
@@ -759,7 +766,9 @@ bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, i
   after.AddAll(_geometry, handed);
   if (after.three != 0) return false;
   const int boxes = after.complete - frame.sides.complete;
-  const Known known{child.takenKey, child.takenSymmetry, &after, child.takenImages};
+  const int symmetry =
+      child.takenKey ? _geometry.SymmetryOf(*child.takenImages, child.takenKey) : 0;
+  const Known known{child.takenKey, symmetry, &after, child.takenImages};
   if (child.bound == kNoBound) {
     // Nothing to decline: the receiver takes them all and moves next.
     value = -(boxes + Search(all, -beta - boxes, -alpha - boxes, draft, known));

@@ -55,7 +55,7 @@ bool TranspositionTable::Allocate(size_t count) {
   madvise(memory, size, MADV_HUGEPAGE);
   _buckets = static_cast<Bucket*>(memory);
   _bucketCount = count;
-  _shift = 64 - std::countr_zero(count);
+  _shiftAfterOne = 63 - std::countr_zero(count);
   _filled = 0;
   return true;
 }
@@ -180,7 +180,7 @@ void TranspositionTable::Grow(size_t newCount) {
   madvise(memory, newCount * sizeof(Bucket), MADV_HUGEPAGE);
   _buckets = static_cast<Bucket*>(memory);
   _bucketCount = newCount;
-  _shift = 64 - std::countr_zero(newCount);
+  _shiftAfterOne = 63 - std::countr_zero(newCount);
   // The index is the hash's high bits, so the entries of bucket b now belong in the buckets
   // whose index starts with b's bits: b itself or above. Walking down from the top moves each
   // bucket's entries before anything is placed where it stood.

@@ -75,7 +75,7 @@ class TranspositionTable {
   size_t Index(Position key) const {
     // The high bits of a multiplicative hash: canonical positions differ mostly in low bits.
     // (Shifted in two steps: a table of one bucket shifts by all 64 bits.)
-    return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 1) >> (_shift - 1));
+    return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 1) >> _shiftAfterOne);
   }
   bool Allocate(size_t buckets);
   // To `count` buckets, a power of two above the count now (no further where memory is short).
@@ -100,7 +100,7 @@ class TranspositionTable {
   bool _shared = false;
   Bucket* _buckets = nullptr;
   size_t _bucketCount = 0;
-  int _shift = 64;
+  int _shiftAfterOne = 63;  // 64 - log2(buckets), less the first step of one
   size_t _maxBuckets = 1;
   size_t _filled = 0;   // entries in use
   size_t _written = 0;  // bytes from the start whose pages Share has written
