@@ -97,6 +97,7 @@ Geometry::Geometry(int width, int height)
     }
   }
   _groupOf.fill(-1);
+  std::vector<std::pair<int, int>> pairs;  // two-line groups (corners on boards of 3 or more dots)
   for (int box = 0; box < _boxCount; ++box) {
     std::vector<int> border;
     for (int l = 0; l < _lineCount; ++l)
@@ -107,7 +108,7 @@ Geometry::Geometry(int width, int height)
       for (size_t j = 0; j < i; ++j) _equivalentBefore[border[i]] |= Position{1} << border[j];
     }
     if (border.size() == 2)
-      _pairs.emplace_back(border[0], border[1]);
+      pairs.emplace_back(border[0], border[1]);
     else
       _onlyPairs = false;
     Position group = 0;
@@ -132,10 +133,10 @@ Geometry::Geometry(int width, int height)
     }
   }
   // A board has four corners; any other two-line group would leave the fast path.
-  if (_pairs.size() > _pairBits.size()) _onlyPairs = false;
-  for (auto [a, b] : _pairs) {
-    if (_pairCount == static_cast<int>(_pairBits.size())) break;
-    _pairBits[_pairCount++] = {Position{1} << a, (Position{1} << a) | (Position{1} << b)};
+  if (pairs.size() > _pairBits.size()) _onlyPairs = false;
+  for (size_t i = 0; i < std::min(pairs.size(), _pairBits.size()); ++i) {
+    const auto [a, b] = pairs[i];
+    _pairBits[i] = {Position{1} << a, (Position{1} << a) | (Position{1} << b)};
   }
   _bytes = (_lineCount + 7) / 8;
   _firstVerticalByte = horizontal / 8;

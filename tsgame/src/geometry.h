@@ -147,12 +147,10 @@ class Geometry {
   int NormalLine(Position normal, int line) const;
   std::array<Position, 64> _groupLines{};  // per line, the lines of its border group (0: none)
   std::array<Position, 64> _equivalentBefore{};
-  // Two-line groups (corners on boards of 3 or more dots a side) as bit pairs, the fast path.
-  std::vector<std::pair<int, int>> _pairs;
-  // The same as (first line's bit, both bits), at most four of them; the places left are zero,
-  // which changes nothing, so the loops over them take all four.
+  // Two-line groups (corners on boards of 3 or more dots a side), the fast path, as (first line's
+  // bit, both bits), at most four of them; the places left are zero, which changes nothing, so
+  // the loops over them take all four.
   std::array<std::pair<Position, Position>, 4> _pairBits{};
-  int _pairCount = 0;
   bool _onlyPairs = true;
 };
 
