@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "board_scene/review_controller.h"
-#include "model/saved_game.h"
 #include "common/game_mode.h"
 #include "computer/coach.h"
 #include "computer/minimax.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
+#include "model/saved_game.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/debug_log.h"
@@ -18,14 +19,13 @@
 #include "platform/sprite.h"
 #include "settings/settings_manager.h"
 #include "ui/game_over_panel_controller.h"
-#include "audio/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 
 namespace {
 
-constexpr float kHintSeconds = 2.5f;      // how long a hint stays on the board
-constexpr float kNoticeSeconds = 6.0f;    // how long a coach notice stays
+constexpr float kHintSeconds = 2.5f;    // how long a hint stays on the board
+constexpr float kNoticeSeconds = 6.0f;  // how long a coach notice stays
 constexpr Platform::Color kCoachLineColor{0.1f, 0.75f, 0.35f, 0.85f};
 constexpr Platform::Color kEnabledButton{0.22f, 0.45f, 0.85f, 1};
 // The scenes' look of a control that cannot be pressed now: light grey with a grey caption.
@@ -148,7 +148,8 @@ void BoardSceneController::UpdateCoach() {
       if (const auto best = Minimax::BestLine(*results[0])) {
         for (const Model::Segment& segment : _board->Segments()) {
           if (segment.S() == best->s && segment.T() == best->t &&
-              segment.Direction() == best->direction && segment.StartPoint() != segment.EndPoint()) {
+              segment.Direction() == best->direction &&
+              segment.StartPoint() != segment.EndPoint()) {
             ShowCoachLine(segment);
             _hintSecondsLeft = kHintSeconds;
             break;
@@ -181,7 +182,8 @@ void BoardSceneController::UpdateCoachButtons() {
     const bool show = !IsReviewOpen();
     if (bar->ActiveSelf() != show) bar->SetActive(show);
   }
-  if (_hintButton && _coachMode == GameMode::SinglePlayer && _hintButton->ActiveSelf() == _isGameOver)
+  if (_hintButton && _coachMode == GameMode::SinglePlayer &&
+      _hintButton->ActiveSelf() == _isGameOver)
     _hintButton->SetActive(!_isGameOver);
 }
 

@@ -42,7 +42,7 @@ namespace Corvanta::Tessellon {
 namespace Minimax {
 class Minimax;
 class Analyst;
-}
+}  // namespace Minimax
 class I18NManager;
 class PanelController;
 class SettingsPanelController;

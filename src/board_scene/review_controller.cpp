@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
 #include "common/game_mode.h"
 #include "i18n/composite_format.h"
@@ -9,7 +10,6 @@
 #include "platform/application.h"
 #include "settings/settings_manager.h"
 #include "ui/game_over_panel_controller.h"
-#include "audio/sound_effect.h"
 
 namespace Corvanta::Tessellon {
 
@@ -38,8 +38,7 @@ void ReviewController::OnDestroy() {
   if (_analyst) _analyst->Stop();
 }
 
-void ReviewController::BeginAnalysis(BoardSceneController& board,
-                                     const Model::GameRecord& record) {
+void ReviewController::BeginAnalysis(BoardSceneController& board, const Model::GameRecord& record) {
   Forget();
   _board = &board;
   _record = record;
@@ -158,8 +157,8 @@ std::string ReviewController::TurnText() const {
     who = Format(Text("CoachReviewPlayerFormat"), {review.turn.player});
   else
     who = Text(review.turn.player == _board->AiPlayer() ? "BoardComputer" : "CoachReviewYou");
-  return Format(Text("CoachReviewTurnFormat"), {static_cast<int32_t>(_turn + 1),
-                                                static_cast<int32_t>(_reviews.size()), who});
+  return Format(Text("CoachReviewTurnFormat"),
+                {static_cast<int32_t>(_turn + 1), static_cast<int32_t>(_reviews.size()), who});
 }
 
 std::string ReviewController::VerdictText() const {
@@ -171,9 +170,8 @@ std::string ReviewController::VerdictText() const {
   } else if (review.IsBest()) {
     verdict = Text("CoachReviewBest");
   } else if (review.LostBoxes()) {
-    verdict = review.cost.Exact()
-                  ? Format(Text("CoachReviewLostFormat"), {review.cost.low})
-                  : Format(Text("CoachReviewLostAtLeastFormat"), {review.cost.low});
+    verdict = review.cost.Exact() ? Format(Text("CoachReviewLostFormat"), {review.cost.low})
+                                  : Format(Text("CoachReviewLostAtLeastFormat"), {review.cost.low});
   } else {
     verdict = Text("CoachReviewUnknown");
   }

@@ -40,10 +40,10 @@ std::optional<LineValue> BestLine(const std::vector<LineValue>& values);
 // What one turn of a recorded game was worth.
 struct TurnReview {
   Model::RecordedTurn turn;
-  bool analysed = false;         // the values around the turn are known (perhaps as ranges)
-  ValueRange before;             // the position's value for the turn's player, before it
+  bool analysed = false;          // the values around the turn are known (perhaps as ranges)
+  ValueRange before;              // the position's value for the turn's player, before it
   std::optional<LineValue> best;  // the best first line there
-  ValueRange cost;               // boxes the turn gave up against the best play, 0 or more
+  ValueRange cost;                // boxes the turn gave up against the best play, 0 or more
 
   bool IsBest() const noexcept { return analysed && cost.high == 0; }
   bool LostBoxes() const noexcept { return analysed && cost.low > 0; }
@@ -94,8 +94,8 @@ class Analyst : public std::enable_shared_from_this<Analyst> {
   Platform::WorkerThread _worker;
 
   mutable std::mutex _mutex;
-  bool _stopped = false;                   // guarded by _mutex
-  std::shared_ptr<Minimax> _current;       // the engine being asked; guarded by _mutex
+  bool _stopped = false;              // guarded by _mutex
+  std::shared_ptr<Minimax> _current;  // the engine being asked; guarded by _mutex
   std::vector<std::optional<std::vector<LineValue>>> _results;  // guarded by _mutex
 };
 

@@ -130,10 +130,9 @@ std::vector<LineValue> Minimax::LineValues(int32_t milliseconds) {
   values.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     int32_t words[kLineValueWords];
-    std::memcpy(words, buffer + sizeof count + sizeof words * static_cast<size_t>(i),
-                sizeof words);
-    values.push_back({words[0], words[1], static_cast<SegmentDirection>(words[2]), words[3],
-                      words[4]});
+    std::memcpy(words, buffer + sizeof count + sizeof words * static_cast<size_t>(i), sizeof words);
+    values.push_back(
+        {words[0], words[1], static_cast<SegmentDirection>(words[2]), words[3], words[4]});
   }
   return values;
 }

@@ -1,12 +1,12 @@
 #include "main_menu/continue_game_controller.h"
 
-#include "model/saved_game.h"
 #include "i18n/i18n_manager.h"
+#include "main_menu/main_menu_scene_controller.h"
+#include "model/saved_game.h"
 #include "platform/application.h"
 #include "platform/debug_log.h"
 #include "platform/interface_text.h"
 #include "platform/scene.h"
-#include "main_menu/main_menu_scene_controller.h"
 
 namespace Corvanta::Tessellon {
 
@@ -20,8 +20,8 @@ void ContinueGameController::InitializeLanguageStrings() {
   if (i18n == nullptr) return;
   _language = i18n->CurrentLanguage();
   if (Platform::SceneObject* caption = Object().Find("Button/Text"))
-      if (auto* text = caption->Find<Platform::InterfaceText>())
-        text->SetText(i18n->GetText("CoachContinueButton"));
+    if (auto* text = caption->Find<Platform::InterfaceText>())
+      text->SetText(i18n->GetText("CoachContinueButton"));
 }
 
 void ContinueGameController::OnStart() {

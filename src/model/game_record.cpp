@@ -52,8 +52,8 @@ bool ParseNumber(std::string_view text, int32_t& value) {
 
 GameRecord::GameRecord(int32_t boardSize) : _boardSize(boardSize) {}
 
-void GameRecord::Append(int32_t player, const Segment& segment, int32_t boxes,
-                        int32_t player1Score, int32_t player2Score) {
+void GameRecord::Append(int32_t player, const Segment& segment, int32_t boxes, int32_t player1Score,
+                        int32_t player2Score) {
   _lines.push_back({player, segment, boxes, player1Score, player2Score});
 }
 
@@ -140,8 +140,8 @@ std::optional<GameRecord> GameRecord::FromText(std::string_view text, int32_t bo
     if (!ParseNumber(tokens[0], player) || (player != 1 && player != 2))
       return fail(number, Quoted(tokens[0]) + " is not a player (1 or 2)");
     if (tokens.size() < 2) return fail(number, "a turn without lines");
-    if (player == lastPlayer) return fail(number, "player " + std::to_string(player) +
-                                                      " plays two turns in a row");
+    if (player == lastPlayer)
+      return fail(number, "player " + std::to_string(player) + " plays two turns in a row");
     if (board.Squares().empty()) return fail(number, "a turn after the board is full");
     for (size_t k = 1; k < tokens.size(); ++k) {
       const std::string name(tokens[k]);

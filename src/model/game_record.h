@@ -28,7 +28,7 @@ namespace Corvanta::Tessellon::Model {
 struct RecordedLine {
   int32_t player = 1;  // 1 or 2
   Segment segment;
-  int32_t boxes = 0;  // boxes this line completed
+  int32_t boxes = 0;         // boxes this line completed
   int32_t player1Score = 0;  // scores once it was drawn
   int32_t player2Score = 0;
 };

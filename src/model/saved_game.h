@@ -19,7 +19,7 @@ namespace Corvanta::Tessellon {
 
 struct SavedGame {
   GameMode mode = GameMode::SinglePlayer;  // SinglePlayer or Multiplayer
-  int32_t aiPlayer = -1;                    // the computer's number; -1 for two players
+  int32_t aiPlayer = -1;                   // the computer's number; -1 for two players
   int32_t hintsUsed = 0;
   Model::GameRecord record{5};
 };

@@ -66,7 +66,8 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
 // The offer to continue a saved game, below the game buttons, and the notice shown instead when
 // a save had to be set aside.
 void BuildContinueButton(SceneObject& canvas, const ControllerRef& controller) {
-  SceneObject& object = Element(canvas, "ContinueButton", {.position = {0, -300}, .size = {300, 62}});
+  SceneObject& object =
+      Element(canvas, "ContinueButton", {.position = {0, -300}, .size = {300, 62}});
   auto& resume = object.Add<ContinueGameController>();
   resume.SetMenu(controller.Get());
   const Platform::Ref<ContinueGameController> ref(&resume);

@@ -132,8 +132,8 @@ Panel& BuildQuestionPanel(Platform::SceneObject& canvas, std::string name, Scene
 
 template ExitPanelController& BuildQuestionPanel<ExitPanelController>(Platform::SceneObject&,
                                                                       std::string, Scenes);
-template RestartPanelController& BuildQuestionPanel<RestartPanelController>(
-    Platform::SceneObject&, std::string, Scenes);
+template RestartPanelController& BuildQuestionPanel<RestartPanelController>(Platform::SceneObject&,
+                                                                            std::string, Scenes);
 
 ExitPanelController& BuildExitPanel(Platform::SceneObject& canvas, Scenes backScene) {
   return BuildQuestionPanel<ExitPanelController>(canvas, "ExitPanel", backScene);

@@ -16,8 +16,8 @@ void SceneTexts::AddPlaceholder(Platform::InputField& field, std::string key) {
 }
 
 void SceneTexts::OnCreate() {
-  Platform::EventBus::Instance().AddListener(
-      GameEvent::LANGUANGE_CHANGED, Platform::Listener::Of(this, &SceneTexts::WriteTexts));
+  Platform::EventBus::Instance().AddListener(GameEvent::LANGUANGE_CHANGED,
+                                             Platform::Listener::Of(this, &SceneTexts::WriteTexts));
   _listening = true;
 }
 

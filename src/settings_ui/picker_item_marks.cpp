@@ -18,7 +18,8 @@ void PickerItemMarks::Refresh() {
   for (const Item& item : _items) {
     if (!item.object) continue;
     const bool current = _picker->IsCurrentItem(item.value);
-    if (auto* image = item.object->Find<Platform::Image>()) image->SetColor(current ? _marked : _plain);
+    if (auto* image = item.object->Find<Platform::Image>())
+      image->SetColor(current ? _marked : _plain);
     if (Platform::SceneObject* check = item.object->Find("Check"))
       if (check->ActiveSelf() != current) check->SetActive(current);
   }

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "board_scene/review_controller.h"
-#include "model/saved_game.h"
 #include "board_scene_fixture.h"
 #include "common/scenes.h"
 #include "fake_tsgame.h"
+#include "model/saved_game.h"
 #include "platform/button.h"
 #include "platform/sprite.h"
 #include "scenes/board_scene.h"
@@ -94,8 +94,8 @@ class CoachTest : public BoardSceneFixture {
   std::vector<std::vector<int32_t>> RecordedLines() {
     std::vector<std::vector<int32_t>> lines;
     for (const auto& line : Controller().Record()->Lines())
-      lines.push_back({line.segment.S(), line.segment.T(),
-                       static_cast<int32_t>(line.segment.Direction())});
+      lines.push_back(
+          {line.segment.S(), line.segment.T(), static_cast<int32_t>(line.segment.Direction())});
     return lines;
   }
 };
@@ -219,7 +219,8 @@ TEST_F(CoachTest, HintShowsTheBestLineForAMomentAndIsCounted) {
   FakeTsGame::SetBuffer(Answer({{1, 1, H}}));
   ComputerTurn();
   // Three lines, the second the best: v3.2 joins dots 7 and 11.
-  FakeTsGame::SetLineValues(std::vector<int32_t>{3, 2, 0, 0, -1, -1, 3, 2, 1, 2, 2, 1, 3, 1, -9, 9});
+  FakeTsGame::SetLineValues(
+      std::vector<int32_t>{3, 2, 0, 0, -1, -1, 3, 2, 1, 2, 2, 1, 3, 1, -9, 9});
   ASSERT_TRUE(Controller().CanHint());
   PressButton("/CanvasFront/Coach/HintButton");
   RunUntil([this] { return !Controller().IsHintThinking(); });

@@ -81,7 +81,8 @@ TEST(CoachTest, ExactReviewAccountsForTheWholeMargin) {
   ASSERT_TRUE(record);
   SmallSolver solver(3);
   std::vector<std::optional<std::vector<LineValue>>> values;
-  for (const auto& turn : record->Turns()) values.push_back(solver.Values(record->Replay(turn.first)));
+  for (const auto& turn : record->Turns())
+    values.push_back(solver.Values(record->Replay(turn.first)));
   values.push_back(solver.Values(record->Replay()));
   ASSERT_TRUE(values.back()->empty());
 
@@ -137,8 +138,10 @@ class AnalystTest : public ::testing::Test {
   static bool EndsWithin(const Analyst& analyst) {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (analyst.IsRunning())
-      if (std::chrono::steady_clock::now() > until) return false;
-      else std::this_thread::sleep_for(1ms);
+      if (std::chrono::steady_clock::now() > until)
+        return false;
+      else
+        std::this_thread::sleep_for(1ms);
     return true;
   }
 };
@@ -159,7 +162,8 @@ TEST_F(AnalystTest, AsksAFreshEngineAtEachPosition) {
   ASSERT_EQ(created.size(), 3u);
   EXPECT_EQ(created[0].args, (std::vector<int32_t>{3, 3, kCoachDepth, 1, 1}));
   std::map<void*, std::vector<std::vector<int32_t>>> added;
-  for (const auto& call : FakeTsGame::CallsOf("TsGame_AddLine")) added[call.handle].push_back(call.args);
+  for (const auto& call : FakeTsGame::CallsOf("TsGame_AddLine"))
+    added[call.handle].push_back(call.args);
   EXPECT_EQ(added[created[0].handle].size(), 0u);
   EXPECT_EQ(added[created[1].handle],
             (std::vector<std::vector<int32_t>>{{1, 0, 0}, {1, 1, 0}, {0, 1, 1}}));

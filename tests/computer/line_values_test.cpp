@@ -48,8 +48,7 @@ TEST_F(LineValuesTest, ReadsEveryRecordOfTheBuffer) {
       {std::nullopt, {}},
       {std::vector<int32_t>{0}, {}},
       {std::vector<int32_t>{-3}, {}},
-      {std::vector<int32_t>{2, 1, 0, 0, 3, 3, 2, 1, 1, -9, 9},
-       {{1, 0, H, 3, 3}, {2, 1, V, -9, 9}}},
+      {std::vector<int32_t>{2, 1, 0, 0, 3, 3, 2, 1, 1, -9, 9}, {{1, 0, H, 3, 3}, {2, 1, V, -9, 9}}},
   };
   for (const Case& c : cases) {
     FakeTsGame::SetLineValues(c.words);

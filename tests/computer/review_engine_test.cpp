@@ -38,8 +38,8 @@ Model::GameRecord SeededGame(int32_t n, uint32_t seed) {
   return record;
 }
 
-int32_t ReferenceValue(const TsGame::Testing::Reference& reference,
-                       const Model::GameRecord& record, size_t lineCount) {
+int32_t ReferenceValue(const TsGame::Testing::Reference& reference, const Model::GameRecord& record,
+                       size_t lineCount) {
   uint32_t own = 0;
   for (size_t i = 0; i < lineCount; ++i) {
     const Model::Segment& s = record.Lines()[i].segment;
@@ -71,7 +71,8 @@ TEST(ReviewEngineTest, AFourByFourGameGetsTheReferenceValues) {
       ASSERT_TRUE(reviews[i].analysed);
       const int32_t before = ReferenceValue(reference, record, turns[i].first);
       const size_t next = turns[i].first + turns[i].count;
-      const int32_t after = next == record.Lines().size() ? 0 : ReferenceValue(reference, record, next);
+      const int32_t after =
+          next == record.Lines().size() ? 0 : ReferenceValue(reference, record, next);
       int32_t won = 0;
       for (size_t k = turns[i].first; k < next; ++k) won += record.Lines()[k].boxes;
       EXPECT_EQ(reviews[i].before, (ValueRange{before, before}));

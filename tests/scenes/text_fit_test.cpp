@@ -51,8 +51,7 @@ class TextFitTest : public EverySceneFixture, public testing::WithParamInterface
   void SetUp() override {
     EverySceneFixture::SetUp();
     _backend.SetScreen(GetParam().width, GetParam().height);
-    _target = std::make_unique<Platform::Sdl::OffscreenTarget>(GetParam().width,
-                                                               GetParam().height);
+    _target = std::make_unique<Platform::Sdl::OffscreenTarget>(GetParam().width, GetParam().height);
     _texts = std::make_unique<Platform::Sdl::TextCache>(_target->Renderer());
   }
   void TearDown() override {
@@ -94,9 +93,8 @@ class TextFitTest : public EverySceneFixture, public testing::WithParamInterface
         std::ostringstream out;
         const std::string shown =
             text->Text.size() > 60 ? text->Text.substr(0, 57) + "..." : text->Text;
-        out << where << ": \"" << shown << "\" takes " << std::lround(w) << "x"
-            << std::lround(h) << " px in a box of " << std::lround(text->Box.W) << "x"
-            << std::lround(text->Box.H);
+        out << where << ": \"" << shown << "\" takes " << std::lround(w) << "x" << std::lround(h)
+            << " px in a box of " << std::lround(text->Box.W) << "x" << std::lround(text->Box.H);
         _faults.insert(out.str());
       }
     }
@@ -123,8 +121,8 @@ class TextFitTest : public EverySceneFixture, public testing::WithParamInterface
     RunSeconds(1);
     Check("settings panel");
     const std::string content = canvas + "/SettingsPanel/Table/Content/";
-    for (const char* picker :
-         {"combo_box_language", "combo_box_board_size", "combo_box_ai_time", "combo_box_ai_level"}) {
+    for (const char* picker : {"combo_box_language", "combo_box_board_size", "combo_box_ai_time",
+                               "combo_box_ai_level"}) {
       Tap(content + picker + "/ComboBox/InputField");
       Check(std::string("settings panel, ") + picker + " open");
       Tap(content + picker + "/ComboBox/InputField");
@@ -165,15 +163,16 @@ TEST_P(TextFitTest, BoardAgainstTheComputerAndOnOneDevice) {
     Check(where);
     // Every line the turn strip can show.
     const std::string gameOver = Text("GameOver");
-    CheckEach(where, "/CanvasFront/Scores/TurnInfoText",
-              {Text("BoardComputerTurn"), Text("BoardComputerPlayAgain"), Text("BoardYourTurn"),
-               Text("BoardYouPlayAgain"), Text("BoardPlayerTurnFormat", {2}),
-               Text("BoardPlayerPlayAgainFormat", {2}), gameOver + ". " + Text("YouWon") + ".",
-               gameOver + ". " + Text("ComputerWon") + ".",
-               gameOver + ". " + Text("MatchDrawn") + ".",
-               gameOver + ". " + Text("PlayerWonFormat", {2}) + "."});
+    CheckEach(
+        where, "/CanvasFront/Scores/TurnInfoText",
+        {Text("BoardComputerTurn"), Text("BoardComputerPlayAgain"), Text("BoardYourTurn"),
+         Text("BoardYouPlayAgain"), Text("BoardPlayerTurnFormat", {2}),
+         Text("BoardPlayerPlayAgainFormat", {2}), gameOver + ". " + Text("YouWon") + ".",
+         gameOver + ". " + Text("ComputerWon") + ".", gameOver + ". " + Text("MatchDrawn") + ".",
+         gameOver + ". " + Text("PlayerWonFormat", {2}) + "."});
     // Both players' cards, with the widest names they carry.
-    for (const char* card : {"/CanvasFront/Scores/Player1ScorePanel", "/CanvasFront/Scores/Player2ScorePanel"})
+    for (const char* card :
+         {"/CanvasFront/Scores/Player1ScorePanel", "/CanvasFront/Scores/Player2ScorePanel"})
       CheckEach(where, std::string(card) + "/PlayerText",
                 {Text("BoardPlayer"), Text("BoardComputer")});
     // The result panel, for each way a local game ends.
@@ -208,11 +207,11 @@ TEST_P(TextFitTest, LogInAndRegistration) {
   RunSeconds(1);
   Check("registration form");
   At("/Canvas/ServerErrorPanel").SetActive(true);
-  CheckEach("registration error", "/Canvas/ServerErrorPanel/ServerErrorText",
-            {Text("RegisterUserNameEmpty"), Text("RegisterUserNameShort"),
-             Text("RegisterUserNameLong"), Text("RegisterPasswordEmpty"),
-             Text("RegisterPasswordShort"), Text("RegisterPasswordLong"),
-             Text("RegisterPasswordsDiffer")});
+  CheckEach(
+      "registration error", "/Canvas/ServerErrorPanel/ServerErrorText",
+      {Text("RegisterUserNameEmpty"), Text("RegisterUserNameShort"), Text("RegisterUserNameLong"),
+       Text("RegisterPasswordEmpty"), Text("RegisterPasswordShort"), Text("RegisterPasswordLong"),
+       Text("RegisterPasswordsDiffer")});
   EXPECT_THAT(_faults, testing::IsEmpty());
 }
 
@@ -226,15 +225,14 @@ TEST_P(TextFitTest, MatchMaker) {
   EXPECT_THAT(_faults, testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, TextFitTest,
-    testing::Values(FitCase{"English320x480", Language::English, 320, 480},
-                    FitCase{"English540x960", Language::English, 540, 960},
-                    FitCase{"Spanish320x480", Language::Spanish, 320, 480},
-                    FitCase{"Spanish540x960", Language::Spanish, 540, 960},
-                    FitCase{"French320x480", Language::French, 320, 480},
-                    FitCase{"French540x960", Language::French, 540, 960}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, TextFitTest,
+                         testing::Values(FitCase{"English320x480", Language::English, 320, 480},
+                                         FitCase{"English540x960", Language::English, 540, 960},
+                                         FitCase{"Spanish320x480", Language::Spanish, 320, 480},
+                                         FitCase{"Spanish540x960", Language::Spanish, 540, 960},
+                                         FitCase{"French320x480", Language::French, 320, 480},
+                                         FitCase{"French540x960", Language::French, 540, 960}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

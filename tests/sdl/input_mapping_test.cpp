@@ -105,19 +105,19 @@ SDL_Event Shifted(SDL_Keycode key) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, NavigationMapping,
-    ::testing::Values(
-        NavigationCase{"Up", Key(SDLK_UP), {Platform::Key::Up}},
-        NavigationCase{"Down", Key(SDLK_DOWN), {Platform::Key::Down}},
-        NavigationCase{"Left", Key(SDLK_LEFT), {Platform::Key::Left}},
-        NavigationCase{"HeldRightKeepsMoving", Key(SDLK_RIGHT, true), {Platform::Key::Right}},
-        NavigationCase{"Return", Key(SDLK_RETURN), {Platform::Key::Enter}},
-        NavigationCase{"KeypadEnter", Key(SDLK_KP_ENTER), {Platform::Key::Enter}},
-        NavigationCase{"HeldEnterGoesDownOnce", Key(SDLK_RETURN, true), {}},
-        NavigationCase{"Space", Key(SDLK_SPACE), {Platform::Key::Space}},
-        NavigationCase{"Tab", Key(SDLK_TAB), {Platform::Key::Tab}},
-        NavigationCase{"ShiftTab", Shifted(SDLK_TAB), {Platform::Key::BackTab}},
-        NavigationCase{"HeldTabGoesDownOnce", Key(SDLK_TAB, true), {}},
-        NavigationCase{"F11IsTheWindows", Key(SDLK_F11), {}}),
+    ::testing::Values(NavigationCase{"Up", Key(SDLK_UP), {Platform::Key::Up}},
+                      NavigationCase{"Down", Key(SDLK_DOWN), {Platform::Key::Down}},
+                      NavigationCase{"Left", Key(SDLK_LEFT), {Platform::Key::Left}},
+                      NavigationCase{
+                          "HeldRightKeepsMoving", Key(SDLK_RIGHT, true), {Platform::Key::Right}},
+                      NavigationCase{"Return", Key(SDLK_RETURN), {Platform::Key::Enter}},
+                      NavigationCase{"KeypadEnter", Key(SDLK_KP_ENTER), {Platform::Key::Enter}},
+                      NavigationCase{"HeldEnterGoesDownOnce", Key(SDLK_RETURN, true), {}},
+                      NavigationCase{"Space", Key(SDLK_SPACE), {Platform::Key::Space}},
+                      NavigationCase{"Tab", Key(SDLK_TAB), {Platform::Key::Tab}},
+                      NavigationCase{"ShiftTab", Shifted(SDLK_TAB), {Platform::Key::BackTab}},
+                      NavigationCase{"HeldTabGoesDownOnce", Key(SDLK_TAB, true), {}},
+                      NavigationCase{"F11IsTheWindows", Key(SDLK_F11), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PointerMapping, LeftButtonIsThePointerWithTheOriginAtTheLowerLeft) {

@@ -238,7 +238,6 @@ TEST(SdlBackend, AScreenshotThatCannotBeWrittenNamesItsPath) {
   }
 }
 
-
 }  // namespace
 }  // namespace Platform::Sdl
 

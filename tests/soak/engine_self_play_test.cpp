@@ -93,7 +93,8 @@ int32_t StoppedSearch(void* handle, std::chrono::milliseconds stopAfter) {
       lock.unlock();
       stopped = TsGame_MyMoveStop(handle) == 1;
       lock.lock();
-      stopped = stopped || returned.wait_for(lock, std::chrono::milliseconds(1), [&] { return done; });
+      stopped =
+          stopped || returned.wait_for(lock, std::chrono::milliseconds(1), [&] { return done; });
     }
   }
   worker.join();

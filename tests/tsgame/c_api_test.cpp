@@ -176,7 +176,9 @@ class Worker {
     }
     if (_thread.joinable()) _thread.join();
   }
-  bool Returned() const { return _done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  bool Returned() const {
+    return _done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
   // Whether it returns within `limit`; a search that ignored a stop runs to its own time limit,
   // far beyond any `limit` given here.
   bool ReturnsWithin(std::chrono::seconds limit) const {

@@ -214,7 +214,8 @@ TEST(Search, StopReturnsAQuickChoice) {
 }
 
 // Several threads: the table is readied for them at the first search, and a stop that came before
-// it is answered there (nothing solved, a quick line to play); cleared, the next search gives one thread's value.
+// it is answered there (nothing solved, a quick line to play); cleared, the next search gives one
+// thread's value.
 TEST(Search, AStopBeforeTheFirstThreadedSearchIsAnswered) {
   const Geometry geometry(4, 4);
   Searcher searcher(geometry, size_t{8} << 20);

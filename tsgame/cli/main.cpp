@@ -92,13 +92,13 @@ int main(int argc, char** argv) {
       : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
       : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
       : command == "bench"   ? std::vector<std::string>{"threads", "tt-mb"}
-      : command == "suite"   ? std::vector<std::string>{"dots", "lines", "seed", "count", "threads",
-                                                        "tt-mb"}
-      : command == "match"   ? std::vector<std::string>{"dots",    "games", "a",
-                                                        "b",       "time",  "opening",
-                                                        "seed",    "threads", "search-threads",
-                                                        "tt-mb",   "records"}
-                           : std::vector<std::string>{};
+      : command == "suite"
+          ? std::vector<std::string>{"dots", "lines", "seed", "count", "threads", "tt-mb"}
+      : command == "match"
+          ? std::vector<std::string>{"dots",           "games",   "a",      "b",
+                                     "time",           "opening", "seed",   "threads",
+                                     "search-threads", "tt-mb",   "records"}
+          : std::vector<std::string>{};
   if (known.empty()) {
     std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", command.c_str(), kUsage);
     return 2;

@@ -75,8 +75,8 @@ GameResult PlayGame(int dots, const Level& a, const Level& b, bool aStarts, doub
   int mover = aStarts ? 0 : 1;
   GameResult result;
   const int firstMover = mover;
-  result.record = "# player " + std::to_string(RecordPlayer(0, firstMover, opening)) +
-                  ": engine a\n";
+  result.record =
+      "# player " + std::to_string(RecordPlayer(0, firstMover, opening)) + ": engine a\n";
   int player = 1;
   for (int line = 0; line < geometry.LineCount(); ++line)
     if (start >> line & 1) {
@@ -128,9 +128,8 @@ int Match(const Options& options) {
   auto worker = [&] {
     for (int g; (g = nextGame.fetch_add(1)) < games;) {
       // Both orders of the same opening, so neither side gets the luckier openings.
-      const GameResult r =
-          PlayGame(dots, a, b, g % 2 == 0, seconds, tableBytes, searchThreads, opening,
-                   seed * 100003 + g / 2);
+      const GameResult r = PlayGame(dots, a, b, g % 2 == 0, seconds, tableBytes, searchThreads,
+                                    opening, seed * 100003 + g / 2);
       std::lock_guard lock(resultsMutex);
       (r.margin > 0 ? winsA : r.margin < 0 ? winsB : draws)++;
       totalMargin += r.margin;

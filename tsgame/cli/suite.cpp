@@ -45,8 +45,9 @@ int Suite(const Options& options) {
   auto median = [](auto values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
-    return n % 2 ? static_cast<double>(values[n / 2])
-                 : (static_cast<double>(values[n / 2 - 1]) + static_cast<double>(values[n / 2])) / 2;
+    return n % 2
+               ? static_cast<double>(values[n / 2])
+               : (static_cast<double>(values[n / 2 - 1]) + static_cast<double>(values[n / 2])) / 2;
   };
   double totalMs = 0;
   uint64_t totalNodes = 0;

@@ -31,7 +31,7 @@ struct EngineOptions {
   int maxDepth = 20;
   double timeLimitSeconds = 1;  // 0 or less: no time limit
   bool doubleCross = true;      // false: always take every box that can be taken
-  size_t tableBytes = 0;  // 0: DefaultTableBytes for the board and the level
+  size_t tableBytes = 0;        // 0: DefaultTableBytes for the board and the level
   // Threads searching one table at the level without a depth limit; 0: DefaultThreads(). The
   // depth-limited levels search on one thread.
   int threads = 0;

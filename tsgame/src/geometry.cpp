@@ -268,8 +268,7 @@ int Geometry::Equivalent(Position position, int line) const {
 void Geometry::VerticalSides(Position position, uint64_t& left, uint64_t& right) const {
   left = right = 0;
   for (int byte = _firstVerticalByte; byte < _bytes; ++byte) {
-    const auto& sides =
-        _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
+    const auto& sides = _verticalSides[byte - _firstVerticalByte][(position >> (8 * byte)) & 0xff];
     left |= sides[0];
     right |= sides[1];
   }
@@ -283,8 +282,7 @@ Position Geometry::ToRanks(Position lines) const {
 
 int Geometry::FirstRank(Position lines) const {
   int first = 64;
-  for (; lines; lines &= lines - 1)
-    first = std::min(first, int{_rankOf[std::countr_zero(lines)]});
+  for (; lines; lines &= lines - 1) first = std::min(first, int{_rankOf[std::countr_zero(lines)]});
   return first;
 }
 

@@ -57,8 +57,8 @@ int NextDraft(int draft, bool capture) {
 // What is known of one line of a position before it is searched.
 struct Child {
   int line;
-  bool givesAway;  // listed among the lines that give boxes away: `bound` and `handed` hold
-  int bound;       // GiveawayBound (kNoBound: nothing to decline)
+  bool givesAway;   // listed among the lines that give boxes away: `bound` and `handed` hold
+  int bound;        // GiveawayBound (kNoBound: nothing to decline)
   Position handed;  // the undrawn lines of the boxes it hands over (0: not known)
   Position key;     // a safe line's: the canonical position after it, once looked up (else 0)
   // A line giving boxes away: the position after the receiver has taken them all, once looked
@@ -113,8 +113,9 @@ class MovePicker {
     if (_moves.pending != 0) OrderGiveaways(_geometry, _sides, _position, _moves, _moves.quietEnd);
     for (int i = _moves.quietEnd; i < _moves.size; ++i)
       if (i != _tableIndex)
-        _children[_count++] = {_moves.lines[i], true, _moves.bounds[i], _moves.handed[i], 0, 0,
-                               nullptr, 0, kNoBound, false, false};
+        _children[_count++] = {
+            _moves.lines[i], true, _moves.bounds[i], _moves.handed[i], 0, 0, nullptr, 0, kNoBound,
+            false,           false};
   }
   // Next() has just handed out the first line that gives boxes away.
   bool StartsGiveaways() const { return _startsGiveaways; }
@@ -238,8 +239,7 @@ class SearchThread {
   // The steps of Search.
   void TakeFreeCaptures(Frame& frame);
   std::optional<int> ChainsValue(const Frame& frame);
-  std::optional<int> ProbeTable(const Frame& frame, int alpha, int beta, int draft,
-                                int& tableLine);
+  std::optional<int> ProbeTable(const Frame& frame, int alpha, int beta, int draft, int& tableLine);
   std::optional<int> EnhancedCutoff(const Frame& frame, std::span<Child> quiet,
                                     const Geometry::Images& images, int beta, int draft);
   void BoundByTakes(const Frame& frame, std::span<Child> giving, int alpha, int beta, int draft,
@@ -263,8 +263,7 @@ class SearchThread {
 
   // The value of a line that gives boxes away, from one search of the position after the
   // receiver has taken them all; false when that is not known to tell it.
-  bool Handover(const Frame& frame, const Child& child, int alpha, int beta, int draft,
-                int& value);
+  bool Handover(const Frame& frame, const Child& child, int alpha, int beta, int draft, int& value);
   // `shares`: the threads share out the root's lines (else each searches them all in order).
   int Root(Position position, int alpha, int beta, int draft, int& bestLine, bool shares);
   // The value at `draft` by zero-window tests from `guess`, and a best line. Cut short (the
@@ -756,8 +755,8 @@ void SearchThread::StoreResult(const Frame& frame, int alpha, int beta, int draf
   _table.Store(frame.key, lower, upper, exact ? kExactDraft : draft, move, nodes);
 }
 
-bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, int beta,
-                            int draft, int& value) {
+bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, int beta, int draft,
+                            int& value) {
   const Position handed = child.handed;
   if (handed == 0) return false;
   const Position all = frame.position | handed;

@@ -86,8 +86,8 @@ bool TranspositionTable::ReadShared(Position key, TableEntry& entry) const {
   }
 }
 
-void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, int upper,
-                                     int draft, int move, uint64_t nodes) {
+void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, int upper, int draft,
+                                     int move, uint64_t nodes) {
   const auto sequence = Sequence(bucket);
   uint16_t even = sequence.load(std::memory_order_relaxed);
   for (BucketWait wait;; wait()) {
@@ -162,7 +162,6 @@ void TranspositionTable::StoreInBucket(Bucket& bucket, Position key, int lower, 
   Put(slot->move, static_cast<uint8_t>(move));
   Put(slot->work, work);
 }
-
 
 void TranspositionTable::Grow(size_t newCount) {
   // The table starts small and doubles when half full, so a small board never pays for

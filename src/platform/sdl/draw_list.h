@@ -46,7 +46,7 @@ struct DrawText {
   RectF Box;
   Rgba Color;
   float Scale = 1;
-  bool Caret = false;  // a text cursor just after the text (focused input fields)
+  bool Caret = false;    // a text cursor just after the text (focused input fields)
   int MinPixelSize = 0;  // the text may shrink down to this size to fit its box; 0: it may not
 };
 

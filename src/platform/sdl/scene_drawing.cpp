@@ -215,8 +215,7 @@ class InterfacePass {
   };
 
   // False when the element is hidden altogether (a panel whose hiding has ended).
-  bool PushEffects(const SceneObject& object, const RectF& rect,
-                   std::optional<PanelTween>& tween) {
+  bool PushEffects(const SceneObject& object, const RectF& rect, std::optional<PanelTween>& tween) {
     const float cx = rect.X + rect.W / 2, cy = rect.Y + rect.H / 2;
     if (const auto* animator = object.Find<Animator>();
         animator && animator->HasParameter("IsShown")) {

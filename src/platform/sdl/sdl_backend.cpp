@@ -145,7 +145,8 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
   if (!_window || fullscreen == _fullscreen) return;
   RememberWindowedPlace();
   if (SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    if (_options.Warn) _options.Warn(std::string("cannot change to full screen: ") + SDL_GetError());
+    if (_options.Warn)
+      _options.Warn(std::string("cannot change to full screen: ") + SDL_GetError());
     return;
   }
   _fullscreen = fullscreen;
