@@ -2,6 +2,7 @@
 // localStorage and the device's language. Called from C++ on the page's main thread only.
 mergeInto(LibraryManager.library, {
   $TSWEB__postset: 'TSWEB.init();',
+  $TSWEB__deps: ['malloc', 'free'],
   $TSWEB: {
     canvas: null,
     screen: null,   // the canvas's 2D context
@@ -79,6 +80,19 @@ mergeInto(LibraryManager.library, {
         TSWEB.events.push({type: 4, key: e.key, shift: e.shiftKey, repeat: e.repeat,
                            shortcut: shortcut});
       });
+      // For the page's tests: where an object of the scene is (ts_web_locate), or null.
+      Module['locate'] = function(path) {
+        var bytes = lengthBytesUTF8(path) + 1;
+        var memory = _malloc(bytes + 40);
+        stringToUTF8(path, memory, bytes);
+        var out = (memory + bytes + 7) & ~7;
+        var found = Module['_ts_web_locate'](memory, out);
+        var box = found ? {x: HEAPF64[out >> 3], y: HEAPF64[(out >> 3) + 1],
+                           width: HEAPF64[(out >> 3) + 2], height: HEAPF64[(out >> 3) + 3]}
+                        : null;
+        _free(memory);
+        return box;
+      };
       window.addEventListener('pagehide', function() {
         if (Module['_ts_web_flush']) Module['_ts_web_flush']();
       });

@@ -48,6 +48,8 @@ class WebBackend final : public Backend {
   // Keeps the settings files written during the frame in the browser's storage.
   void AfterFrame();
   int RenderedFrames() const { return _rendered; }
+  // Screen pixels per CSS pixel of the canvas (the device pixel ratio, rounded to the canvas).
+  double PixelsPerCssPixel() const { return _screen.width / _cssWidth; }
 
  private:
   void UpdateScreen();
