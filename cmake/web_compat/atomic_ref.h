@@ -38,12 +38,18 @@ class atomic_ref {
  private:
   static constexpr int Order(memory_order order) {
     switch (order) {
-      case memory_order_relaxed: return __ATOMIC_RELAXED;
-      case memory_order_consume: return __ATOMIC_CONSUME;
-      case memory_order_acquire: return __ATOMIC_ACQUIRE;
-      case memory_order_release: return __ATOMIC_RELEASE;
-      case memory_order_acq_rel: return __ATOMIC_ACQ_REL;
-      default: return __ATOMIC_SEQ_CST;
+      case memory_order_relaxed:
+        return __ATOMIC_RELAXED;
+      case memory_order_consume:
+        return __ATOMIC_CONSUME;
+      case memory_order_acquire:
+        return __ATOMIC_ACQUIRE;
+      case memory_order_release:
+        return __ATOMIC_RELEASE;
+      case memory_order_acq_rel:
+        return __ATOMIC_ACQ_REL;
+      default:
+        return __ATOMIC_SEQ_CST;
     }
   }
   T* _value;

@@ -30,7 +30,8 @@ struct Page {
   Platform::Application app;
 
   static Platform::ApplicationOptions Options() {
-    Platform::ApplicationOptions options = Platform::ApplicationOptions::PreferencesIn(kSettingsFolder);
+    Platform::ApplicationOptions options =
+        Platform::ApplicationOptions::PreferencesIn(kSettingsFolder);
     options.logEcho = &std::cerr;
     options.logEchoLevel = Platform::LogLevel::Warning;
     return options;

@@ -1,5 +1,5 @@
 # The page's program (Emscripten): tessellon.js, tessellon.wasm and tessellon.worker.js, which
-# scripts/web puts beside the page of src/platform/web/page/.
+# scripts/web puts beside the page, web_index.html.
 # The desktop's command line, script and window files have no place in a page.
 add_executable(tessellon_web web_main.cpp ads_off.cpp game_assets.cpp scene_registration.cpp)
 target_include_directories(tessellon_web PRIVATE ${PROJECT_SOURCE_DIR}/src)

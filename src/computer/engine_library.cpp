@@ -70,13 +70,20 @@ void* EngineLibrary::Resolve(EntryPoint entryPoint) {
   // Linked in (the web page, which has no dynamic loader): the functions themselves.
   (void)_entryPoints;
   switch (entryPoint) {
-    case EntryPoint::New: return reinterpret_cast<void*>(&TsGame_New);
-    case EntryPoint::AddLine: return reinterpret_cast<void*>(&TsGame_AddLine);
-    case EntryPoint::MyMove: return reinterpret_cast<void*>(&TsGame_MyMove);
-    case EntryPoint::MyMoveStop: return reinterpret_cast<void*>(&TsGame_MyMoveStop);
-    case EntryPoint::GetLastSegments: return reinterpret_cast<void*>(&TsGame_GetLastSegments);
-    case EntryPoint::Delete: return reinterpret_cast<void*>(&TsGame_Delete);
-    case EntryPoint::LineValues: return reinterpret_cast<void*>(&TsGame_LineValues);
+    case EntryPoint::New:
+      return reinterpret_cast<void*>(&TsGame_New);
+    case EntryPoint::AddLine:
+      return reinterpret_cast<void*>(&TsGame_AddLine);
+    case EntryPoint::MyMove:
+      return reinterpret_cast<void*>(&TsGame_MyMove);
+    case EntryPoint::MyMoveStop:
+      return reinterpret_cast<void*>(&TsGame_MyMoveStop);
+    case EntryPoint::GetLastSegments:
+      return reinterpret_cast<void*>(&TsGame_GetLastSegments);
+    case EntryPoint::Delete:
+      return reinterpret_cast<void*>(&TsGame_Delete);
+    case EntryPoint::LineValues:
+      return reinterpret_cast<void*>(&TsGame_LineValues);
   }
   throw EngineLoadError("engine entry point " + std::to_string(static_cast<int>(entryPoint)) +
                         " does not exist");

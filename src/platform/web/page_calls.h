@@ -34,7 +34,7 @@ void ts_web_audio_stop(int voice);
 int ts_web_audio_playing(int voice);
 void ts_web_audio_volume(int voice, float volume);
 
-char* ts_web_storage_keys();  // malloc'ed, "\n" between keys
+char* ts_web_storage_keys();                // malloc'ed, "\n" between keys
 char* ts_web_storage_get(const char* key);  // malloc'ed, or null
 int ts_web_storage_set(const char* key, const char* value, int valueBytes);
 void ts_web_storage_remove(const char* key);

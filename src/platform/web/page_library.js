@@ -264,7 +264,7 @@ mergeInto(LibraryManager.library, {
 
   ts_web_end__deps: ['$TSWEB'],
   ts_web_end: function(frame) {
-    if (typeof window.tessellonFrame === 'function') window.tessellonFrame(frame);
+    if (typeof window.onPageFrame === 'function') window.onPageFrame(frame);
   },
 
   ts_web_rect__deps: ['$TSWEB'],
@@ -557,6 +557,6 @@ mergeInto(LibraryManager.library, {
   },
 
   ts_web_closed: function() {
-    if (typeof window.tessellonClosed === 'function') window.tessellonClosed();
+    if (typeof window.onPageClosed === 'function') window.onPageClosed();
   },
 });

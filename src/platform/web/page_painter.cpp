@@ -28,7 +28,9 @@ void Paint(const StrokeArc& c) {
              c.Color.R, c.Color.G, c.Color.B, c.Color.A);
 }
 void Paint(const DrawText& c) {
-  const int align = c.Style.Align == TextAlign::Left ? 0 : c.Style.Align == TextAlign::Right ? 2 : 1;
+  const int align = c.Style.Align == TextAlign::Left    ? 0
+                    : c.Style.Align == TextAlign::Right ? 2
+                                                        : 1;
   const Rgba caret = Palette::Accent;
   ts_web_text(c.Text.data(), static_cast<int>(c.Text.size()), c.Style.PixelSize, c.Style.Bold,
               c.Style.WrapWidth, align, c.Box.X, c.Box.Y, c.Box.W, c.Box.H, c.Color.R, c.Color.G,
@@ -37,8 +39,8 @@ void Paint(const DrawText& c) {
 
 // Drawing shapes on the page's scratch canvas.
 void Shape(const Shapes::Rect& s) {
-  ts_web_rect(s.area.x, s.area.y, s.area.w, s.area.h, 0, s.color.r, s.color.g, s.color.b,
-              s.color.a, 0);
+  ts_web_rect(s.area.x, s.area.y, s.area.w, s.area.h, 0, s.color.r, s.color.g, s.color.b, s.color.a,
+              0);
 }
 void Shape(const Shapes::RoundedRect& s) {
   ts_web_rect(s.area.x, s.area.y, s.area.w, s.area.h, s.radius, s.color.r, s.color.g, s.color.b,

@@ -21,7 +21,11 @@ bool ValidUtf8(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 0;
     if (length == 0 || (length == 2 && lead < 0xC2) || i + length > text.size()) return false;
     for (size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -34,7 +38,10 @@ bool ValidUtf8(const std::string& text) {
 
 StorageMirror::StorageMirror(fs::path folder, std::string prefix, KeyValueStore& store,
                              std::function<void(const std::string&)> warn)
-    : _folder(std::move(folder)), _prefix(std::move(prefix)), _store(store), _warn(std::move(warn)) {}
+    : _folder(std::move(folder)),
+      _prefix(std::move(prefix)),
+      _store(store),
+      _warn(std::move(warn)) {}
 
 void StorageMirror::Warn(const std::string& text) {
   if (_warn) _warn(text);

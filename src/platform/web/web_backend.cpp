@@ -52,9 +52,10 @@ class WebBackend::LocalStorage final : public KeyValueStore {
 WebBackend::WebBackend(WebBackendOptions options)
     : _options(std::move(options)),
       _storage(std::make_unique<LocalStorage>()),
-      _mirror(_options.SettingsFolder, _options.StoragePrefix, *_storage,
-              _options.Warn ? _options.Warn
-                            : [](const std::string& text) { std::cerr << text << "\n"; }) {
+      _mirror(
+          _options.SettingsFolder, _options.StoragePrefix, *_storage,
+          _options.Warn ? _options.Warn
+                        : [](const std::string& text) { std::cerr << text << "\n"; }) {
   _mirror.Restore();
   char languages[512] = {};
   ts_web_languages(languages, sizeof languages);
