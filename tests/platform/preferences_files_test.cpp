@@ -191,21 +191,49 @@ TEST_F(PreferencesFilesTest, AFileBehindALinkIsSavedIntoItsTarget) {
 }
 
 TEST_F(PreferencesFilesTest, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
-  const std::string name = Preferences::kFileName;
+  const auto fiveMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
   Write(File(), R"({"A": 1})");
-  Write(dir / (name + ".k1LL3d"), std::string(4096, '{'));
-  fs::last_write_time(dir / (name + ".k1LL3d"),
-                      fs::file_time_type::clock::now() - std::chrono::minutes(5));
-  Write(dir / (name + ".n0wnow"), "{}");  // a save in progress in another run
-  Write(dir / "notes.txt", "mine");
-  fs::last_write_time(dir / "notes.txt",
-                      fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  const fs::path killed = dir / ".preferences.json.partial-0123456789abcdef";
+  const fs::path killedGame = dir / ".saved_game.json.partial-0123456789abcdef";
+  const fs::path inProgress = dir / ".preferences.json.partial-fedcba9876543210";
+  for (const fs::path& p : {killed, killedGame, inProgress}) Write(p, std::string(4096, '{'));
+  fs::last_write_time(killed, fiveMinutesAgo);
+  fs::last_write_time(killedGame, fiveMinutesAgo);
+  // The player's own files, however they are named.
+  const std::string name = Preferences::kFileName;
+  for (const std::string& mine : {name + ".backup", name + ".k1LL3d", std::string("notes.txt")}) {
+    Write(dir / mine, "mine");
+    fs::last_write_time(dir / mine, fiveMinutesAgo);
+  }
 
   Preferences prefs(dir, &log);
   EXPECT_EQ(prefs.GetInt("A"), 1);
-  EXPECT_FALSE(fs::exists(dir / (name + ".k1LL3d")));
-  EXPECT_TRUE(fs::exists(dir / (name + ".n0wnow")));
-  EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_FALSE(fs::exists(killedGame));
+  EXPECT_TRUE(fs::exists(inProgress));  // a save in progress in another run
+  for (const std::string& mine : {name + ".backup", name + ".k1LL3d", std::string("notes.txt")})
+    EXPECT_EQ(Read(dir / mine), "mine") << mine;
+}
+
+// Through a link, the clean-up stays in the game's folder: the folder of the link's target is
+// someone else's.
+TEST_F(PreferencesFilesTest, TheCleanUpNeverTouchesTheFolderBehindALink) {
+  const fs::path dotfiles = dir / "dotfiles";
+  fs::create_directories(dotfiles);
+  Write(dotfiles / "preferences.json", R"({"A": 1})");
+  const fs::path game = dir / "game";
+  fs::create_directories(game);
+  fs::create_symlink(dotfiles / "preferences.json", game / Preferences::kFileName);
+  const auto hoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* mine :
+       {"preferences.json.backup", ".preferences.json.partial-0123456789abcdef"}) {
+    Write(dotfiles / mine, "mine");
+    fs::last_write_time(dotfiles / mine, hoursAgo);
+  }
+  Preferences prefs(game, &log);
+  EXPECT_EQ(prefs.GetInt("A"), 1);
+  EXPECT_EQ(Read(dotfiles / "preferences.json.backup"), "mine");
+  EXPECT_EQ(Read(dotfiles / ".preferences.json.partial-0123456789abcdef"), "mine");
 }
 
 }  // namespace
