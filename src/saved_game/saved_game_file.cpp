@@ -33,7 +33,8 @@ LoadResult Load(const fs::path& file) {
   }
   std::string error;
   if (const auto aside = Platform::FileIO::SetAside(file, ".damaged", &error))
-    result.warning = "saved game " + file.string() + " set aside as " + aside->string() + ": " + why;
+    result.warning =
+        "saved game " + file.string() + " set aside as " + aside->string() + ": " + why;
   else
     result.warning = "saved game " + file.string() + " not continued: " + why +
                      "; it could not be set aside (" + error + ") and is left as it is";
