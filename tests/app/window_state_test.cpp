@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NotAnObject", "[800, 600]", kDefaults, true},
         ParseCase{"Damaged", R"({"width": 800, "hei)", kDefaults, true},
         ParseCase{"Empty", "", kDefaults, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(WindowStateFile, IsWrittenWholeAndReadBack) {
   const auto folder = FreshFolder("WindowStateFile");
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return d / kWindowStateFile;
                                   },
                                   "damaged"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(WindowStateFile, ALinkedFileIsWrittenIntoItsTarget) {
   const auto folder = FreshFolder("WindowStateLinked");

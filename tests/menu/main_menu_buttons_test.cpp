@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(LocalModes, MainMenuGameButtonTest,
                                                         GameMode::SinglePlayer},
                                          GameButtonCase{"Multiplayer", "/Canvas/MultiPlayerButton",
                                                         GameMode::Multiplayer}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 using MainMenuButtonsTest = MainMenuFixture;
 
@@ -122,7 +122,7 @@ TEST_P(MainMenuClickTest, EachButtonClicksOnceWhenEffectsAreOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundEffects, MainMenuClickTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "On" : "Off"; });
+                         [](const auto& tc) { return tc.param ? "On" : "Off"; });
 
 // The offer to continue a saved game follows a resize with the rest of the menu: after the
 // window changes, it lies inside it, above the banner and clear of the game buttons.

@@ -88,7 +88,7 @@ TEST_P(MainMenuLanguageTest, ALanguageChangeRewritesEverySceneText) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainMenuLanguageTest,
                          testing::Values(Language::Spanish, Language::French),
-                         [](const auto& info) { return info.param == 34 ? "Spanish" : "French"; });
+                         [](const auto& tc) { return tc.param == 34 ? "Spanish" : "French"; });
 
 TEST_F(MainMenuSceneTest, ComingBackKeepsOneOfEachManagerShowsTheBannerAndAsksForAnInterstitial) {
   OpenMenu();

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ReadStatus::NotRegular},
                       ReadCase{"Device", [](const fs::path&) { return fs::path("/dev/zero"); },
                                ReadStatus::NotRegular}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(FileIOTest, AFileWithoutReadPermissionIsUnreadable) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"LinkLoop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
         UnreadableCase{"Folder", [](const fs::path& f) { fs::create_directory(f); }},
         UnreadableCase{"Pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // Too large or too deep for a settings file: refused before parsing, kept whole as a copy.
 struct OversizeCase {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OversizeCase{"DeepArrays", "{\"A\": " + std::string(200000, '[')},
                       OversizeCase{"SeventeenLevels",
                                    "{\"A\": " + std::string(16, '[') + std::string(16, ']') + "}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PreferencesFilesTest, SixteenLevelsAreStillAFile) {
   const std::string deep = std::string(15, '[') + std::string(15, ']');

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Binary",
                                   "\x7f"
                                   "ELF\x01\x02"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PreferencesTest, EntriesOfOtherTypesAreNotReadButSavedAsTheyWere) {
   WriteFile(R"({"A": 3, "B": "x", "C": 1.5, "D": [1, {"k": null}], "E": 99999999999, "F": true,)"
