@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return o / "big.json";
                        },
                        "larger than"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(FileIOTest, TheCallerSaysWhichLinkedFilesAreItsOwn) {
   Write(dir / "record.txt", "1 h1.0\n");

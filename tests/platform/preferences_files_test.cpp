@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptValueCase{"SpacedArray", "[1,2 ,\n 3]", std::nullopt, std::nullopt},
         KeptValueCase{"NestedObject", R"({"k":  null, "s": "}]"})", std::nullopt, std::nullopt},
         KeptValueCase{"True", "true", std::nullopt, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PreferencesFilesTest, AnEscapedKeyIsSavedAsItStoodAndAWrittenOneAnew) {
   Write(File(), R"({"\u0041b": 1, "C": 2})");
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnholdableCase{"ANulInAText", std::string("{\"A\": \"x\0y\"}", 12), "NUL"},
         UnholdableCase{"AKeyTwice", R"({"A": 1, "B": 2, "A": 3})", "\"A\" twice"},
         UnholdableCase{"AKeyTwiceEscaped", R"({"A": 1, "\u0041": 3})", "\"A\" twice"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // A file over the cap may be sparse and huge: it is renamed aside, never copied.
 TEST_F(PreferencesFilesTest, AFileOverTheCapIsRenamedAsideNotCopied) {

@@ -118,18 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"DeepNesting",
                      [](const fs::path& f) { WriteText(f, "{\"a\": " + std::string(100000, '[')); },
                      "deeper"},
-        UnusableCase{"ANul",
-                     [](const fs::path& f) {
-                       WriteText(f, std::string("{\"version\": 1}\0 more", 20));
-                     },
-                     "NUL"},
+        UnusableCase{
+            "ANul",
+            [](const fs::path& f) { WriteText(f, std::string("{\"version\": 1}\0 more", 20)); },
+            "NUL"},
         UnusableCase{"ARecordThatDoesNotReplay",
                      [](const fs::path& f) {
                        WriteText(f, R"({"version": 1, "mode": 1, "boardSize": 4, "aiPlayer": -1,)"
-                                R"( "hintsUsed": 0, "record": "1 h9.0"})");
+                                    R"( "hintsUsed": 0, "record": "1 h9.0"})");
                      },
                      "does not replay"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(SavedGameFileTest, ASetAsideGameNeverReplacesAnOlderOne) {
   Write(Aside(), "the first damaged game");
