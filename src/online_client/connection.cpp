@@ -88,8 +88,7 @@ struct LinkOf final : Link, std::enable_shared_from_this<LinkOf<Ws>> {
 };
 
 struct Connection::Impl {
-  Impl(Options o, Events e)
-      : options(std::move(o)), events(std::move(e)), retry(io), ticker(io) {}
+  Impl(Options o, Events e) : options(std::move(o)), events(std::move(e)), retry(io), ticker(io) {}
 
   asio::awaitable<void> Tick() {
     while (!stopping) {
@@ -144,9 +143,8 @@ struct Connection::Impl {
       stream.close();
     };
     stream.expires_after(options.connectTimeout);
-    auto endpoints =
-        co_await resolver.async_resolve(options.address.host, options.address.port,
-                                        asio::use_awaitable);
+    auto endpoints = co_await resolver.async_resolve(options.address.host, options.address.port,
+                                                     asio::use_awaitable);
     if (stopping) throw boost::system::system_error(asio::error::operation_aborted);
     co_await stream.async_connect(endpoints, asio::use_awaitable);
     cancelAttempt = [&stream] { stream.close(); };
@@ -172,7 +170,8 @@ struct Connection::Impl {
     const std::string& host = options.address.host;
     // The name the certificate must carry, also sent as the server name (SNI).
     ws->next_layer().set_verify_callback(ssl::host_name_verification(host));
-    if (!IsAddress(host) && !SSL_set_tlsext_host_name(ws->next_layer().native_handle(), host.c_str()))
+    if (!IsAddress(host) &&
+        !SSL_set_tlsext_host_name(ws->next_layer().native_handle(), host.c_str()))
       throw std::runtime_error("the server name " + host + " cannot be used for TLS");
     co_await Reach(beast::get_lowest_layer(*ws));
     co_await ws->next_layer().async_handshake(ssl::stream_base::client, asio::use_awaitable);

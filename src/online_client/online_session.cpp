@@ -27,7 +27,8 @@ struct OnlineSession::Effects {
   std::vector<const char*> events;
   bool drop = false;
   void Fail(AnswerHandler handler, std::string code, std::string message) {
-    if (handler) answers.emplace_back(std::move(handler), Answer{false, std::move(code), std::move(message)});
+    if (handler)
+      answers.emplace_back(std::move(handler), Answer{false, std::move(code), std::move(message)});
   }
   void Succeed(AnswerHandler handler) {
     if (handler) answers.emplace_back(std::move(handler), Answer{true, {}, {}});
@@ -86,8 +87,8 @@ void OnlineSession::Register(const std::string& userName, const std::string& pas
           std::move(answer));
 }
 
-void OnlineSession::LogIn(const std::string& userName, const std::string& password,
-                          bool remember, AnswerHandler answer) {
+void OnlineSession::LogIn(const std::string& userName, const std::string& password, bool remember,
+                          AnswerHandler answer) {
   Enqueue("LogIn", {{"UserName", userName}, {"Password", password}, {"Remember", remember}},
           std::move(answer));
 }
@@ -171,15 +172,16 @@ void OnlineSession::Enqueue(const std::string& type, const json& body, AnswerHan
   {
     std::lock_guard lock(_mutex);
     const long long id = _nextId++;
-    Pending pending{type, Wire::FormatMessage(type, id, body), Clock::now() + _options.answerTimeout,
-                    std::move(answer)};
+    Pending pending{type, Wire::FormatMessage(type, id, body),
+                    Clock::now() + _options.answerTimeout, std::move(answer)};
     if (!_started || _state.connection == ConnectionState::Disconnected) {
       // Said at once rather than after a wait: the last attempt has already failed.
       if (type == kMove) _state.moveInFlight = false;
       const std::string url = ToUrl(Address());
-      effects.Fail(std::move(pending.answer), Codes::kUnreachable,
-                   "The server at " + url + " cannot be reached" +
-                       (_state.connectionProblem.empty() ? "." : ": " + _state.connectionProblem + "."));
+      effects.Fail(
+          std::move(pending.answer), Codes::kUnreachable,
+          "The server at " + url + " cannot be reached" +
+              (_state.connectionProblem.empty() ? "." : ": " + _state.connectionProblem + "."));
       retry = _started;
     } else {
       _pending.emplace(id, std::move(pending));
@@ -214,8 +216,10 @@ void OnlineSession::OnState(ConnectionState state, const std::string& reason) {
       _state.connectionProblem.clear();
       const long long id = _nextId++;
       json hello = {{"Version", Wire::kProtocolVersion}, {"Client", _options.client}};
-      _pending.emplace(id, Pending{kHello, Wire::FormatMessage(kHello, id, hello),
-                                   Clock::now() + _options.answerTimeout, {}});
+      _pending.emplace(id, Pending{kHello,
+                                   Wire::FormatMessage(kHello, id, hello),
+                                   Clock::now() + _options.answerTimeout,
+                                   {}});
       FlushLocked(effects);
     } else {
       if (state == ConnectionState::Disconnected) _state.connectionProblem = reason;
@@ -234,8 +238,8 @@ void OnlineSession::OnState(ConnectionState state, const std::string& reason) {
                        pending.sent ? "The connection to the server was lost."
                                     : "The server at " + ToUrl(Address()) +
                                           " cannot be reached: " + reason + ".");
-        if (pending.sent || state == ConnectionState::Disconnected ||
-            pending.type == kHello || pending.type == kRelogin)
+        if (pending.sent || state == ConnectionState::Disconnected || pending.type == kHello ||
+            pending.type == kRelogin)
           it = _pending.erase(it);
         else
           ++it;
@@ -319,7 +323,8 @@ void OnlineSession::Handle(const Wire::Message& message, const std::string& requ
       const long long id = _nextId++;
       _pending.emplace(id, Pending{kRelogin,
                                    Wire::FormatMessage("LogInWithToken", id, {{"Token", *_token}}),
-                                   Clock::now() + _options.answerTimeout, {}});
+                                   Clock::now() + _options.answerTimeout,
+                                   {}});
     }
   } else if (type == "LoggedIn") {
     _state.me = Wire::ReadUser(body.at("User"));

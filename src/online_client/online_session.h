@@ -83,7 +83,7 @@ class OnlineSession {
     int score1 = 0, score2 = 0;
     std::shared_ptr<const SharedModel::GameOver> gameOver;  // none while the match is in play
     bool opponentAway = false;
-    bool moveInFlight = false;  // a line of the player's waits for the server's word
+    bool moveInFlight = false;    // a line of the player's waits for the server's word
     double moveClockSeconds = 0;  // the server's move clock; 0 before its greeting
     // Whether a match is in play: made, not over.
     bool InMatch() const { return match != nullptr && gameOver == nullptr; }
@@ -153,8 +153,8 @@ class OnlineSession {
   std::unique_ptr<Connection> _connection;
   mutable std::mutex _mutex;
   bool _started = false;
-  bool _greeted = false;      // the server's welcome was heard on this connection
-  bool _relogging = false;    // a log-in with the token runs before the queued requests
+  bool _greeted = false;    // the server's welcome was heard on this connection
+  bool _relogging = false;  // a log-in with the token runs before the queued requests
   long long _nextId = 1;
   std::map<long long, Pending> _pending;
   std::optional<std::string> _token;

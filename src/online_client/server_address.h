@@ -8,9 +8,9 @@
 namespace Corvanta::Tessellon::Online {
 
 struct ServerAddress {
-  bool secure = false;     // wss://
-  std::string host;        // a name, an IPv4 address, or an IPv6 address without brackets
-  std::string port;        // decimal; 80 or 443 when the address names none
+  bool secure = false;       // wss://
+  std::string host;          // a name, an IPv4 address, or an IPv6 address without brackets
+  std::string port;          // decimal; 80 or 443 when the address names none
   std::string target = "/";  // the path asked for in the WebSocket handshake
   friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
 };

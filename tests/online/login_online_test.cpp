@@ -17,11 +17,11 @@
 #include "online_client/game_session.h"
 #include "online_scene_fixture.h"
 #include "online_scenes/login_scene_controller.h"
-#include "ui/panel_controller.h"
 #include "platform/animator.h"
 #include "platform/image.h"
 #include "platform/input_field.h"
 #include "platform/interface_text.h"
+#include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
@@ -57,9 +57,9 @@ class LoginOnlineTest : public OnlineSceneFixture {
  protected:
   void SetUp() override {
     OnlineSceneFixture::SetUp();
-    for (const char* path : {LoginSceneController::kConnectedSprite,
-                             LoginSceneController::kConnectingSprite,
-                             LoginSceneController::kDisconnectedSprite})
+    for (const char* path :
+         {LoginSceneController::kConnectedSprite, LoginSceneController::kConnectingSprite,
+          LoginSceneController::kDisconnectedSprite})
       _app->Resources().RegisterDrawing(path, Platform::Drawing{});
     Online::OnlineSession::Options options;
     options.connection.address = *Online::ParseServerAddress(_refusing.Url());

@@ -24,10 +24,12 @@ TEST_P(ServerAddressTest, ParsesOnlyWebSocketAddresses) {
 INSTANTIATE_TEST_SUITE_P(
     Urls, ServerAddressTest,
     testing::Values(
-        AddressCase{"LocalDefault", kLocalServer, ServerAddress{false, "127.0.0.1", "7650", "/play"}},
+        AddressCase{"LocalDefault", kLocalServer,
+                    ServerAddress{false, "127.0.0.1", "7650", "/play"}},
         AddressCase{"SecureWithoutPort", "wss://example.org/play",
                     ServerAddress{true, "example.org", "443", "/play"}},
-        AddressCase{"PlainWithoutPath", "ws://lan-box:9000", ServerAddress{false, "lan-box", "9000", "/"}},
+        AddressCase{"PlainWithoutPath", "ws://lan-box:9000",
+                    ServerAddress{false, "lan-box", "9000", "/"}},
         AddressCase{"SchemeInCapitals", "WS://Host/x", ServerAddress{false, "Host", "80", "/x"}},
         AddressCase{"IPv6", "ws://[::1]:7650/play", ServerAddress{false, "::1", "7650", "/play"}},
         AddressCase{"LeadingZerosOfPort", "ws://h:07650/", ServerAddress{false, "h", "7650", "/"}},

@@ -53,7 +53,8 @@ TEST(WireRecordsTest, ReadsAMatchWithItsTwoPlayers) {
 }
 
 TEST(WireRecordsTest, ReadsAnUpdateAndAnEnd) {
-  const json update = json::parse(R"({"LastMovement": {"MatchId": "0f8e2c1a-5b7d-4e3f-9a10-2b3c4d5e6f70",
+  const json update =
+      json::parse(R"({"LastMovement": {"MatchId": "0f8e2c1a-5b7d-4e3f-9a10-2b3c4d5e6f70",
     "Player": 2, "StartPoint": 6, "EndPoint": 11}, "LastMovementPlayer": 2,
     "NextMovementPlayer": 2, "Score1": 3, "Score2": 4, "MoveNumber": 17, "Boxes": [6]})");
   const SharedModel::MatchUpdated read = ReadMatchUpdated(update);
@@ -101,10 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoType", R"({"body": {}})"}, BadCase{"TypeNotText", R"({"type": 3})"},
         BadCase{"IdNotInteger", R"({"type": "Welcome", "id": "7"})"},
         BadCase{"BodyNotObject", R"({"type": "Welcome", "body": [1]})"},
-        BadCase{"PlayerMissing", R"({"type": "MatchCreated", "body": {"MatchId": "0f8e2c1a-5b7d-4e3f-9a10-2b3c4d5e6f70", "PlayerOne": {"UserId": "00000000-0000-0000-0000-000000000001", "UserName": "a", "Rating": 1}, "BoardSize": 5}})"},
-        BadCase{"ScoreAsText", R"({"type": "MatchUpdated", "body": {"LastMovement": {"MatchId": "0f8e2c1a-5b7d-4e3f-9a10-2b3c4d5e6f70", "Player": 1, "StartPoint": 0, "EndPoint": 1}, "LastMovementPlayer": 1, "NextMovementPlayer": 2, "Score1": "0", "Score2": 0}})"},
-        BadCase{"IntegerTooLarge", R"({"type": "GameOver", "body": {"Winner": 4294967297, "WinReason": 1, "Player1Score": 0, "Player2Score": 0, "Player1Rating": 0, "Player2Rating": 0, "Player1RatingDelta": 0, "Player2RatingDelta": 0}})"},
-        BadCase{"BadMatchId", R"({"type": "MatchUpdated", "body": {"LastMovement": {"MatchId": "nope", "Player": 1, "StartPoint": 0, "EndPoint": 1}, "LastMovementPlayer": 1, "NextMovementPlayer": 2, "Score1": 0, "Score2": 0}})"}),
+        BadCase{
+            "PlayerMissing",
+            R"({"type": "MatchCreated", "body": {"MatchId": "0f8e2c1a-5b7d-4e3f-9a10-2b3c4d5e6f70", "PlayerOne": {"UserId": "00000000-0000-0000-0000-000000000001", "UserName": "a", "Rating": 1}, "BoardSize": 5}})"},
+        BadCase{
+            "ScoreAsText",
+            R"({"type": "MatchUpdated", "body": {"LastMovement": {"MatchId": "0f8e2c1a-5b7d-4e3f-9a10-2b3c4d5e6f70", "Player": 1, "StartPoint": 0, "EndPoint": 1}, "LastMovementPlayer": 1, "NextMovementPlayer": 2, "Score1": "0", "Score2": 0}})"},
+        BadCase{
+            "IntegerTooLarge",
+            R"({"type": "GameOver", "body": {"Winner": 4294967297, "WinReason": 1, "Player1Score": 0, "Player2Score": 0, "Player1Rating": 0, "Player2Rating": 0, "Player1RatingDelta": 0, "Player2RatingDelta": 0}})"},
+        BadCase{
+            "BadMatchId",
+            R"({"type": "MatchUpdated", "body": {"LastMovement": {"MatchId": "nope", "Player": 1, "StartPoint": 0, "EndPoint": 1}, "LastMovementPlayer": 1, "NextMovementPlayer": 2, "Score1": 0, "Score2": 0}})"}),
     [](const auto& tc) { return tc.param.name; });
 
 TEST(WireMessageTest, WritesTheEnvelopeTheServerReads) {
