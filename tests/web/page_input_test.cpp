@@ -24,7 +24,8 @@ KeyCase Case(const char* name, KeyPress press, bool meant, std::vector<Key> keys
              std::string typed = "", int backspaces = 0, bool back = false, bool menu = false) {
   return {name, press, meant, std::move(keys), std::move(typed), backspaces, back, menu};
 }
-KeyPress Press(std::string_view key, bool shift = false, bool repeat = false, bool shortcut = false) {
+KeyPress Press(std::string_view key, bool shift = false, bool repeat = false,
+               bool shortcut = false) {
   KeyPress press;
   press.key = key;
   press.shift = shift;
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case("LetterTypes", Press("a"), true, {}, "a"),
         Case("ShiftedLetterTypesAsGiven", Press("Q", true), true, {}, "Q"),
         Case("AccentedLetterTypes", Press("\xC3\xB1"), true, {}, "\xC3\xB1"),
-        Case("CharacterOutsideTheBasicPlaneTypes", Press("\xF0\x9F\x98\x80"), true, {}, "\xF0\x9F\x98\x80"),
+        Case("CharacterOutsideTheBasicPlaneTypes", Press("\xF0\x9F\x98\x80"), true, {},
+             "\xF0\x9F\x98\x80"),
         Case("ShortcutTypesNothing", Press("c", false, false, true), false, {}),
         Case("BackspaceErasesAndRepeats", Press("Backspace", false, true), true, {}, "", 1),
         Case("NamedKeyTypesNothing", Press("Shift"), false, {}),

@@ -56,7 +56,8 @@ class StorageMirrorTest : public ::testing::Test {
     return s.str();
   }
   StorageMirror Mirror() {
-    return StorageMirror(folder, "game/", store, [this](const std::string& w) { warnings.push_back(w); });
+    return StorageMirror(folder, "game/", store,
+                         [this](const std::string& w) { warnings.push_back(w); });
   }
 
   fs::path folder;
@@ -109,8 +110,11 @@ TEST_F(StorageMirrorTest, AFullStoreIsTriedAgainAndWarnedAboutOnce) {
 }
 
 TEST_F(StorageMirrorTest, EntriesNamingNoFileOfTheFolderAreNeverWritten) {
-  store.entries = {{"game/../escape.json", "x"}, {"game/sub/file", "x"}, {"game/", "x"},
-                   {"game/..", "x"}, {"game/.", "x"}};
+  store.entries = {{"game/../escape.json", "x"},
+                   {"game/sub/file", "x"},
+                   {"game/", "x"},
+                   {"game/..", "x"},
+                   {"game/.", "x"}};
   StorageMirror mirror = Mirror();
   EXPECT_EQ(mirror.Restore(), 0);
   EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.json"));
