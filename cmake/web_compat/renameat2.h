@@ -17,7 +17,8 @@ static inline int renameat2(int oldDirectory, const char* oldPath, int newDirect
     return -1;
   }
   struct stat existing;
-  if ((flags & RENAME_NOREPLACE) && fstatat(newDirectory, newPath, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+  if ((flags & RENAME_NOREPLACE) &&
+      fstatat(newDirectory, newPath, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;
     return -1;
   }

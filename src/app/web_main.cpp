@@ -51,8 +51,10 @@ void Keep() {
 }
 
 void Frame() {
+  const double start = emscripten_get_now();
   page->app.RunFrame();
   page->backend.AfterFrame();
+  ts_web_frame_time(emscripten_get_now() - start);
   if (page->app.QuitRequested()) {  // the main menu's quit: the page says the game has ended
     Keep();
     emscripten_cancel_main_loop();

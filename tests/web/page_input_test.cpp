@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case("ControlCharacterTypesNothing", Press("\x7F"), false, {}),
         Case("BrokenUtf8TypesNothing", Press("\xC3"), false, {}),
         Case("EmptyKeyMeansNothing", Press(""), false, {})),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DeviceSizeTest, CanvasGetsADevicePixelForEachPixelOfTheScreen) {
   EXPECT_EQ(DeviceSize(360, 640, 3), (ScreenSize{1080, 1920}));

@@ -39,5 +39,6 @@ char* ts_web_storage_get(const char* key);  // malloc'ed, or null
 int ts_web_storage_set(const char* key, const char* value, int valueBytes);
 void ts_web_storage_remove(const char* key);
 
+void ts_web_frame_time(double milliseconds);
 void ts_web_closed();
 }

@@ -556,6 +556,18 @@ mergeInto(LibraryManager.library, {
     try { localStorage.removeItem(UTF8ToString(key)); } catch (error) {}
   },
 
+  // The time one frame of the game took (milliseconds), kept for the page's benchmarks: the last
+  // 600 are Module.frameTimes().
+  ts_web_frame_time__deps: ['$TSWEB'],
+  ts_web_frame_time: function(ms) {
+    if (!TSWEB.frameTimes) {
+      TSWEB.frameTimes = [];
+      Module['frameTimes'] = function() { return TSWEB.frameTimes.slice(); };
+    }
+    TSWEB.frameTimes.push(ms);
+    if (TSWEB.frameTimes.length > 600) TSWEB.frameTimes.shift();
+  },
+
   ts_web_closed: function() {
     if (typeof window.onPageClosed === 'function') window.onPageClosed();
   },
