@@ -201,7 +201,9 @@ FAKE_EXPORT const void* TsGame_GetLastSegments(void* handle) {
 }
 
 FAKE_EXPORT int32_t TsGame_Delete(void* handle) {
-  std::unique_lock lock(state().mutex);
-  Record(lock, "TsGame_Delete", handle, {});
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  const int32_t searching = s.engines.count(handle) ? s.engines[handle]->searching : 0;
+  Record(lock, "TsGame_Delete", handle, {searching});
   return 1;
 }

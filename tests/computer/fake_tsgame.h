@@ -23,7 +23,8 @@ enum class Search {
 
 struct Call {
   std::string function;       // e.g. "TsGame_AddLine"
-  std::vector<int32_t> args;  // the int arguments, in order
+  std::vector<int32_t> args;  // the int arguments, in order; for TsGame_Delete, the searches
+                              // still running on its handle when it was called
   void* handle = nullptr;     // the engine handle passed or returned
   std::thread::id thread;     // the calling thread
   bool returned = true;       // false while a TsGame_MyMove still runs
