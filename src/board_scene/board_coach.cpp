@@ -342,9 +342,8 @@ void BoardCoach::GameOver() {
   if (Platform::SceneObject* hints = _references.hintsUsedObject.Get()) {
     hints->SetActive(_mode == GameMode::SinglePlayer);
     if (_references.hintsUsedText && _parts.presenter.HasCatalogue())
-      _references.hintsUsedText->SetText(
-          FormatText(_parts.presenter.Text("CoachHintsUsedFormat"),
-                     std::vector<FormatArgument>{_hintsUsed}));
+      _references.hintsUsedText->SetText(FormatText(_parts.presenter.Text("CoachHintsUsedFormat"),
+                                                    std::vector<FormatArgument>{_hintsUsed}));
   }
   if (GameReview* review = Review()) {
     if (_mode != GameMode::Online && _record) review->BeginAnalysis(*this, *_record);

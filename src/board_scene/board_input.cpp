@@ -173,8 +173,7 @@ void BoardInput::HandleKeys() {
     const int32_t start = _cursorDot;
     _cursorDot = next;
     _cursorHeld = false;
-    _play.DrawLine(from->Position(), to->Position(),
-                   BoardPlay::LineColorOf(_play.CurrentPlayer()));
+    _play.DrawLine(from->Position(), to->Position(), BoardPlay::LineColorOf(_play.CurrentPlayer()));
     _applyMove(start, next);
     break;  // one line per frame: the turn may have passed
   }

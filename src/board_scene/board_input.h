@@ -9,9 +9,9 @@
 
 #include "board_scene/board_play.h"
 #include "board_scene/board_presenter.h"
+#include "platform/component.h"
 #include "platform/line_strip.h"
 #include "platform/math_types.h"
-#include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 

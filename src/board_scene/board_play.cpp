@@ -27,9 +27,7 @@ Platform::Vector3 Flat(Platform::Vector3 v) {
 
 BoardPlay::BoardPlay(const Platform::Component& owner, const BoardSceneReferences& references,
                      std::function<void()> onBoxScored)
-    : _owner(owner),
-      _references(references),
-      _onBoxScored(std::move(onBoxScored)) {}
+    : _owner(owner), _references(references), _onBoxScored(std::move(onBoxScored)) {}
 
 void BoardPlay::Begin(int32_t size) {
   _boardSize = size;
@@ -41,8 +39,8 @@ void BoardPlay::SwitchBoard(int32_t size) {
   const BoardObjects* next = nullptr;
   for (const BoardObjects& board : _references.boards)
     if (board.size == size && board.container) next = &board;
-  if (next == nullptr) throw std::logic_error("the board scene has no board of side " +
-                                              std::to_string(size));
+  if (next == nullptr)
+    throw std::logic_error("the board scene has no board of side " + std::to_string(size));
   if (_objects != nullptr && _objects != next && _objects->container)
     _objects->container->SetActive(false);
   _boardSize = size;

@@ -11,10 +11,10 @@
 #include "board_scene/board_scene_references.h"
 #include "model/board.h"
 #include "model/segment.h"
+#include "platform/component.h"
 #include "platform/line_strip.h"
 #include "platform/material.h"
 #include "platform/math_types.h"
-#include "platform/component.h"
 #include "platform/ref.h"
 
 namespace Corvanta::Tessellon {

@@ -111,7 +111,8 @@ void BoardPresenter::UpdateCards() {
   for (int32_t player : {1, 2}) {
     const ScoreCardObjects& card = player == 1 ? _references.player1 : _references.player2;
     if (!card.name) continue;
-    if (card.background) card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
+    if (card.background)
+      card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
     SetActive(card.turnMark, !_play.IsGameOver() && _play.CurrentPlayer() == player);
     SetActive(card.youBadge,
               mode == GameMode::SinglePlayer && aiPlayer != -1 && player != aiPlayer);

@@ -42,8 +42,7 @@ class ComputerTurn {
   // A new engine on an empty board of side `size`, at `level` with `seconds` a turn.
   void NewGame(int32_t size, int32_t level, int32_t seconds);
   // A new engine that knows the first `lineCount` lines of `record`.
-  void ResumeAt(const Model::GameRecord& record, size_t lineCount, int32_t level,
-                int32_t seconds);
+  void ResumeAt(const Model::GameRecord& record, size_t lineCount, int32_t level, int32_t seconds);
   bool HasEngine() const { return _minimax != nullptr; }
   // Tells the engine a line the human drew.
   void TellLine(const Model::Segment& segment);

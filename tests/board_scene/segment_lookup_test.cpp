@@ -22,8 +22,7 @@ TEST_P(SegmentNamedTest, EveryLineIsFoundByItsName) {
   for (const Model::Segment& segment : board.Segments()) {
     if (segment.StartPoint() == segment.EndPoint()) continue;
     ++lines;
-    const Model::Segment found =
-        SegmentNamed(board, segment.S(), segment.T(), segment.Direction());
+    const Model::Segment found = SegmentNamed(board, segment.S(), segment.T(), segment.Direction());
     EXPECT_EQ(found.StartPoint(), segment.StartPoint()) << segment;
     EXPECT_EQ(found.EndPoint(), segment.EndPoint()) << segment;
     EXPECT_EQ(found.Direction(), segment.Direction()) << segment;
