@@ -12,13 +12,13 @@
 #include "board_scene/segment_lookup.h"
 #include "computer/coach.h"
 #include "i18n/composite_format.h"
-#include "model/saved_game.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/debug_log.h"
 #include "platform/image.h"
 #include "platform/line_strip.h"
 #include "platform/sprite.h"
+#include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon {
 
