@@ -10,10 +10,10 @@ namespace Tessellon::Server {
 
 enum class MoveRefusal {
   None,
-  Over,        // no line is left
-  NotYourTurn, // the other player moves
-  BadLine,     // a dot off the board, or two dots that no line joins
-  LineTaken,   // the line is already drawn
+  Over,         // no line is left
+  NotYourTurn,  // the other player moves
+  BadLine,      // a dot off the board, or two dots that no line joins
+  LineTaken,    // the line is already drawn
 };
 
 struct DrawnLine {

@@ -4,7 +4,9 @@
 
 namespace Tessellon::Server {
 namespace {
-constexpr bool IsDash(std::size_t at) { return at == 8 || at == 13 || at == 18 || at == 23; }
+constexpr bool IsDash(std::size_t at) {
+  return at == 8 || at == 13 || at == 18 || at == 23;
+}
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

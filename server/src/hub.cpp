@@ -124,7 +124,9 @@ void Hub::OnBinary(const std::shared_ptr<Peer>& peer) {
   SendError(*peer, ErrorCode::BadMessage, std::nullopt);
 }
 
-void Hub::OnClose(const std::shared_ptr<Peer>& peer) { Detach(peer); }
+void Hub::OnClose(const std::shared_ptr<Peer>& peer) {
+  Detach(peer);
+}
 
 void Hub::Handle(const std::shared_ptr<Peer>& peer, const Request& request) {
   if (request.type == RequestType::Hello) return Hello(*peer, request);
@@ -240,26 +242,26 @@ void Hub::LogIn(const std::shared_ptr<Peer>& peer, const Request& request) {
   const auto id = request.id;
   const bool remember = request.remember;
   const std::string hash = user ? user->passwordHash : _dummyHash;
-  boost::asio::post(_hashing, [this, weak, id, remember, key, user, hash,
-                               password = request.password] {
-    const bool right = VerifyPassword(password, hash) && user.has_value();
-    boost::asio::post(_io, [this, weak, id, remember, key, user, right] {
-      const auto alive = weak.lock();
-      if (!alive || !alive->Open()) return;
-      alive->state.checking = false;
-      if (!right) {
-        _nameFailures.Record(key, Clock::now());
-        Log("failed log-in from " + alive->Address());
-        return SendError(*alive, ErrorCode::BadCredentials, id);
-      }
-      try {
-        Accept(alive, *user, remember, std::nullopt, id);
-      } catch (const StorageError& error) {
-        Log(std::string("storage failed: ") + error.what());
-        SendError(*alive, ErrorCode::Internal, id);
-      }
-    });
-  });
+  boost::asio::post(_hashing,
+                    [this, weak, id, remember, key, user, hash, password = request.password] {
+                      const bool right = VerifyPassword(password, hash) && user.has_value();
+                      boost::asio::post(_io, [this, weak, id, remember, key, user, right] {
+                        const auto alive = weak.lock();
+                        if (!alive || !alive->Open()) return;
+                        alive->state.checking = false;
+                        if (!right) {
+                          _nameFailures.Record(key, Clock::now());
+                          Log("failed log-in from " + alive->Address());
+                          return SendError(*alive, ErrorCode::BadCredentials, id);
+                        }
+                        try {
+                          Accept(alive, *user, remember, std::nullopt, id);
+                        } catch (const StorageError& error) {
+                          Log(std::string("storage failed: ") + error.what());
+                          SendError(*alive, ErrorCode::Internal, id);
+                        }
+                      });
+                    });
 }
 
 void Hub::LogInWithToken(const std::shared_ptr<Peer>& peer, const Request& request) {
@@ -457,8 +459,8 @@ Hub::MatchPtr Hub::MatchFor(Peer& peer, const Request& request, int32_t& player)
   const auto it = _matches.find(request.matchId);
   if (it == _matches.end()) {
     const auto finished = _finished.find(request.matchId);
-    const bool mine = finished != _finished.end() &&
-                      (finished->second[0] == user || finished->second[1] == user);
+    const bool mine =
+        finished != _finished.end() && (finished->second[0] == user || finished->second[1] == user);
     SendError(peer, mine ? ErrorCode::MatchOver : ErrorCode::NoMatch, request.id);
     return nullptr;
   }
@@ -490,9 +492,10 @@ void Hub::Move(Peer& peer, const Request& request) {
   if (request.moveNumber < drawn) {
     const auto number = static_cast<std::size_t>(request.moveNumber);
     const DrawnLine& line = match->updates[number].line;
-    const bool same = line.player == player &&
-                      ((line.startPoint == request.startPoint && line.endPoint == request.endPoint) ||
-                       (line.startPoint == request.endPoint && line.endPoint == request.startPoint));
+    const bool same =
+        line.player == player &&
+        ((line.startPoint == request.startPoint && line.endPoint == request.endPoint) ||
+         (line.startPoint == request.endPoint && line.endPoint == request.startPoint));
     if (!same) return SendError(peer, ErrorCode::BadMoveNumber, request.id);
     json body = UpdateBody(*match, number);
     body["Repeated"] = true;
@@ -651,14 +654,10 @@ void Hub::Finish(const MatchPtr& match, int32_t winner, int32_t reason,
     });
     return;
   }
-  const json body = {{"MatchId", GuidText(match->id)},
-                     {"Winner", result.winner},
-                     {"WinReason", result.reason},
-                     {"Player1Score", result.score1},
-                     {"Player2Score", result.score2},
-                     {"Player1Rating", result.rating1},
-                     {"Player2Rating", result.rating2},
-                     {"Player1RatingDelta", result.delta1},
+  const json body = {{"MatchId", GuidText(match->id)},     {"Winner", result.winner},
+                     {"WinReason", result.reason},         {"Player1Score", result.score1},
+                     {"Player2Score", result.score2},      {"Player1Rating", result.rating1},
+                     {"Player2Rating", result.rating2},    {"Player1RatingDelta", result.delta1},
                      {"Player2RatingDelta", result.delta2}};
   Log("match " + GuidText(match->id) + " over: winner " + std::to_string(result.winner) +
       ", reason " + std::to_string(result.reason) + ", " + std::to_string(result.score1) + "-" +
@@ -700,7 +699,9 @@ void Hub::PushOnlineUsers() {
   });
 }
 
-bool Hub::Healthy() { return !_draining && _storage.Reachable(); }
+bool Hub::Healthy() {
+  return !_draining && _storage.Reachable();
+}
 
 void Hub::Drain() {
   if (_draining) return;

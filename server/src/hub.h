@@ -67,8 +67,9 @@ class Hub {
   };
   struct Match {
     Match(boost::asio::io_context& io, int32_t boardSize)
-        : game(boardSize), clock(io), grace{boost::asio::steady_timer(io),
-                                            boost::asio::steady_timer(io)} {}
+        : game(boardSize),
+          clock(io),
+          grace{boost::asio::steady_timer(io), boost::asio::steady_timer(io)} {}
     Guid id;
     Game game;
     std::array<Player, 2> players;

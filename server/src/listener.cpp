@@ -23,8 +23,12 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
-beast::tcp_stream& Tcp(beast::tcp_stream& stream) { return stream; }
-beast::tcp_stream& Tcp(TlsStream& stream) { return stream.next_layer(); }
+beast::tcp_stream& Tcp(beast::tcp_stream& stream) {
+  return stream;
+}
+beast::tcp_stream& Tcp(TlsStream& stream) {
+  return stream.next_layer();
+}
 
 // One client. Holds itself alive through its pending operations; the hub holds it while the
 // client is logged in.
@@ -41,11 +45,10 @@ class Connection final : public Peer, public std::enable_shared_from_this<Connec
   void Start() {
     Tcp(_ws.next_layer()).expires_after(std::chrono::seconds(10));
     if constexpr (std::is_same_v<Stream, TlsStream>) {
-      _ws.next_layer().async_handshake(
-          asio::ssl::stream_base::server,
-          [self = this->shared_from_this()](beast::error_code error) {
-            if (!error) self->ReadRequest();
-          });
+      _ws.next_layer().async_handshake(asio::ssl::stream_base::server,
+                                       [self = this->shared_from_this()](beast::error_code error) {
+                                         if (!error) self->ReadRequest();
+                                       });
     } else {
       ReadRequest();
     }
@@ -113,20 +116,18 @@ class Connection final : public Peer, public std::enable_shared_from_this<Connec
       response->body() = R"({"status":"not found"})";
     }
     response->prepare_payload();
-    http::async_write(_ws.next_layer(), *response,
-                      [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
-                        beast::error_code ignored;
-                        Tcp(self->_ws.next_layer()).socket().shutdown(tcp::socket::shutdown_both,
-                                                                    ignored);
-                      });
+    http::async_write(
+        _ws.next_layer(), *response,
+        [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
+          beast::error_code ignored;
+          Tcp(self->_ws.next_layer()).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        });
   }
 
   void Read() {
     _buffer.clear();
-    _ws.async_read(_buffer, [self = this->shared_from_this()](beast::error_code error,
-                                                              std::size_t) {
-      self->OnRead(error);
-    });
+    _ws.async_read(_buffer, [self = this->shared_from_this()](
+                                beast::error_code error, std::size_t) { self->OnRead(error); });
   }
 
   void OnRead(beast::error_code error) {
@@ -217,9 +218,13 @@ Listener::Listener(asio::io_context& io, Hub& hub, const Settings& settings)
   }
 }
 
-unsigned short Listener::Port() const { return _acceptor.local_endpoint().port(); }
+unsigned short Listener::Port() const {
+  return _acceptor.local_endpoint().port();
+}
 
-void Listener::Start() { Accept(); }
+void Listener::Start() {
+  Accept();
+}
 
 void Listener::Stop() {
   beast::error_code ignored;
@@ -227,8 +232,7 @@ void Listener::Stop() {
 }
 
 void Listener::Accept() {
-  _acceptor.async_accept(_io, [this](beast::error_code error,
-                                                        tcp::socket socket) {
+  _acceptor.async_accept(_io, [this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (!error) {
       beast::error_code ignored;

@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
     signals.async_wait([&](const boost::system::error_code& error, int) {
       if (error) return;
       listener.Stop();
+      const bool anyone = hub.OnlineCount() > 0;
       hub.Drain();
       // Time for the Reconnect messages to leave.
-      stopping.expires_after(std::chrono::milliseconds(500));
+      stopping.expires_after(std::chrono::milliseconds(anyone ? 500 : 0));
       stopping.async_wait([&](const boost::system::error_code&) { io.stop(); });
     });
 

@@ -115,7 +115,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   if (s.tlsCertificate.empty() != s.tlsKey.empty()) {
     throw std::invalid_argument("--tls-cert and --tls-key go together");
   }
-  if (s.database.empty()) s.database = (data.empty() ? DefaultDataFolder() : data) + "/tessellon.sqlite";
+  if (s.database.empty())
+    s.database = (data.empty() ? DefaultDataFolder() : data) + "/tessellon.sqlite";
   return options;
 }
 

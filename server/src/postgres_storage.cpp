@@ -18,10 +18,9 @@ class PostgresStorage final : public Storage {
       // One migrator at a time across servers sharing the database.
       work.exec("SELECT pg_advisory_xact_lock(7650)");
       work.exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
-      const int applied = work.exec("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0][0]
-                              .as<int>();
-      for (int version = applied + 1; version <= static_cast<int>(kMigrations.size());
-           ++version) {
+      const int applied =
+          work.exec("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0][0].as<int>();
+      for (int version = applied + 1; version <= static_cast<int>(kMigrations.size()); ++version) {
         work.exec(std::string(kMigrations[static_cast<std::size_t>(version - 1)]));
         work.exec_params("INSERT INTO schema_migrations (version) VALUES ($1)", version);
       }
@@ -128,8 +127,14 @@ class PostgresStorage final : public Storage {
       const auto two = UserIn(work, stored->player2, true);
       if (!one || !two) throw StorageError("a player of match " + GuidText(match) + " is gone");
       const RatingChange change = EloChange(one->rating, two->rating, winner);
-      MatchResult result{winner, reason, score1, score2, one->rating + change.delta1,
-                         two->rating + change.delta2, change.delta1, change.delta2};
+      MatchResult result{winner,
+                         reason,
+                         score1,
+                         score2,
+                         one->rating + change.delta1,
+                         two->rating + change.delta2,
+                         change.delta1,
+                         change.delta2};
       work.exec_params("UPDATE users SET rating = $1, matches = matches + 1 WHERE id = $2",
                        result.rating1, GuidText(one->id));
       work.exec_params("UPDATE users SET rating = $1, matches = matches + 1 WHERE id = $2",

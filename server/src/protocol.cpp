@@ -99,7 +99,9 @@ Guid Identifier(const json& body, const char* name) {
 std::string_view ErrorCodeName(ErrorCode code) {
   return kErrors[static_cast<std::size_t>(code)].name;
 }
-std::string_view ErrorText(ErrorCode code) { return kErrors[static_cast<std::size_t>(code)].text; }
+std::string_view ErrorText(ErrorCode code) {
+  return kErrors[static_cast<std::size_t>(code)].text;
+}
 
 ParsedRequest ParseRequest(std::string_view text) {
   ParsedRequest result;
@@ -182,9 +184,9 @@ std::string Envelope(std::string_view type, const std::optional<int64_t>& id, co
 
 std::string ErrorMessage(ErrorCode code, const std::optional<int64_t>& id,
                          std::string_view message) {
-  return Envelope("Error", id,
-                  {{"Code", ErrorCodeName(code)},
-                   {"Message", message.empty() ? ErrorText(code) : message}});
+  return Envelope(
+      "Error", id,
+      {{"Code", ErrorCodeName(code)}, {"Message", message.empty() ? ErrorText(code) : message}});
 }
 
 }  // namespace Tessellon::Server

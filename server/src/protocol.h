@@ -79,7 +79,7 @@ struct Request {
 struct ParsedRequest {
   std::optional<Request> request;  // none when the text was refused
   ErrorCode error = ErrorCode::BadMessage;
-  std::optional<int64_t> id;       // the request's id when it could be read, for the error reply
+  std::optional<int64_t> id;  // the request's id when it could be read, for the error reply
 };
 
 // Reads one message. Never throws: any text gives a request or an error.

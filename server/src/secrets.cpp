@@ -64,8 +64,11 @@ bool NameHasBadCharacters(std::string_view name) {
   while (at < name.size()) {
     const auto byte = static_cast<unsigned char>(name[at]);
     if (byte < 0x20 || byte == 0x7f) return true;
-    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3
-                                       : (byte >> 3) == 30 ? 4 : 0;
+    std::size_t length = byte < 0x80         ? 1
+                         : (byte >> 5) == 6  ? 2
+                         : (byte >> 4) == 14 ? 3
+                         : (byte >> 3) == 30 ? 4
+                                             : 0;
     if (length == 0 || at + length > name.size()) return true;
     uint32_t code = length == 1 ? byte : byte & (0x7f >> length);
     for (std::size_t k = 1; k < length; ++k) {

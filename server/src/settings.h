@@ -26,7 +26,7 @@ struct Settings {
   std::size_t maxMessageBytes = 4096;
   double messagesPerSecond = 20;
   double messageBurst = 40;
-  int floodClose = 100;  // refused messages after which a connection is closed
+  int floodClose = 100;                 // refused messages after which a connection is closed
   std::size_t maxQueuedMessages = 512;  // unsent messages after which a slow reader is closed
 
   std::size_t nameFailures = 5;

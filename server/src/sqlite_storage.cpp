@@ -99,8 +99,8 @@ class SqliteStorage final : public Storage {
     return sqlite3_changes(_db) == 1;
   }
   std::optional<UserRecord> UserByNameKey(const std::string& nameKey) override {
-    Statement query(_db,
-                    "SELECT id, name, password_hash, rating, matches FROM users WHERE name_key = ?");
+    Statement query(
+        _db, "SELECT id, name, password_hash, rating, matches FROM users WHERE name_key = ?");
     query.Bind(1, nameKey);
     return ReadUser(query);
   }
@@ -119,13 +119,14 @@ class SqliteStorage final : public Storage {
   }
 
   void AddSession(const std::string& tokenHash, const Guid& user, int64_t expiresAt) override {
-    Statement insert(_db, "INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?, ?, ?)");
+    Statement insert(_db,
+                     "INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?, ?, ?)");
     insert.Bind(1, tokenHash).Bind(2, GuidText(user)).Bind(3, expiresAt);
     insert.Step();
   }
   std::optional<SessionRecord> Session(const std::string& tokenHash, int64_t now) override {
-    Statement query(_db,
-                    "SELECT user_id, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?");
+    Statement query(
+        _db, "SELECT user_id, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?");
     query.Bind(1, tokenHash).Bind(2, now);
     if (!query.Step()) return std::nullopt;
     const auto user = ParseGuid(query.Text(0));
@@ -172,9 +173,16 @@ class SqliteStorage final : public Storage {
     const auto two = UserById(stored->player2);
     if (!one || !two) throw StorageError("a player of match " + GuidText(match) + " is gone");
     const RatingChange change = EloChange(one->rating, two->rating, winner);
-    MatchResult result{winner,         reason, score1, score2, one->rating + change.delta1,
-                       two->rating + change.delta2, change.delta1, change.delta2};
-    for (const auto& [id, rating] : {std::pair{one->id, result.rating1}, {two->id, result.rating2}}) {
+    MatchResult result{winner,
+                       reason,
+                       score1,
+                       score2,
+                       one->rating + change.delta1,
+                       two->rating + change.delta2,
+                       change.delta1,
+                       change.delta2};
+    for (const auto& [id, rating] :
+         {std::pair{one->id, result.rating1}, {two->id, result.rating2}}) {
       Statement update(_db, "UPDATE users SET rating = ?, matches = matches + 1 WHERE id = ?");
       update.Bind(1, int64_t{rating}).Bind(2, GuidText(id));
       update.Step();

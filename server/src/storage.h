@@ -85,8 +85,8 @@ class Storage {
   virtual void AddLine(const Guid& match, const StoredLine& line) = 0;
   // Stores the result and both players' new Elo ratings in one transaction and returns them.
   // A match finished already keeps its first result, which is returned.
-  virtual MatchResult FinishMatch(const Guid& match, int32_t winner, int32_t reason,
-                                  int32_t score1, int32_t score2, int64_t now) = 0;
+  virtual MatchResult FinishMatch(const Guid& match, int32_t winner, int32_t reason, int32_t score1,
+                                  int32_t score2, int64_t now) = 0;
   virtual std::optional<StoredMatch> Match(const Guid& match) = 0;
   virtual std::vector<StoredLine> Lines(const Guid& match) = 0;
   // The match in play (not finished) of a player, if any: the newest one.

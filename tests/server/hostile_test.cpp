@@ -65,12 +65,11 @@ TEST(HostileTest, AThirdPlayerCannotTouchAnotherMatch) {
   TestClient mallory(server.Port());
   Pairing pairing = Pair(alice, "alice", bob, "bobby", 4);
   mallory.Join("mallory");
-  for (const auto& [type, body] :
-       {std::pair{"Move", json{{"MatchId", pairing.matchId},
-                               {"MoveNumber", 0},
-                               {"StartPoint", 0},
-                               {"EndPoint", 1}}},
-        {"Resign", json{{"MatchId", pairing.matchId}}}}) {
+  for (const auto& [type, body] : {std::pair{"Move", json{{"MatchId", pairing.matchId},
+                                                          {"MoveNumber", 0},
+                                                          {"StartPoint", 0},
+                                                          {"EndPoint", 1}}},
+                                   {"Resign", json{{"MatchId", pairing.matchId}}}}) {
     const json reply = mallory.Request(type, body);
     EXPECT_EQ(reply["body"]["Code"], "no_match") << type;
   }
@@ -84,7 +83,8 @@ TEST(HostileTest, AForgedTokenAndRequestsBeforeHelloOrLogInAreRefused) {
   EXPECT_EQ(client.Request("Search", {{"BoardSize", 4}})["body"]["Code"], "hello_required");
   client.Request("Hello", {{"Version", 1}});
   EXPECT_EQ(client.Request("Search", {{"BoardSize", 4}})["body"]["Code"], "not_logged_in");
-  for (const std::string& token : {std::string(), std::string("forged"), std::string(43, 'A'), std::string(2500, 'x')}) {
+  for (const std::string& token :
+       {std::string(), std::string("forged"), std::string(43, 'A'), std::string(2500, 'x')}) {
     EXPECT_EQ(client.Request("LogInWithToken", {{"Token", token}})["body"]["Code"], "bad_token");
   }
   const json other = client.Request("Hello", {{"Version", 99}});
@@ -146,8 +146,8 @@ TEST(HostileTest, LogInsArePacedPerNameEvenWithTheRightPassword) {
   TestClient attacker(server.Port());
   attacker.Request("Hello", {{"Version", 1}});
   for (int k = 0; k < 3; ++k) {
-    const json reply =
-        attacker.Request("LogIn", {{"UserName", "VICTIM"}, {"Password", "guess" + std::to_string(k)}});
+    const json reply = attacker.Request(
+        "LogIn", {{"UserName", "VICTIM"}, {"Password", "guess" + std::to_string(k)}});
     EXPECT_EQ(reply["body"]["Code"], "bad_credentials");
   }
   const json paced =
@@ -167,8 +167,8 @@ TEST(HostileTest, LogInsArePacedPerAddress) {
         "LogIn", {{"UserName", "name" + std::to_string(k)}, {"Password", "password"}});
     EXPECT_EQ(reply["body"]["Code"], "bad_credentials");
   }
-  EXPECT_EQ(client.Request("Register", {{"UserName", "newcomer"}, {"Password", "password"}})
-                ["body"]["Code"],
+  EXPECT_EQ(client.Request("Register",
+                           {{"UserName", "newcomer"}, {"Password", "password"}})["body"]["Code"],
             "too_many_attempts");
 }
 
@@ -210,21 +210,20 @@ TEST_P(RegistrationTest, TheFormsLimitsAreCheckedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RegistrationTest,
-    testing::Values(
-        Registration{"Short", "abc", "password", "invalid_user_name",
-                     "Username must have minimum 4 characters."},
-        Registration{"ShortOnceTrimmed", "  abc  ", "password", "invalid_user_name",
-                     "Username must have minimum 4 characters."},
-        Registration{"Long", "abcdefghijklmnopq", "password", "invalid_user_name",
-                     "Username must have maximum 16 characters."},
-        Registration{"EmptyPassword", "abcd", "   ", "invalid_password",
-                     "Password cannot be empty."},
-        Registration{"LongPassword", "abcd", "123456789012345678901234567890123",
-                     "invalid_password", "Password must have maximum 32 characters."},
-        Registration{"ControlCharacter", "ab\ncd", "password", "invalid_user_name",
-                     "Username must not hold control characters."},
-        Registration{"TakenIgnoringCase", "aLICE", "password", "name_taken",
-                     "This user name is already taken."}),
+    testing::Values(Registration{"Short", "abc", "password", "invalid_user_name",
+                                 "Username must have minimum 4 characters."},
+                    Registration{"ShortOnceTrimmed", "  abc  ", "password", "invalid_user_name",
+                                 "Username must have minimum 4 characters."},
+                    Registration{"Long", "abcdefghijklmnopq", "password", "invalid_user_name",
+                                 "Username must have maximum 16 characters."},
+                    Registration{"EmptyPassword", "abcd", "   ", "invalid_password",
+                                 "Password cannot be empty."},
+                    Registration{"LongPassword", "abcd", "123456789012345678901234567890123",
+                                 "invalid_password", "Password must have maximum 32 characters."},
+                    Registration{"ControlCharacter", "ab\ncd", "password", "invalid_user_name",
+                                 "Username must not hold control characters."},
+                    Registration{"TakenIgnoringCase", "aLICE", "password", "name_taken",
+                                 "This user name is already taken."}),
     [](const auto& tested) { return tested.param.name; });
 
 TEST(HealthTest, AnswersOverPlainHttp) {
@@ -233,8 +232,8 @@ TEST(HealthTest, AnswersOverPlainHttp) {
   namespace http = beast::http;
   boost::asio::io_context io;
   beast::tcp_stream stream(io);
-  stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
-                                                server.Port()));
+  stream.connect(
+      boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server.Port()));
   http::request<http::empty_body> request(http::verb::get, "/health", 11);
   request.set(http::field::host, "127.0.0.1");
   http::write(stream, request);

@@ -63,7 +63,8 @@ TEST(MatchFlowTest, AResignationEndsTheMatchForTheOpponent) {
   EXPECT_GT(seen["body"]["Player1RatingDelta"].get<int>(), 0);
   // Nothing more can be drawn.
   const json late = pairing.One().Request(
-      "Move", {{"MatchId", pairing.matchId}, {"MoveNumber", 1}, {"StartPoint", 1}, {"EndPoint", 2}});
+      "Move",
+      {{"MatchId", pairing.matchId}, {"MoveNumber", 1}, {"StartPoint", 1}, {"EndPoint", 2}});
   EXPECT_EQ(late["body"]["Code"], "match_over");
 }
 
@@ -109,13 +110,15 @@ TEST(MatchFlowTest, APlayerBackWithinTheGraceGetsTheMatchWithEveryLineAndAResent
 
   // The line of move 0 sent again (its answer was lost): answered, not drawn again.
   const json repeated = again.Request(
-      "Move", {{"MatchId", pairing.matchId}, {"MoveNumber", 0}, {"StartPoint", 1}, {"EndPoint", 0}});
+      "Move",
+      {{"MatchId", pairing.matchId}, {"MoveNumber", 0}, {"StartPoint", 1}, {"EndPoint", 0}});
   EXPECT_EQ(repeated["type"], "MatchUpdated") << repeated;
   EXPECT_EQ(repeated["body"]["Repeated"], true);
   EXPECT_EQ(repeated["body"]["MoveNumber"], 0);
   // The same number with another line is refused.
   const json other = again.Request(
-      "Move", {{"MatchId", pairing.matchId}, {"MoveNumber", 0}, {"StartPoint", 1}, {"EndPoint", 2}});
+      "Move",
+      {{"MatchId", pairing.matchId}, {"MoveNumber", 0}, {"StartPoint", 1}, {"EndPoint", 2}});
   EXPECT_EQ(other["body"]["Code"], "bad_move_number");
 
   // Draw checks that the opponent's next update is this line's: no repeated line reached them.

@@ -22,10 +22,9 @@ Pairing Pair(TestClient& a, const std::string& nameA, TestClient& b, const std::
   const bool aFirst = createdA["You"] == 1;
   Expect(createdB["You"] == (aFirst ? 2 : 1), "one player of each number");
   pairing.clients = aFirst ? std::array{&a, &b} : std::array{&b, &a};
-  pairing.tokens = aFirst ? std::array{loggedA["Token"].get<std::string>(),
-                                       loggedB["Token"].get<std::string>()}
-                          : std::array{loggedB["Token"].get<std::string>(),
-                                       loggedA["Token"].get<std::string>()};
+  pairing.tokens =
+      aFirst ? std::array{loggedA["Token"].get<std::string>(), loggedB["Token"].get<std::string>()}
+             : std::array{loggedB["Token"].get<std::string>(), loggedA["Token"].get<std::string>()};
   pairing.created = aFirst ? createdA : createdB;
   pairing.matchId = createdA["MatchId"];
   pairing.boardSize = boardSize;

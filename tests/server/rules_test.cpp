@@ -33,19 +33,18 @@ TEST_P(GameLineTest, RefusesWhatIsNoLineOfTheBoard) {
   EXPECT_EQ(game.Check(2, GetParam().a, GetParam().b), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, GameLineTest,
-    testing::Values(LineCase{"Horizontal", 1, 2, MoveRefusal::None},
-                    LineCase{"VerticalReversed", 4, 0, MoveRefusal::None},
-                    LineCase{"Drawn", 1, 0, MoveRefusal::LineTaken},
-                    LineCase{"SameDot", 5, 5, MoveRefusal::BadLine},
-                    LineCase{"Diagonal", 0, 5, MoveRefusal::BadLine},
-                    LineCase{"AcrossTheRowEnd", 3, 4, MoveRefusal::BadLine},
-                    LineCase{"TwoApart", 0, 2, MoveRefusal::BadLine},
-                    LineCase{"OffTheBoard", 15, 16, MoveRefusal::BadLine},
-                    LineCase{"Negative", -1, 0, MoveRefusal::BadLine},
-                    LineCase{"Huge", 0, 2147483647, MoveRefusal::BadLine}),
-    [](const auto& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lines, GameLineTest,
+                         testing::Values(LineCase{"Horizontal", 1, 2, MoveRefusal::None},
+                                         LineCase{"VerticalReversed", 4, 0, MoveRefusal::None},
+                                         LineCase{"Drawn", 1, 0, MoveRefusal::LineTaken},
+                                         LineCase{"SameDot", 5, 5, MoveRefusal::BadLine},
+                                         LineCase{"Diagonal", 0, 5, MoveRefusal::BadLine},
+                                         LineCase{"AcrossTheRowEnd", 3, 4, MoveRefusal::BadLine},
+                                         LineCase{"TwoApart", 0, 2, MoveRefusal::BadLine},
+                                         LineCase{"OffTheBoard", 15, 16, MoveRefusal::BadLine},
+                                         LineCase{"Negative", -1, 0, MoveRefusal::BadLine},
+                                         LineCase{"Huge", 0, 2147483647, MoveRefusal::BadLine}),
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST(GameTest, TheTurnPassesOnlyWhenNoBoxIsCompleted) {
   Game game(4);
@@ -66,8 +65,8 @@ TEST(GameTest, TheTurnPassesOnlyWhenNoBoxIsCompleted) {
 TEST(GameTest, ALineClosingTwoBoxesScoresTwoAndTheLastLineEndsTheGame) {
   Game game(3);  // 4 boxes, 12 lines
   // The outer ring and the middle row close nothing.
-  for (auto [a, b] : {std::pair{0, 1}, {1, 2}, {6, 7}, {7, 8}, {0, 3}, {3, 6}, {2, 5}, {5, 8},
-                      {3, 4}, {4, 5}}) {
+  for (auto [a, b] :
+       {std::pair{0, 1}, {1, 2}, {6, 7}, {7, 8}, {0, 3}, {3, 6}, {2, 5}, {5, 8}, {3, 4}, {4, 5}}) {
     ASSERT_EQ(game.Check(game.NextPlayer(), a, b), MoveRefusal::None) << a << "-" << b;
     ASSERT_TRUE(game.Draw(a, b).empty()) << a << "-" << b;
   }
@@ -115,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NotAnObject", "[1,2]", false, ErrorCode::BadMessage},
         ParseCase{"UnknownType", R"({"type":"Teleport"})", false, ErrorCode::UnknownType},
         ParseCase{"TypeOfWrongKind", R"({"type":7})", false, ErrorCode::BadMessage},
-        ParseCase{"BodyNotAnObject", R"({"type":"Search","body":5})", false,
-                  ErrorCode::BadMessage},
+        ParseCase{"BodyNotAnObject", R"({"type":"Search","body":5})", false, ErrorCode::BadMessage},
         ParseCase{"FieldMissing", R"({"type":"Search","body":{}})", false, ErrorCode::BadMessage},
         ParseCase{"TextForANumber", R"({"type":"Search","body":{"BoardSize":"5"}})", false,
                   ErrorCode::BadMessage},
@@ -131,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"GuidWithoutDashes",
                   R"({"type":"Resign","body":{"MatchId":"0f8e2c1a05b7d04e3f09a1002b3c4d5e6f70"}})",
                   false, ErrorCode::BadMessage},
-        ParseCase{"InvalidUtf8", "{\"type\":\"LogIn\",\"body\":{\"UserName\":\"\xff\",\"Password\":\"x\"}}",
-                  false, ErrorCode::BadMessage}),
+        ParseCase{"InvalidUtf8",
+                  "{\"type\":\"LogIn\",\"body\":{\"UserName\":\"\xff\",\"Password\":\"x\"}}", false,
+                  ErrorCode::BadMessage}),
     [](const auto& tested) { return tested.param.name; });
 
 TEST(ParseTest, KeepsTheIdOfARefusedRequestForItsError) {
@@ -200,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Names, NameCharactersTest,
                                          NameCase{"Delete", "alice\x7f", true},
                                          NameCase{"C1Control", "al\xc2\x85ice", true},
                                          NameCase{"Truncated", "alic\xc3", true},
-                                         NameCase{"Overlong", "\xc0\xaf" "bcd", true},
+                                         NameCase{"Overlong",
+                                                  "\xc0\xaf"
+                                                  "bcd",
+                                                  true},
                                          NameCase{"Surrogate", "ab\xed\xa0\x80", true}),
                          [](const auto& tested) { return tested.param.name; });
 

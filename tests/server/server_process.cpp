@@ -26,10 +26,17 @@ std::filesystem::path FreshFolder(const std::string& stem) {
 }
 
 ServerProcess::ServerProcess(std::vector<std::string> arguments) : _folder(FreshFolder("server")) {
-  std::vector<std::string> all = {TESSELLON_SERVER_PATH, "--port",          "0",
-                                  "--data",              _folder.string(), "--password-cost",
-                                  "minimum",             "--move-clock",    "20",
-                                  "--grace",             "20"};
+  std::vector<std::string> all = {TESSELLON_SERVER_PATH,
+                                  "--port",
+                                  "0",
+                                  "--data",
+                                  _folder.string(),
+                                  "--password-cost",
+                                  "minimum",
+                                  "--move-clock",
+                                  "20",
+                                  "--grace",
+                                  "20"};
   all.insert(all.end(), arguments.begin(), arguments.end());
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");

@@ -23,8 +23,8 @@ class StorageTest : public testing::TestWithParam<Backend> {
     ASSERT_GE(sodium_init(), 0);
     if (GetParam() == Backend::Sqlite) {
       const char* tmp = std::getenv("TMPDIR");
-      _folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
-                ("storage-" + GuidText(NewGuid()));
+      _folder =
+          std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("storage-" + GuidText(NewGuid()));
       std::filesystem::create_directories(_folder);
       _where = (_folder / "tessellon.sqlite").string();
     } else {
@@ -150,7 +150,8 @@ TEST_P(StorageTest, FinishingAnUnknownMatchFailsAndChangesNothing) {
   EXPECT_TRUE(_storage->Reachable());
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, StorageTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Databases, StorageTest,
+                         testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& tested) {
                            return tested.param == Backend::Sqlite ? "Sqlite" : "Postgres";
                          });
