@@ -44,7 +44,9 @@ BattleLine ClassifyBattleLine(const Geometry& geometry, const Sides& sides, Posi
 }
 
 ChainBattle::ChainBattle(const Geometry& geometry, int tableBits)
-    : _geometry(geometry), _table(size_t{1} << tableBits, 0), _mask((uint64_t{1} << tableBits) - 2) {}
+    : _geometry(geometry),
+      _table(size_t{1} << tableBits, 0),
+      _mask((uint64_t{1} << tableBits) - 2) {}
 
 int ChainBattle::Value(Position position, uint64_t budget) {
   _aborted = false;
