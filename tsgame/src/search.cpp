@@ -554,8 +554,11 @@ int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha,
 void SearchThread::StoreResult(const Frame& frame, int alpha, int beta, int draft, int best,
                                int bestLine, bool exact, uint64_t nodes) {
   const int remaining = frame.remaining;
-  const int lower = best > alpha ? RoundUp(best, remaining) : -remaining;
-  const int upper = best < beta ? RoundDown(best, remaining) : remaining;
+  // The values of an exact search have the parity of the boxes left, so its bounds round to it. A
+  // depth-limited search's leaf judgements need not have it: rounded, a value between alpha and
+  // beta made a lower bound above the upper one.
+  const int lower = best <= alpha ? -remaining : exact ? RoundUp(best, remaining) : best;
+  const int upper = best >= beta ? remaining : exact ? RoundDown(best, remaining) : best;
   assert(-remaining <= lower && lower <= upper && upper <= remaining);
   // A line is kept only when it raised alpha. Below alpha every line failed, and the one that
   // failed least is a worse first try for the next search here than the line stored before, or
