@@ -54,17 +54,29 @@ INSTANTIATE_TEST_SUITE_P(LocalModes, MainMenuGameButtonTest,
 
 using MainMenuButtonsTest = MainMenuFixture;
 
-TEST_F(MainMenuButtonsTest, TheOnlineButtonDoesNothingAtAll) {
+TEST_F(MainMenuButtonsTest, TheOnlineButtonClicksAndLoadsTheLogInSceneBehindTheLoadingPanel) {
   _app->Prefs().SetInt(SettingsKeys::kSelectedGameMode, static_cast<int>(GameMode::Multiplayer));
   OpenMenu();
+  Click("/Canvas/HowToPlayButton");
   Click("/Canvas/PlayOnlineButton");
-  RunSeconds(1);
-  EXPECT_EQ(Clicks(), 0);
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(StateOf(kHowToPlayPanel), PanelState::Hiding);
+  EXPECT_EQ(StateOf(kLoadingPanel), PanelState::Shown);
+  // The mode is the match-maker's to set, once a match is made.
   EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::kSelectedGameMode),
             static_cast<int>(GameMode::Multiplayer));
-  for (const char* panel : {kHowToPlayPanel, kExitPanel, kSettingsPanel, kLoadingPanel})
-    EXPECT_EQ(StateOf(panel), PanelState::Closed) << panel;
+  RunSeconds(0.25);
+  EXPECT_FALSE(IsStandInLogin()) << "loaded before the loading panel's 0.3 seconds";
+  RunSeconds(0.1);
+  EXPECT_TRUE(IsStandInLogin());
   EXPECT_FALSE(IsStandInBoard());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(MainMenuButtonsTest, TheOnlineButtonCarriesNoComingSoonLine) {
+  OpenMenu();
+  EXPECT_EQ(Scene().Find("/Canvas/PlayOnlineButton/ComingSoonText"), nullptr);
+  EXPECT_NE(Scene().Find("/Canvas/PlayOnlineButton/Text"), nullptr);
 }
 
 TEST_F(MainMenuButtonsTest, TheExitPanelsYesQuitsWithoutLeavingTheScene) {

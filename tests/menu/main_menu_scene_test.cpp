@@ -33,7 +33,6 @@ const SceneText kSceneTexts[] = {
     {"/Canvas/MultiPlayerButton/Text", "MultiPlayerButtonText"},
     {"/Canvas/PlayOnlineButton/Text", "PlayOnlineButtonText"},
     {"/Canvas/HowToPlayButton/Text", "HowToPlayButtonText"},
-    {"/Canvas/PlayOnlineButton/ComingSoonText", "ComingSoonText"},
 };
 
 const char* const kManagerObjects[] = {"SettingsManager", "I18NManager", "SoundManager",
