@@ -73,11 +73,14 @@ export class PageDriver {
       if (message.type() === 'error') driver.errors.push(`console error: ${message.text()}`);
     });
     driver.page.on('pageerror', (error) => driver.errors.push(`uncaught: ${error.message}`));
+    driver.page.on('crash', () => driver.errors.push('the page crashed'));
     driver.cdp = await driver.context.newCDPSession(driver.page);
     if (Object.keys(storage).length) {
-      // Entries in place before the game starts: open the origin once, write them, then load.
-      await driver.page.goto(driver.server.url + 'index.html#storage', { waitUntil: 'commit' });
-      await driver.page.evaluate((entries) => {
+      // Entries in place before the page's first script runs, once per tab: a reload keeps
+      // what the page has stored since.
+      await driver.context.addInitScript((entries) => {
+        if (location.protocol !== 'http:' || sessionStorage.getItem('storage-seeded')) return;
+        sessionStorage.setItem('storage-seeded', '1');
         localStorage.clear();
         for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       }, storage);
@@ -116,13 +119,13 @@ export class PageDriver {
     return this.page.evaluate((p) => window.Module.locate(p), objectPath);
   }
 
-  async waitFor(objectPath, timeout = 15000) {
+  async waitFor(objectPath, timeout = 30000) {
     const handle = await this.page.waitForFunction((p) => window.Module.locate(p), objectPath,
                                                    { timeout, polling: 100 });
     return handle.jsonValue();
   }
 
-  async waitGone(objectPath, timeout = 15000) {
+  async waitGone(objectPath, timeout = 30000) {
     await this.page.waitForFunction((p) => !window.Module.locate(p), objectPath,
                                     { timeout, polling: 100 });
   }

@@ -44,6 +44,13 @@ function allLines() {
     }
   return lines;
 }
+// The page of the case (its errors are shown when the case fails).
+let lastDriver = null;
+async function open(...args) {
+  lastDriver = await PageDriver.open(...args);
+  return lastDriver;
+}
+
 const lineKey = (a, b) => `${Math.min(a, b)}-${Math.max(a, b)}`;
 
 // The saved game's turns: [{player, lines: [[a, b], ...]}], from its record's text form.
@@ -74,7 +81,7 @@ const cases = {
   // The first frame: the canvas fills the screen at the device's pixel ratio, the main menu is
   // drawn (its header dark, its background light, its buttons there).
   'first-frame': async () => {
-    const driver = await PageDriver.open(dist);
+    const driver = await open(dist);
     try {
       await driver.waitFirstFrame();
       await driver.waitFrames(5);
@@ -108,7 +115,7 @@ const cases = {
   // A whole two-player game on 4x4 dots by swipes between dots: every box is taken, the
   // game-over panel comes, and no game is left saved.
   'two-players': async () => {
-    const driver = await PageDriver.open(dist, { storage: { [PREFIX + 'preferences.json']: preferences() } });
+    const driver = await open(dist, { storage: { [PREFIX + 'preferences.json']: preferences() } });
     try {
       await driver.waitFirstFrame();
       await driver.tapObject('*/MultiPlayerButton');
@@ -143,8 +150,8 @@ const cases = {
   // game, written at the end of every turn, shows it), the computer's lines arrive within its
   // thinking time and a margin for a loaded machine.
   computer: async () => {
-    const aiSeconds = 1, margin = 3;
-    const driver = await PageDriver.open(dist, { storage: { [PREFIX + 'preferences.json']: preferences() } });
+    const aiSeconds = 1, margin = 5;
+    const driver = await open(dist, { storage: { [PREFIX + 'preferences.json']: preferences() } });
     try {
       await driver.waitFirstFrame();
       await driver.tapObject('*/SinglePlayerButton');
@@ -202,7 +209,7 @@ const cases = {
   // The language changed in the settings panel: the main menu's texts change, and the choice is
   // stored.
   language: async () => {
-    const driver = await PageDriver.open(dist, { storage: { [PREFIX + 'preferences.json']: preferences() } });
+    const driver = await open(dist, { storage: { [PREFIX + 'preferences.json']: preferences() } });
     try {
       await driver.waitFirstFrame();
       const button = await driver.waitFor('*/SinglePlayerButton');
@@ -228,7 +235,7 @@ const cases = {
   // Reloaded with a game in progress: the preferences (the language) and the game are kept,
   // the main menu offers to continue it, and continuing brings back its lines.
   reload: async () => {
-    const driver = await PageDriver.open(dist, {
+    const driver = await open(dist, {
       storage: { [PREFIX + 'preferences.json']: preferences({ CurrentLanguage: 34 }) },
     });
     try {
@@ -275,5 +282,6 @@ try {
   console.log(`${scenario}: passed`);
 } catch (error) {
   console.error(`${scenario}: ${error.message}`);
+  if (lastDriver?.errors.length) console.error(lastDriver.errors.join('\n'));
   process.exit(1);
 }

@@ -82,6 +82,7 @@ mergeInto(LibraryManager.library, {
       });
       // For the page's tests: where an object of the scene is (ts_web_locate), or null.
       Module['locate'] = function(path) {
+        if (!runtimeInitialized) return null;  // the program is still loading
         var bytes = lengthBytesUTF8(path) + 1;
         var memory = _malloc(bytes + 40);
         stringToUTF8(path, memory, bytes);
