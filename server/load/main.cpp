@@ -4,12 +4,12 @@
 // and in time (--max-seconds). By default it starts the tessellon-server beside it on a fresh
 // data folder and also reports the server's memory per connection.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <utility>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,7 @@ struct Stats {
   long doubled = 0;
   long errors = 0;
   long gamesOver = 0;
-  long mismatched = 0;  // a final board the two players saw differently
+  long mismatched = 0;                        // a final board the two players saw differently
   std::map<std::string, std::string> finals;  // match -> the first player's final scores
   std::atomic<int> connected{0};
   std::atomic<int> loggedIn{0};
@@ -117,8 +118,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
     auto self = shared_from_this();
     _ws.async_read(_buffer, [self](beast::error_code error, std::size_t) {
       if (error) return;
-      const json message = json::parse(beast::buffers_to_string(self->_buffer.data()), nullptr,
-                                       false);
+      const json message =
+          json::parse(beast::buffers_to_string(self->_buffer.data()), nullptr, false);
       self->_buffer.clear();
       self->On(message);
       self->Read();
@@ -129,8 +130,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
     const std::string type = message.value("type", "");
     const json& body = message.contains("body") ? message["body"] : json::object();
     if (type == "Welcome") {
-      Send("Register", {{"UserName", "bot" + std::to_string(_number)},
-                        {"Password", "load-test-password"}});
+      Send("Register",
+           {{"UserName", "bot" + std::to_string(_number)}, {"Password", "load-test-password"}});
     } else if (type == "LoggedIn") {
       _stats.loggedIn++;
       if (_onLoggedIn) _onLoggedIn();
@@ -211,9 +212,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
     const int total = 2 * _options.boardSize * (_options.boardSize - 1);
     if (_lines >= total) return;
     _waiting = true;
-    const int think = _options.thinkMs > 0
-                          ? std::uniform_int_distribution<int>(0, _options.thinkMs)(_random)
-                          : 0;
+    const int think =
+        _options.thinkMs > 0 ? std::uniform_int_distribution<int>(0, _options.thinkMs)(_random) : 0;
     _think.expires_after(std::chrono::milliseconds(think));
     auto self = shared_from_this();
     _think.async_wait([self](beast::error_code error) {
@@ -229,7 +229,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (dot + n < n * n && !_drawn.contains({dot, dot + n})) free.push_back({dot, dot + n});
     }
     if (free.empty()) return;
-    const auto [a, b] = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(_random)];
+    const auto [a, b] =
+        free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(_random)];
     {
       std::lock_guard lock(_stats.mutex);
       _stats.sent[{_match, _lines}] = Clock::now();
@@ -275,8 +276,8 @@ pid_t StartServer(const Options& options, const std::filesystem::path& folder,
     const std::string log = (folder / "server.log").string();
     freopen(log.c_str(), "w", stderr);
     execl(options.server.c_str(), options.server.c_str(), "--port", "0", "--data", data.c_str(),
-          "--password-cost", "minimum", "--login-address-limit", "1000000", "--move-clock",
-          "60", "--grace", "60", static_cast<char*>(nullptr));
+          "--password-cost", "minimum", "--login-address-limit", "1000000", "--move-clock", "60",
+          "--grace", "60", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -315,11 +316,12 @@ int main(int argc, char** argv) {
   for (int at = 1; at < argc; ++at) {
     const std::string option = argv[at];
     if (option == "--help") {
-      std::cout << "Usage: tessellon-load [--bots N] [--matches M] [--board 4|5|6] [--think-ms T]\n"
-                   "         [--max-seconds S] [--threads K] [--port P | --server PATH]\n"
-                   "N bots (even, up to 20000) play M matches each through one server: the one\n"
-                   "started from PATH (the tessellon-server beside this tool by default), or the\n"
-                   "one already listening on 127.0.0.1:P. Stops after S seconds whatever is left.\n";
+      std::cout
+          << "Usage: tessellon-load [--bots N] [--matches M] [--board 4|5|6] [--think-ms T]\n"
+             "         [--max-seconds S] [--threads K] [--port P | --server PATH]\n"
+             "N bots (even, up to 20000) play M matches each through one server: the one\n"
+             "started from PATH (the tessellon-server beside this tool by default), or the\n"
+             "one already listening on 127.0.0.1:P. Stops after S seconds whatever is left.\n";
       return 0;
     }
     if (at + 1 >= argc) {
@@ -327,25 +329,38 @@ int main(int argc, char** argv) {
       return 2;
     }
     const char* value = argv[++at];
-    if (option == "--bots") options.bots = Number(value, 2, 20000, "--bots");
-    else if (option == "--matches") options.matches = Number(value, 1, 1000, "--matches");
-    else if (option == "--board") options.boardSize = Number(value, 4, 6, "--board");
-    else if (option == "--think-ms") options.thinkMs = Number(value, 0, 10000, "--think-ms");
-    else if (option == "--max-seconds") options.maxSeconds = Number(value, 1, 3600, "--max-seconds");
-    else if (option == "--threads") options.threads = Number(value, 1, 64, "--threads");
-    else if (option == "--port") options.port = static_cast<unsigned short>(Number(value, 1, 65535, "--port"));
-    else if (option == "--server") options.server = value;
+    if (option == "--bots")
+      options.bots = Number(value, 2, 20000, "--bots");
+    else if (option == "--matches")
+      options.matches = Number(value, 1, 1000, "--matches");
+    else if (option == "--board")
+      options.boardSize = Number(value, 4, 6, "--board");
+    else if (option == "--think-ms")
+      options.thinkMs = Number(value, 0, 10000, "--think-ms");
+    else if (option == "--max-seconds")
+      options.maxSeconds = Number(value, 1, 3600, "--max-seconds");
+    else if (option == "--threads")
+      options.threads = Number(value, 1, 64, "--threads");
+    else if (option == "--port")
+      options.port = static_cast<unsigned short>(Number(value, 1, 65535, "--port"));
+    else if (option == "--server")
+      options.server = value;
     else {
       std::cerr << "tessellon-load: unknown option " << option << "\n";
       return 2;
     }
   }
   signal(SIGPIPE, SIG_IGN);
+  // One descriptor a player: take every one the system allows.
+  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   pid_t server = -1;
   std::filesystem::path folder;
   if (options.port == 0) {
-    folder = std::filesystem::temp_directory_path() /
-             ("tessellon-load-" + std::to_string(getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("tessellon-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     server = StartServer(options, folder, options.port);
     if (server < 0) {
@@ -404,19 +419,21 @@ int main(int argc, char** argv) {
   std::printf("connected %d, logged in %d in %.1f s\n", stats.connected.load(),
               stats.loggedIn.load(), connectSeconds);
   if (server > 0) {
-    std::printf("server memory: %ld KiB idle, %ld KiB with every bot logged in: %.1f KiB a "
-                "connection\n",
-                idleKiB, connectedKiB,
-                static_cast<double>(connectedKiB - idleKiB) / std::max(1, options.bots));
+    std::printf(
+        "server memory: %ld KiB idle, %ld KiB with every bot logged in: %.1f KiB a "
+        "connection\n",
+        idleKiB, connectedKiB,
+        static_cast<double>(connectedKiB - idleKiB) / std::max(1, options.bots));
   }
   std::printf("matches at once (peak) %d, matches ended %ld, in %.1f s%s\n",
               stats.peakInMatch.load() / 2, stats.gamesOver / 2, playSeconds,
               timedOut ? " (stopped at the time limit)" : "");
-  std::printf("moves %ld (%.0f a second); move -> opponent's MatchUpdated: p50 %.2f ms, p99 %.2f "
-              "ms, max %.2f ms over %zu moves\n",
-              stats.moves, static_cast<double>(stats.moves) / std::max(0.001, playSeconds),
-              Percentile(stats.latenciesMs, 0.5), Percentile(stats.latenciesMs, 0.99),
-              Percentile(stats.latenciesMs, 1.0), stats.latenciesMs.size());
+  std::printf(
+      "moves %ld (%.0f a second); move -> opponent's MatchUpdated: p50 %.2f ms, p99 %.2f "
+      "ms, max %.2f ms over %zu moves\n",
+      stats.moves, static_cast<double>(stats.moves) / std::max(0.001, playSeconds),
+      Percentile(stats.latenciesMs, 0.5), Percentile(stats.latenciesMs, 0.99),
+      Percentile(stats.latenciesMs, 1.0), stats.latenciesMs.size());
   std::printf("lost moves %ld, doubled moves %ld, final boards seen differently %ld, errors %ld\n",
               stats.lost, stats.doubled, stats.mismatched, stats.errors);
 
