@@ -113,6 +113,8 @@ void BoardPresenter::UpdateCards() {
     if (!card.name) continue;
     if (card.background)
       card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
+    // The thinking ring in the card's text colour, which reads on the card's background.
+    if (card.thinkingRing) card.thinkingRing->SetColor(card.name->GetColor());
     SetActive(card.turnMark, !_play.IsGameOver() && _play.CurrentPlayer() == player);
     SetActive(card.youBadge,
               mode == GameMode::SinglePlayer && aiPlayer != -1 && player != aiPlayer);

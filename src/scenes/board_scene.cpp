@@ -272,6 +272,7 @@ void BuildCardMarks(SceneObject& card, Color color, ScoreCardObjects& refs) {
   thinking.Add<LoadingCircleBehaviour>();
   thinking.SetActive(false);
   refs.thinking = &thinking;
+  refs.thinkingRing = &ring;
 }
 
 // The notice of who begins a game against the computer, over the middle of the board.
