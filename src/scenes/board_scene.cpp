@@ -435,11 +435,12 @@ void BuildBoardScene(Platform::Scene& scene) {
   BuildHeader(canvasObject, ref, refs);
   BuildScores(canvasObject, ref, refs);
   BuildCoachControls(canvasObject, ref, refs);
+  // Before the panels, so that an open panel (the quit question's buttons) is drawn over it.
+  BuildStartNotice(canvasObject, refs);
   refs.settingsPanel = &BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   refs.exitPanel = &exitPanel;
   BuildResultButton(canvasObject, ref, refs);
-  BuildStartNotice(canvasObject, refs);
   BuildGameOverPanel(canvasObject, ref, refs);
   RestartPanelController& restartPanel = BuildRestartPanel(canvasObject);
   refs.restartPanel = &restartPanel;

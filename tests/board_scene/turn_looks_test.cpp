@@ -58,6 +58,25 @@ TEST_F(TurnLooksTest, TheComputerThinkingIsShownOnItsCardAndReads) {
   EXPECT_FALSE(Active(kCard[1] + "Thinking"));
 }
 
+// The notice of who begins stays under the panels: the quit question opened while it shows is
+// drawn over it (the canvas draws its children in order), its buttons clear to read and press.
+TEST_F(TurnLooksTest, TheStartNoticeIsDrawnUnderTheQuitQuestion) {
+  StartGame({.mode = GameMode::SinglePlayer, .aiPlayer = 2});
+  ASSERT_TRUE(Active("/CanvasFront/StartNotice"));
+  Backend().PressBack();
+  RunFrames(1);
+  ASSERT_TRUE(Active("/CanvasFront/ExitPanel"));
+  const auto& children = App().CurrentScene().Get("/CanvasFront").Children();
+  auto indexOf = [&children](const std::string& name) {
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i]->Name() == name) return i;
+    return children.size();
+  };
+  for (const char* panel :
+       {"ExitPanel", "SettingsPanel", "GameOverPanel", "RestartPanel", "LoadingPanel"})
+    EXPECT_LT(indexOf("StartNotice"), indexOf(panel)) << panel;
+}
+
 // The thinking ring is a graphic on the computer's card: it reads there (3:1) whichever player
 // the computer is, on the dark card of the red player and on the light card of the blue one.
 class ThinkingRingTest : public TurnLooksTest, public testing::WithParamInterface<int> {};
