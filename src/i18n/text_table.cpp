@@ -539,6 +539,15 @@ constexpr TextEntry kTextTable[] = {
      "Continue",
      "Continuar",
      "Continuer"},
+    // Under "Continue": the saved game's board, who plays it and the score.
+    {"CoachContinueComputerFormat",
+     "{0}x{0} against the computer · you {1}–{2}",
+     "{0}x{0} contra el ordenador · tú {1}–{2}",
+     "{0}x{0} contre l'ordinateur · toi {1}–{2}"},
+    {"CoachContinueTwoPlayersFormat",
+     "{0}x{0} for two players · {1}–{2}",
+     "{0}x{0} para dos jugadores · {1}–{2}",
+     "{0}x{0} à deux joueurs · {1}–{2}"},
 };
 // clang-format on
 
