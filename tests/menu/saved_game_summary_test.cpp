@@ -42,16 +42,14 @@ TEST_P(SavedGameSummaryTest, NamesTheBoardThePlayersAndTheScore) {
   EXPECT_EQ(SavedGameSummary(game, English), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, SavedGameSummaryTest,
-    testing::Values(
-        SummaryCase{"ComputerSecond", GameMode::SinglePlayer, 5, 2, 3, 1,
-                    "5x5 against the computer · you 3–1"},
-        SummaryCase{"ComputerFirst", GameMode::SinglePlayer, 4, 1, 3, 1,
-                    "4x4 against the computer · you 1–3"},
-        SummaryCase{"TwoPlayers", GameMode::Multiplayer, 6, -1, 7, 2,
-                    "6x6 for two players · 7–2"}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Games, SavedGameSummaryTest,
+                         testing::Values(SummaryCase{"ComputerSecond", GameMode::SinglePlayer, 5, 2,
+                                                     3, 1, "5x5 against the computer · you 3–1"},
+                                         SummaryCase{"ComputerFirst", GameMode::SinglePlayer, 4, 1,
+                                                     3, 1, "4x4 against the computer · you 1–3"},
+                                         SummaryCase{"TwoPlayers", GameMode::Multiplayer, 6, -1, 7,
+                                                     2, "6x6 for two players · 7–2"}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon
