@@ -71,7 +71,7 @@ class SdlBackend final : public Backend {
   ScreenSize Screen() const override;
   SystemLanguage DeviceLanguage() const override { return _language; }
   AudioDevice& Audio() override { return _audio; }
-  Ads::AdNetwork& AdNetwork() override { return _ads; }
+  Ads::AdNetwork* AdNetwork() override { return &_ads; }
   // Draws the registered drawings with SDL's software renderer.
   void AttachResources(Resources& resources) override;
 
