@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ts_make_icons: \"%s\" is not a size from 8 to 1024\n", argv[i]);
         return 2;
       }
-      const Platform::PicturePtr icon = Platform::Sdl::DrawPicture(
+      const Platform::PicturePtr icon = Platform::Sdl::PictureOfDrawing(
           "window_icon", Corvanta::Tessellon::Assets::WindowIconDrawing(size));
       Platform::Sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
           const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "online_client/server_address.h"
 #include "tessellon_version.h"
 
 namespace Corvanta::Tessellon::App {
@@ -99,6 +100,14 @@ std::filesystem::path Path(std::string_view option, std::string_view value) {
   return std::filesystem::path(value);
 }
 
+std::string Server(std::string_view option, std::string_view value) {
+  if (!Online::ParseServerAddress(value))
+    Refuse(option, Quoted(value.substr(0, 200)) +
+                       " is not a server address such as ws://192.168.1.20:7650/play or "
+                       "wss://example.org/play");
+  return std::string(value);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
@@ -151,6 +160,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       line.script = Path(name, value());
     } else if (name == "--screenshot") {
       line.screenshot = Path(name, value());
+    } else if (name == "--server") {
+      line.server = Server(name, value());
     } else if (arg.starts_with("-")) {
       throw ArgumentError(Quoted(name) + " is not an option (see --help)", std::string(name));
     } else {
@@ -188,6 +199,8 @@ options:
   --seed N           a fixed seed for the game's random draws (who the computer is)
   --script FILE      play the timed input of FILE (pointer, keys, screenshots, quit)
   --screenshot FILE  write the last frame as PNG
+  --server URL       the online server, ws://HOST:PORT/play or wss://... (default: the
+                     preference ServerAddress, else ws://127.0.0.1:7650/play, the local one)
   --verbose          also print the game's own log to stderr (warnings and errors always)
   --version          print the version
   -h, --help         show this text

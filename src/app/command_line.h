@@ -41,6 +41,8 @@ struct CommandLine {
   std::optional<int> seed;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;
+  // The online server's address, checked to be a ws:// or wss:// URL.
+  std::optional<std::string> server;
   friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
 

@@ -95,7 +95,8 @@ class SdlDevice : public GameDevice {
     o.Audio = !headless;
     o.Language = line.language;
     o.Title = "Tessellon";
-    if (!headless) o.Icon = Platform::Sdl::DrawPicture("window_icon", Assets::WindowIconDrawing());
+    if (!headless)
+      o.Icon = Platform::Sdl::PictureOfDrawing("window_icon", Assets::WindowIconDrawing());
     o.Warn = [](const std::string& warning) { std::cerr << "tessellon: " << warning << "\n"; };
     return o;
   }

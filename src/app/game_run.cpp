@@ -14,6 +14,8 @@
 #include "app/window_state.h"
 #include "app/without_ads.h"
 #include "common/scenes.h"
+#include "online_client/game_session.h"
+#include "online_client/server_address.h"
 #include "platform/application.h"
 #include "platform/preferences.h"
 
@@ -79,6 +81,32 @@ Platform::ApplicationOptions AppOptions(const CommandLine& line, std::ostream& e
   options.logEchoLevel = line.verbose ? Platform::LogLevel::Info : Platform::LogLevel::Warning;
   return options;
 }
+
+// The online session, configured and not connected: --server, else the preference, else the
+// server on this machine. It ends with the run (before the log it writes to).
+class GameSessionScope {
+ public:
+  GameSessionScope(const CommandLine& line, Platform::Application& app) {
+    std::string url = line.server.value_or(std::string());
+    if (url.empty()) {
+      url = app.Prefs().GetString(Online::kServerAddressKey);
+      if (!url.empty() && !Online::ParseServerAddress(url)) {
+        app.Log().Warning("the preference " + std::string(Online::kServerAddressKey) +
+                          " is not a server address; the local server is used");
+        url.clear();
+      }
+    }
+    if (url.empty()) url = Online::kLocalServer;
+    Online::OnlineSession::Options options;
+    options.connection.address = *Online::ParseServerAddress(url);
+    options.client = VersionText().substr(0, VersionText().size() - 1);
+    options.log = &app.Log();
+    Online::ConfigureGameSession(std::move(options));
+  }
+  ~GameSessionScope() { Online::EndGameSession(); }
+  GameSessionScope(const GameSessionScope&) = delete;
+  GameSessionScope& operator=(const GameSessionScope&) = delete;
+};
 
 }  // namespace
 
@@ -159,6 +187,7 @@ int RunGame(const CommandLine& line, std::ostream& err) {
 
   try {
     Platform::Application app(backend, AppOptions(line, err));
+    const GameSessionScope online(line, app);
     const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
     RegisterScenes(app.Scenes(), assets);
     if (firstScene != static_cast<int>(Scenes::MainMenuScene))

@@ -100,8 +100,8 @@ void Analyst::Run() {
       if (_stopped) return;
       _current = engine;
     }
-    // A stop that lands between here and the start of the search is not seen by it (the engine
-    // forgets a stop sent while it is idle); the question then only runs to its time limit.
+    // A stop from here on drops this question's answer (checked below); the engine forgets one
+    // that comes before its search has begun, and the question then ends at its time limit.
     std::vector<LineValue> values = engine->LineValues(_milliseconds);
     std::lock_guard lock(_mutex);
     _current.reset();

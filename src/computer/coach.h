@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/ai_level.h"
 #include "computer/line_value.h"
 #include "model/game_record.h"
 #include "platform/worker_thread.h"
@@ -20,7 +21,7 @@ namespace Corvanta::Tessellon::Minimax {
 class Minimax;
 
 // The engine's level for the coach's questions: no depth limit, boxes may be declined.
-inline constexpr int32_t kCoachDepth = 20;
+inline constexpr int32_t kCoachDepth = Depth(AiLevel::Hard);
 
 struct ValueRange {
   int32_t low = 0;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "computer/segment_wrapper.h"
 
@@ -19,5 +21,16 @@ struct LineValue {
   bool Exact() const noexcept { return low == high; }
   friend bool operator==(const LineValue&, const LineValue&) = default;
 };
+
+// A record of the engine's line-value buffer is five little-endian ints with no padding, copied
+// byte for byte into a LineValue.
+static_assert(std::is_standard_layout_v<LineValue>);
+static_assert(std::is_trivially_copyable_v<LineValue>);
+static_assert(sizeof(LineValue) == 20);
+static_assert(offsetof(LineValue, s) == 0);
+static_assert(offsetof(LineValue, t) == 4);
+static_assert(offsetof(LineValue, direction) == 8);
+static_assert(offsetof(LineValue, low) == 12);
+static_assert(offsetof(LineValue, high) == 16);
 
 }  // namespace Corvanta::Tessellon::Minimax

@@ -1,31 +1,48 @@
 #include "computer/minimax.h"
 
-#include <chrono>
+#include <tsgame.h>
+
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 
+#include "common/ai_level.h"
 #include "computer/engine_library.h"
 
 namespace Corvanta::Tessellon::Minimax {
 
 namespace {
 
-// The engine's C signatures: ints are 32-bit, booleans travel as ints.
-using NewFn = void* (*)(int32_t, int32_t, int32_t, int32_t, int32_t);
-using AddLineFn = int32_t (*)(void*, int32_t, int32_t, int32_t);
-using HandleFn = int32_t (*)(void*);
-using GetLastSegmentsFn = const void* (*)(void*);
-using LineValuesFn = const void* (*)(void*, int32_t);
-
-// A record of the engine's line-value buffer: s, t, direction, low, high.
-constexpr size_t kLineValueWords = 5;
+// The engine's C signatures, as its header declares them; the library is loaded at run time, so
+// only their types are taken from it.
+using NewFn = decltype(&TsGame_New);
+using AddLineFn = decltype(&TsGame_AddLine);
+using MyMoveFn = decltype(&TsGame_MyMove);
+using MyMoveStopFn = decltype(&TsGame_MyMoveStop);
+using GetLastSegmentsFn = decltype(&TsGame_GetLastSegments);
+using DeleteFn = decltype(&TsGame_Delete);
+using LineValuesFn = decltype(&TsGame_LineValues);
 
 template <typename Fn>
 Fn Lookup(EntryPoint entryPoint) {
   return reinterpret_cast<Fn>(EngineLibrary::Instance().Resolve(entryPoint));
+}
+
+// The records of an engine buffer: an int32 count, then that many records copied byte for byte
+// (SegmentWrapper and LineValue have the engine's record layouts). Null, or a count of 0 or
+// below, gives none.
+template <typename Record>
+std::vector<Record> ReadRecords(const void* buffer) {
+  std::vector<Record> records;
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  if (!bytes) return records;
+  int32_t count = 0;
+  std::memcpy(&count, bytes, sizeof count);
+  if (count <= 0) return records;
+  records.resize(static_cast<size_t>(count));
+  std::memcpy(records.data(), bytes + sizeof count, records.size() * sizeof(Record));
+  return records;
 }
 
 }  // namespace
@@ -40,11 +57,11 @@ bool Minimax::TsGameAddLine(void* tsGame, int32_t s, int32_t t, int32_t directio
 }
 
 bool Minimax::TsGameMyMove(void* tsGame) {
-  return Lookup<HandleFn>(EntryPoint::MyMove)(tsGame) != 0;
+  return Lookup<MyMoveFn>(EntryPoint::MyMove)(tsGame) != 0;
 }
 
 bool Minimax::TsGameMyMoveStop(void* tsGame) {
-  return Lookup<HandleFn>(EntryPoint::MyMoveStop)(tsGame) != 0;
+  return Lookup<MyMoveStopFn>(EntryPoint::MyMoveStop)(tsGame) != 0;
 }
 
 const void* Minimax::TsGameGetLastSegments(void* tsGame) {
@@ -52,7 +69,7 @@ const void* Minimax::TsGameGetLastSegments(void* tsGame) {
 }
 
 bool Minimax::TsGameDelete(void* tsGame) {
-  return Lookup<HandleFn>(EntryPoint::Delete)(tsGame) != 0;
+  return Lookup<DeleteFn>(EntryPoint::Delete)(tsGame) != 0;
 }
 
 const void* Minimax::TsGameLineValues(void* tsGame, int32_t milliseconds) {
@@ -60,7 +77,7 @@ const void* Minimax::TsGameLineValues(void* tsGame, int32_t milliseconds) {
 }
 
 Minimax::Minimax(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit)
-    : tsGame(TsGameNew(w, h, maxDepth, timeLimit, maxDepth > 4)) {}
+    : tsGame(TsGameNew(w, h, maxDepth, timeLimit, DeclinesBoxes(maxDepth))) {}
 
 Minimax::~Minimax() {
   // Destruction must go on whatever the engine does; a lost engine is only
@@ -82,7 +99,7 @@ Platform::WorkerThread Minimax::AiMove() {
   // Find the entry point here, so that a missing one is raised to the caller
   // rather than lost on the search thread (which would look like a turn
   // without segments).
-  Lookup<HandleFn>(EntryPoint::MyMove);
+  Lookup<MyMoveFn>(EntryPoint::MyMove);
   // The body lets go of its share before it returns: once the thread no
   // longer runs, it holds nothing, and the engine of an abandoned game has
   // already been deleted on this thread.
@@ -99,42 +116,18 @@ bool Minimax::AiMoveStop() {
 
 void Minimax::AbandonSearch(const Platform::WorkerThread& search) {
   _abandoned.store(true, std::memory_order_release);
-  if (!search.IsRunning() || TsGameMyMoveStop(tsGame)) return;
-  // The engine has no search running yet, or has just ended one: the thread may still be
-  // about to call it. Repeat the request until the engine takes it or the thread ends.
-  Platform::WorkerThread::Start([self = shared_from_this(), search] {
-    while (search.IsRunning() && !TsGameMyMoveStop(self->tsGame))
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
+  // One request: a search under way ends within milliseconds; one whose thread has not called
+  // the engine yet is skipped; one caught between the two runs to the engine's own time limit
+  // on its thread, which then lets the engine go.
+  if (search.IsRunning()) TsGameMyMoveStop(tsGame);
 }
 
 std::vector<SegmentWrapper> Minimax::GetLastSegments() {
-  std::vector<SegmentWrapper> segments;
-  const auto* buffer = static_cast<const unsigned char*>(TsGameGetLastSegments(tsGame));
-  if (!buffer) return segments;
-  int32_t count = 0;
-  std::memcpy(&count, buffer, sizeof count);
-  if (count <= 0) return segments;
-  segments.resize(static_cast<size_t>(count));
-  std::memcpy(segments.data(), buffer + sizeof count, segments.size() * sizeof(SegmentWrapper));
-  return segments;
+  return ReadRecords<SegmentWrapper>(TsGameGetLastSegments(tsGame));
 }
 
 std::vector<LineValue> Minimax::LineValues(int32_t milliseconds) {
-  std::vector<LineValue> values;
-  const auto* buffer = static_cast<const unsigned char*>(TsGameLineValues(tsGame, milliseconds));
-  if (!buffer) return values;
-  int32_t count = 0;
-  std::memcpy(&count, buffer, sizeof count);
-  if (count <= 0) return values;
-  values.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t words[kLineValueWords];
-    std::memcpy(words, buffer + sizeof count + sizeof words * static_cast<size_t>(i), sizeof words);
-    values.push_back(
-        {words[0], words[1], static_cast<SegmentDirection>(words[2]), words[3], words[4]});
-  }
-  return values;
+  return ReadRecords<LineValue>(TsGameLineValues(tsGame, milliseconds));
 }
 
 Platform::WorkerThread Minimax::AiLineValues(int32_t milliseconds) {
@@ -143,8 +136,10 @@ Platform::WorkerThread Minimax::AiLineValues(int32_t milliseconds) {
     throw std::logic_error("Minimax::AiLineValues needs the bridge held by a std::shared_ptr");
   Lookup<LineValuesFn>(EntryPoint::LineValues);  // a missing entry point is raised here
   _lineValues.clear();
+  _abandoned.store(false, std::memory_order_release);
   return Platform::WorkerThread::Start([self = std::move(self), milliseconds]() mutable {
-    self->_lineValues = self->LineValues(milliseconds);
+    if (!self->_abandoned.load(std::memory_order_acquire))
+      self->_lineValues = self->LineValues(milliseconds);
     self.reset();
   });
 }

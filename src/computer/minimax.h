@@ -31,7 +31,7 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   static constexpr const char* LIB_NAME = "TsGame";
 
   // A new engine on an empty w x h board. The double-cross option is on
-  // exactly when maxDepth > 4 (levels 10 and 20, not 2).
+  // exactly when DeclinesBoxes(maxDepth) (Normal and Hard, not Easy).
   Minimax(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit);
   ~Minimax();
   Minimax(const Minimax&) = delete;
@@ -47,15 +47,15 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   Platform::WorkerThread AiMove();
 
   // Asks a running search to end soon; returns at once, without waiting. True when the engine
-  // took the request (a search was running); a request sent before the search thread has
-  // entered the engine is not kept, and is worth sending again.
+  // took the request (a search was running); the engine forgets a request sent before its search
+  // has begun, and the search then ends at its own time limit.
   bool AiMoveStop();
 
-  // Ends the search of a turn that is given up (its board left or restarted), without
-  // waiting for it: the search is skipped when its thread has not entered the engine yet,
-  // and otherwise asked to stop until the engine takes the request or the thread ends (from
-  // a short helper thread, since a stop that comes before the search has begun is not kept by
-  // the engine). Nothing once `search` no longer runs.
+  // Gives up the search of `search` (a turn or a question whose board was left or restarted),
+  // without waiting for it: a search thread that has not called the engine yet skips it, and one
+  // under way is asked once to stop. A search caught between the two (its thread inside the call,
+  // the engine not searching yet, when a stop is forgotten) runs to the engine's own time limit
+  // on its thread; its answer is the caller's to ignore. Nothing once `search` no longer runs.
   void AbandonSearch(const Platform::WorkerThread& search);
 
   // The turn chosen by the last search, in playing order; empty when the

@@ -30,7 +30,6 @@ constexpr SceneText kSceneTexts[] = {
     {"/Canvas/MultiPlayerButton/Text", "MultiPlayerButtonText"},
     {"/Canvas/PlayOnlineButton/Text", "PlayOnlineButtonText"},
     {"/Canvas/HowToPlayButton/Text", "HowToPlayButtonText"},
-    {"/Canvas/PlayOnlineButton/ComingSoonText", "ComingSoonText"},
 };
 
 // Seconds the loading panel shows before the next scene is loaded.
@@ -101,6 +100,11 @@ void MainMenuSceneController::SinglePlayerButton() {
 
 void MainMenuSceneController::MultiPlayerButton() {
   StartGame(GameMode::Multiplayer);
+}
+
+void MainMenuSceneController::PlayOnlineButton() {
+  PlaySoundEffect(SoundEffects::BUTTON_CLICK);
+  StartSequence(LoadLevel(Scenes::LoginScene));
 }
 
 void MainMenuSceneController::StartGame(GameMode mode) {

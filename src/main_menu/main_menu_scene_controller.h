@@ -31,8 +31,8 @@ class MainMenuSceneController : public Platform::Component {
   // Store the game mode (flushed at once) and load the board scene.
   void SinglePlayerButton();
   void MultiPlayerButton();
-  // The online mode has no way in yet: the button does nothing, not even click.
-  void PlayOnlineButton() {}
+  // The click, then the log-in scene: the way into the online mode.
+  void PlayOnlineButton();
   // With `show`, close every open panel and show this one; otherwise hide this one.
   void ShowHowToPlayPanel(bool show);
   void ShowSettingsPanel(bool show);

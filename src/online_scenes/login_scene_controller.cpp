@@ -4,7 +4,11 @@
 
 #include "ads/admob_manager.h"
 #include "common/scenes.h"
+#include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
+#include "online_client/game_session.h"
+#include "online_client/server_address.h"
+#include "online_client/server_texts.h"
 #include "online_scenes/form_text.h"
 #include "online_scenes/login_forms.h"
 #include "platform/application.h"
@@ -34,6 +38,14 @@ Control* ControlBelow(const Platform::SceneObject& parent, const char* name) {
 }
 
 }  // namespace
+
+void LoginSceneController::OnCreate() {
+  _inbox = Online::Inbox(_executeOnMainThread);
+}
+
+void LoginSceneController::OnDestroy() {
+  _inbox.Close();
+}
 
 void LoginSceneController::OnStart() {
   Platform::Scene& scene = App().CurrentScene();
@@ -66,12 +78,125 @@ void LoginSceneController::OnStart() {
   _disconnectedSprite = resources.LoadPicture(kDisconnectedSprite);
   _connectingSprite = resources.LoadPicture(kConnectingSprite);
 
+  if (Platform::SceneObject* indicator = scene.Find(kConnectionIndicatorPath))
+    _connectionIndicator = indicator->Find<Platform::Image>();
+
   ShowLoginPanel();
   _serverErrorPanel->SetActive(false);
+
+  Online::OnlineSession* session = Online::GameSession();
+  if (session == nullptr) return;
+  session->Start();
+  UpdateIndicator();
+  if (session->Read().loggedIn) {
+    StartSequence(LoadLevel(static_cast<int>(Scenes::MatchMakerScene)));
+  } else if (!App().Prefs().GetString(Online::kSessionTokenKey).empty()) {
+    StartSequence(LogInWithStoredToken());
+  }
+}
+
+const Platform::PicturePtr& LoginSceneController::IndicatorPicture() const {
+  const Online::OnlineSession* session = Online::GameSession();
+  const Online::ConnectionState state =
+      session ? session->Read().connection : Online::ConnectionState::Disconnected;
+  switch (state) {
+    case Online::ConnectionState::Connected:
+      return _connectedSprite;
+    case Online::ConnectionState::Connecting:
+      return _connectingSprite;
+    case Online::ConnectionState::Disconnected:
+      break;
+  }
+  return _disconnectedSprite;
+}
+
+void LoginSceneController::UpdateIndicator() {
+  if (Platform::Image* indicator = _connectionIndicator.Get())
+    indicator->SetPicture(IndicatorPicture());
+}
+
+Platform::Sequence LoginSceneController::LogInWithStoredToken() {
+  if (LoadingPanelController* loading = _loadingPanel.Get()) loading->ShowPanel();
+  co_await Platform::WaitSeconds(kStepSeconds);
+  Online::OnlineSession* session = Online::GameSession();
+  const std::string token = App().Prefs().GetString(Online::kSessionTokenKey);
+  if (session == nullptr || token.empty()) co_return;
+  const int request = ++_request;
+  StartSequence(AwaitAnswer(request));
+  const Online::Inbox inbox = _inbox;
+  session->LogInWithToken(
+      token, [this, inbox, request](const Online::OnlineSession::Answer& answer) {
+        inbox.Post([this, request, answer] { OnAnswer(request, answer, true); });
+      });
+}
+
+void LoginSceneController::SendLogIn(const std::string& username, const std::string& password,
+                                     bool remember) {
+  Online::OnlineSession* session = Online::GameSession();
+  const int request = ++_request;
+  StartSequence(AwaitAnswer(request));
+  if (session == nullptr) return;  // the time-out says that nothing answered
+  const Online::Inbox inbox = _inbox;
+  session->LogIn(
+      username, password, remember,
+      [this, inbox, request, remember](const Online::OnlineSession::Answer& answer) {
+        inbox.Post([this, request, answer, remember] { OnAnswer(request, answer, remember); });
+      });
+}
+
+void LoginSceneController::SendRegistration(const std::string& username,
+                                            const std::string& password, bool remember) {
+  Online::OnlineSession* session = Online::GameSession();
+  const int request = ++_request;
+  StartSequence(AwaitAnswer(request));
+  if (session == nullptr) return;
+  const Online::Inbox inbox = _inbox;
+  session->Register(
+      username, password, remember,
+      [this, inbox, request, remember](const Online::OnlineSession::Answer& answer) {
+        inbox.Post([this, request, answer, remember] { OnAnswer(request, answer, remember); });
+      });
+}
+
+void LoginSceneController::OnAnswer(int request, const Online::OnlineSession::Answer& answer,
+                                    bool remember) {
+  if (request != _request) return;  // the player moved on: another form, or the time-out
+  Platform::Preferences& prefs = App().Prefs();
+  if (answer.ok) {
+    ++_request;
+    const Online::OnlineSession* session = Online::GameSession();
+    const std::optional<std::string> token = session ? session->Token() : std::nullopt;
+    // Only the token is kept, and only when asked: the password never is.
+    if (remember && token)
+      prefs.SetString(Online::kSessionTokenKey, *token);
+    else
+      prefs.DeleteKey(Online::kSessionTokenKey);
+    prefs.Flush();
+    StartSequence(LoadLevel(static_cast<int>(Scenes::MatchMakerScene)));
+    return;
+  }
+  if (answer.code == "bad_token") {
+    prefs.DeleteKey(Online::kSessionTokenKey);
+    prefs.Flush();
+  }
+  ReportError(AnswerText(answer));
+}
+
+std::string LoginSceneController::AnswerText(const Online::OnlineSession::Answer& answer) const {
+  const I18NManager* i18n = I18NManager::Instance();
+  const char* key = Online::TextKeyForCode(answer.code);
+  if (i18n == nullptr || key == nullptr) return Translated(answer.message);
+  if (answer.code == Online::Codes::kUnreachable) {
+    const Online::OnlineSession* session = Online::GameSession();
+    const FormatArgument url(session ? Online::ToUrl(session->Address()) : std::string());
+    return FormatText(i18n->GetText(key), std::span(&url, 1));
+  }
+  return i18n->GetText(key);
 }
 
 void LoginSceneController::OnFrame() {
   _executeOnMainThread.Drain();
+  UpdateIndicator();
   // The settings panel answers the keys here as in the other scenes: Escape closes it, F1
   // opens or closes it.
   const Platform::Input& input = App().GetInput();
@@ -182,7 +307,7 @@ Platform::Sequence LoginSceneController::LoginButton() {
   if (auto error = LoginForms::LoginFormError(username, password))
     ReportError(Translated(*error));
   else
-    StartSequence(AwaitAnswer(++_request));
+    SendLogIn(username, password, _loginRememberToggle && _loginRememberToggle->IsOn());
   co_await Platform::WaitFrame();
 }
 
@@ -199,7 +324,7 @@ Platform::Sequence LoginSceneController::CreatUserButton() {
     co_await Platform::WaitSeconds(kStepSeconds);
   }
   if (ValidateRegisterForm(username, password, confirmPassword))
-    StartSequence(AwaitAnswer(++_request));
+    SendRegistration(username, password, _loginRememberToggle && _loginRememberToggle->IsOn());
   co_await Platform::WaitFrame();
 }
 

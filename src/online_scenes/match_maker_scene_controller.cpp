@@ -7,6 +7,8 @@
 #include "common/game_mode.h"
 #include "common/scenes.h"
 #include "i18n/i18n_manager.h"
+#include "online_client/game_session.h"
+#include "online_client/server_texts.h"
 #include "platform/application.h"
 #include "platform/event_bus.h"
 #include "platform/listener.h"
@@ -40,6 +42,7 @@ void MatchMakerSceneController::Bind(const References& r) {
 }
 
 void MatchMakerSceneController::OnCreate() {
+  _inbox = Online::Inbox(_executeOnMainThread);
   EventBus& bus = EventBus::Instance();
   bus.AddListener(GameEvent::ONLINE_USERS,
                   Listener::Of(this, &MatchMakerSceneController::OnOnlineUsers));
@@ -49,6 +52,7 @@ void MatchMakerSceneController::OnCreate() {
 }
 
 void MatchMakerSceneController::OnDestroy() {
+  _inbox.Close();
   if (!_listening) return;
   EventBus& bus = EventBus::Instance();
   bus.RemoveListener(GameEvent::ONLINE_USERS,
@@ -78,6 +82,26 @@ void MatchMakerSceneController::OnStart() {
   for (const auto& reference : references)
     if (!reference.bound)
       throw std::logic_error(std::string("the match-maker scene has no ") + reference.what);
+
+  Online::OnlineSession* session = Online::GameSession();
+  if (session == nullptr) return;
+  ShowPlayer();
+  if (session->Read().InMatch()) {
+    OnMatchCreated();  // a match in play comes back: on to its board
+    return;
+  }
+  session->AskOnlineUsers();
+}
+
+void MatchMakerSceneController::ShowPlayer() {
+  const Online::OnlineSession* session = Online::GameSession();
+  if (session == nullptr) return;
+  const Online::OnlineSession::Snapshot state = session->Read();
+  if (state.onlineUsers) _connectedUserValue->SetText(std::to_string(*state.onlineUsers));
+  if (state.me) {
+    _userNameValue->SetText(state.me->UserName().value_or(std::string()));
+    _userRatingValue->SetText(std::to_string(state.me->Rating()));
+  }
 }
 
 void MatchMakerSceneController::OnFrame() {
@@ -96,24 +120,58 @@ void MatchMakerSceneController::SearchGameButtonClick() {
   _searchGameButton->SetActive(false);
   _cancelSearchButton->SetActive(true);
   _searchMessage->SetText({});
-  StartSequence(EndSearchWithoutAnswer(++_search));
+  const int search = ++_search;
+  StartSequence(EndSearchWithoutAnswer(search));
+  Online::OnlineSession* session = Online::GameSession();
+  if (session == nullptr || _cbBoardSize == nullptr) return;  // the time-out says so
+  const Online::Inbox inbox = _inbox;
+  session->Search(_cbBoardSize->Selected(),
+                  [this, inbox, search](const Online::OnlineSession::Answer& answer) {
+                    inbox.Post([this, search, answer] { OnSearchAnswer(search, answer); });
+                  });
+}
+
+void MatchMakerSceneController::OnSearchAnswer(int search,
+                                               const Online::OnlineSession::Answer& answer) {
+  if (search != _search) return;  // cancelled, or answered by a match, meanwhile
+  if (answer.ok) {
+    _searchTaken = search;
+    return;
+  }
+  CancelSearchButtonClick();
+  ShowMessage(answer);
+}
+
+void MatchMakerSceneController::ShowMessage(const Online::OnlineSession::Answer& answer) {
+  const I18NManager* i18n = I18NManager::Instance();
+  const char* key = Online::TextKeyForCode(answer.code);
+  if (i18n == nullptr || key == nullptr || answer.code == Online::Codes::kUnreachable) {
+    _searchMessage->SetText(answer.message);
+    return;
+  }
+  _searchMessage->SetText(i18n->GetText(key));
 }
 
 void MatchMakerSceneController::CancelSearchButtonClick() {
+  const bool searching =
+      _searchTaken == _search || (_cancelSearchButton && _cancelSearchButton->ActiveSelf());
   ++_search;
   _searchGameButton->SetActive(true);
   _cancelSearchButton->SetActive(false);
+  if (Online::OnlineSession* session = Online::GameSession(); session && searching)
+    session->Cancel();
 }
 
 Platform::Sequence MatchMakerSceneController::EndSearchWithoutAnswer(int search) {
   co_await Platform::WaitSeconds(kNoAnswerSeconds);
-  if (search != _search) co_return;
+  if (search != _search || search == _searchTaken) co_return;
   CancelSearchButtonClick();
   const I18NManager* i18n = I18NManager::Instance();
   _searchMessage->SetText(i18n ? i18n->GetText("MatchSearchNoAnswer") : kNoAnswerMessage);
 }
 
 void MatchMakerSceneController::ExitButtonClick() {
+  if (_cancelSearchButton && _cancelSearchButton->ActiveSelf()) CancelSearchButtonClick();
   StartSequence(LoadLevel(static_cast<int>(Scenes::MainMenuScene)));
 }
 
@@ -127,12 +185,13 @@ void MatchMakerSceneController::ShowSettingsPanel(bool show) {
 }
 
 void MatchMakerSceneController::OnOnlineUsers() {
-  // Showing the connected users belongs to the online layer's display, not held here.
-  _executeOnMainThread.Enqueue([] {});
+  _executeOnMainThread.Enqueue([this] { ShowPlayer(); });
 }
 
 void MatchMakerSceneController::OnMatchCreated() {
   _executeOnMainThread.Enqueue([this] {
+    if (_leaving) return;  // a second word of the same match
+    _leaving = true;
     ++_search;  // answered
     // Stored and flushed before the scene change begins, so the board scene starts online.
     if (SettingsManager* settings = SettingsManager::Instance())

@@ -2,12 +2,16 @@
 // The match-maker scene, where an online player waits for an opponent: the number of
 // connected users, the player's name and rating, a board-size picker, the search and cancel
 // buttons, and the settings and loading panels. The controller swaps the two buttons, opens
-// and closes the settings panel, leaves for the main menu, and hears two events of the online
-// layer: "OnlineUsers" (nothing to show yet) and "MatchCreated", after which it stores the
-// online game mode and loads the board scene.
+// and closes the settings panel, leaves for the main menu, and hears two events of the game's
+// online session: "OnlineUsers" (the count is shown) and "MatchCreated", after which it stores
+// the online game mode and loads the board scene. The search asks the session for a match on
+// the picker's board size; cancel takes it back. A player whose match is still in play (given
+// back after a log-in) goes straight on to the board.
 //
-// The online layer may raise its events on any thread: the listeners only add to the
+// The online session may raise its events on any thread: the listeners only add to the
 // main-thread queue, drained every frame. Everything else runs on the main thread.
+#include "online_client/inbox.h"
+#include "online_client/online_session.h"
 #include "platform/component.h"
 #include "platform/interface_text.h"
 #include "platform/main_thread_queue.h"
@@ -42,14 +46,15 @@ class MatchMakerSceneController : public Platform::Component {
   // lives as long as the controller.
   Platform::MainThreadQueue& ExecuteOnMainThread() { return _executeOnMainThread; }
 
-  // A search that no match answers within this time ends, with a message under the buttons.
+  // A search that the server does not take within this time ends, with a message under the
+  // buttons. Once taken, it waits for an opponent until the player cancels it.
   static constexpr double kNoAnswerSeconds = 10;
   // That message when there is no text catalogue.
   static constexpr const char* kNoAnswerMessage =
       "No answer from the server. Please try again later.";
 
   // --- Handlers bound to the scene's controls -------------------------------------------
-  // Swaps the buttons and starts the search; see kNoAnswerSeconds.
+  // Swaps the buttons and asks for a match on the picker's board size; see kNoAnswerSeconds.
   void SearchGameButtonClick();
   void CancelSearchButtonClick();
   void ExitButtonClick();
@@ -66,6 +71,11 @@ class MatchMakerSceneController : public Platform::Component {
   void OnDestroy() override;
 
  private:
+  // The three value texts from what the session knows.
+  void ShowPlayer();
+  // The session's answer to search `search`, on the main thread.
+  void OnSearchAnswer(int search, const Online::OnlineSession::Answer& answer);
+  void ShowMessage(const Online::OnlineSession::Answer& answer);
   void HideAllPanels();
   Platform::Sequence LoadLevel(int level);
   Platform::Sequence EndSearchWithoutAnswer(int search);
@@ -79,6 +89,9 @@ class MatchMakerSceneController : public Platform::Component {
   Platform::Ref<Platform::InterfaceText> _searchMessage;
   // Counts the searches started, so that the time-out of an ended one does nothing.
   int _search = 0;
+  int _searchTaken = 0;  // the last search the server took
+  bool _leaving = false;
+  Online::Inbox _inbox;
   Platform::Ref<BoardSizeComboBox> _cbBoardSize;
   Platform::Ref<SettingsPanelController> _settingsPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;

@@ -24,8 +24,8 @@ void LocalAdNetwork::ScheduleLoad(Ad& ad, const char* what) {
 class LocalAdNetwork::LocalBanner final : public BannerView,
                                           public std::enable_shared_from_this<LocalBanner> {
  public:
-  LocalBanner(LocalAdNetwork& network, std::string unit, AdSize size, AdPosition position)
-      : network(network), unit(std::move(unit)), size(size), position(position) {}
+  LocalBanner(LocalAdNetwork& owner, std::string unitId, AdSize adSize, AdPosition adPosition)
+      : network(owner), unit(std::move(unitId)), size(adSize), position(adPosition) {}
 
   void LoadAd(const AdRequest&) override { network.ScheduleLoad(*this, "load banner"); }
   void Show() override {
@@ -55,8 +55,8 @@ class LocalAdNetwork::LocalInterstitial final
     : public InterstitialAd,
       public std::enable_shared_from_this<LocalInterstitial> {
  public:
-  LocalInterstitial(LocalAdNetwork& network, std::string unit)
-      : network(network), unit(std::move(unit)) {}
+  LocalInterstitial(LocalAdNetwork& owner, std::string unitId)
+      : network(owner), unit(std::move(unitId)) {}
 
   void LoadAd(const AdRequest&) override { network.ScheduleLoad(*this, "load interstitial"); }
   bool IsLoaded() const override { return loaded && !destroyed; }

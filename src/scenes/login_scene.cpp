@@ -106,6 +106,9 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   header.Add<Platform::Image>().SetColor(Palette::kHeader);
   TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38,
               Palette::kWhite);
+  // The connection to the server: connecting, connected or disconnected.
+  Element(header, "ConnectionIndicator", {{1, 0.5f}, {1, 0.5f}, {-115, 0}, {40, 40}})
+      .Add<Platform::Image>();
   SceneObject& bar = Element(header, "Buttons", kFill);
   ButtonElement(bar, "ExitButton", At({-220, 0}, {70, 60}), "\u2190", Palette::kHeader,
                 [controller] {

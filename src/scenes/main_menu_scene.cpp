@@ -33,8 +33,8 @@ using Platform::Color;
 using Platform::SceneObject;
 using ControllerRef = Platform::Ref<MainMenuSceneController>;
 
-// The online button is greyed out: it leads nowhere yet.
-constexpr Color kMutedColor = Palette::kDisabled;
+// The online button's face: its own colour beside the two local modes.
+constexpr Color kOnlineColor{0.45f, 0.24f, 0.55f, 1};
 constexpr const char* kCloseCaption = "\u00d7";
 
 // The managers, each on its own root object: a copy made when the scene is entered again
@@ -89,15 +89,9 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   ButtonElement(canvas, "MultiPlayerButton", at(50), "", Palette::kSecondButton, [controller] {
     if (controller) controller->MultiPlayerButton();
   });
-  Platform::Button& online =
-      ButtonElement(canvas, "PlayOnlineButton", at(-70), "", kMutedColor, [controller] {
-        if (controller) controller->PlayOnlineButton();
-      });
-  // The caption moves up to make room for the "coming soon" line below it.
-  online.Object().Get("Text").Get<Platform::RectTransform>().SetAnchors({0, 0.38f}, {1, 1});
-  online.Object().Get("Text").Get<Platform::InterfaceText>().SetColor(Palette::kDisabledInk);
-  TextElement(online.Object(), "ComingSoonText", {{0, 0}, {1, 0.45f}, {}, {0, 0}}, "", 18,
-              Palette::kDisabledInk);
+  ButtonElement(canvas, "PlayOnlineButton", at(-70), "", kOnlineColor, [controller] {
+    if (controller) controller->PlayOnlineButton();
+  });
   ButtonElement(canvas, "HowToPlayButton", at(-190), "", Palette::kCancel, [controller] {
     if (controller) controller->ShowHowToPlayPanel(true);
   });

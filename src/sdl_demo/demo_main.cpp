@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   backend.SaveLastFrame(dir + "/interstitial.png");
   std::printf("wrote %s/interstitial.png\n", dir.c_str());
   const PicturePtr icon =
-      Sdl::DrawPicture("window_icon", Corvanta::Tessellon::Assets::WindowIconDrawing());
+      Sdl::PictureOfDrawing("window_icon", Corvanta::Tessellon::Assets::WindowIconDrawing());
   SDL_Surface* iconSurface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->width,
                                          icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);

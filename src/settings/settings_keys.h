@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/ai_level.h"
 #include "common/game_mode.h"
 
 namespace Corvanta::Tessellon::SettingsKeys {
@@ -20,7 +21,7 @@ inline constexpr const char* kSelectedGameMode = "SelectedGameMode";
 inline constexpr const char* kDefaultBooleanText = "true";
 inline constexpr int32_t kDefaultBoardSize = 5;
 inline constexpr int32_t kDefaultAiTime = 1;
-inline constexpr int32_t kDefaultAiLevel = 2;
+inline constexpr int32_t kDefaultAiLevel = Depth(AiLevel::Easy);
 inline constexpr GameMode kDefaultGameMode = GameMode::SinglePlayer;
 
 // The values the settings panel offers. A stored value outside them (a hand-edited file) is
@@ -28,6 +29,7 @@ inline constexpr GameMode kDefaultGameMode = GameMode::SinglePlayer;
 // time that ends.
 inline constexpr std::array<int32_t, 3> kBoardSizes = {4, 5, 6};
 inline constexpr std::array<int32_t, 3> kAiTimes = {1, 5, 10};
-inline constexpr std::array<int32_t, 3> kAiLevels = {2, 10, 20};
+inline constexpr std::array<int32_t, 3> kAiLevels = {Depth(AiLevel::Easy), Depth(AiLevel::Normal),
+                                                     Depth(AiLevel::Hard)};
 
 }  // namespace Corvanta::Tessellon::SettingsKeys

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
             "", "", 1},
         ParseCase{"BracketsInsideTextsDoNotCount", R"({"bannerAdUnitId":"[[[[[[[[[[[[[[[[[[[[/1"})",
                   "[[[[[[[[[[[[[[[[[[[[/1", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(ParseAdUnitSettingsTest, ToleratesNoWarningSink) {
   EXPECT_EQ(ParseAdUnitSettings("not json"), kDefaults);

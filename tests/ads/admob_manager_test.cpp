@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       0.05,
                       {"HandleAdLoaded event received.", "HandleInterstitialLoaded event received.",
                        "Adapter: Alpha not ready.", "Adapter: Beta is initialized."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(AdmobManagerTest, EveryRequestFirstSetsTheChildDirectedTagToFalse) {
   AdmobManager& manager = OpenMainMenu();
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdmobManagerShowTest,
                          ::testing::Values(ShowCase{"NoneHeld", true, true, false},
                                            ShowCase{"StillLoading", false, false, false},
                                            ShowCase{"Loaded", false, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(AdmobManagerTest, ClosingTheShownInterstitialLoadsTheSameOneAgain) {
   AdmobManager& manager = OpenMainMenu();

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                    l.script = "s.txt";
                    l.screenshot = "out/last.png";
                  })}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct BadCase {
   const char* name;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ScriptMissing", {"--headless", "--script"}, "--script", "value is missing"},
         BadCase{"FlagWithValue", {"--headless=yes"}, "--headless", "takes no value"},
         BadCase{"VersionWithValue", {"--version=2"}, "--version", "takes no value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(HelpText, ListsEveryOption) {
   const std::string help = HelpText();

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene,
                          ::testing::Values(SceneCase{"MainMenu", 0, 150}, SceneCase{"LogIn", 1, 90},
                                            SceneCase{"Board", 2, 90},
                                            SceneCase{"MatchMaker", 3, 90}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // --- The board's dots -----------------------------------------------------------------------
 
@@ -198,8 +198,8 @@ TEST_P(BoardDots, TheStoredSizeShowsItsDotsOnTheGridAndNoneElsewhere) {
     EXPECT_EQ(found[i], 1) << "dots at column " << i % n << ", row " << i / n;
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredSizes, BoardDots, ::testing::Values(4, 5, 6), [](const auto& info) {
-  return std::to_string(info.param) + "x" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(StoredSizes, BoardDots, ::testing::Values(4, 5, 6), [](const auto& tc) {
+  return std::to_string(tc.param) + "x" + std::to_string(tc.param);
 });
 
 }  // namespace

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Screenshot",
             "\t5\tscreenshot  out/board one.png\r\n6 quit\r\n",
             {Event(5, Kind::Screenshot, 1, {}, "out/board one.png"), Event(6, Kind::Quit, 2)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct BadCase {
   const char* name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LineTooLong", "0 type " + std::string(4090, 'x'), 1, "longer than 4096 bytes"},
         BadCase{"LongLineAfterGoodOnes", "0 quit\n# " + std::string(5000, '#'), 2,
                 "longer than 4096 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // A bad line is echoed safely: control characters escaped, bytes that are not UTF-8
 // escaped, every word cut, so that a message never drives the terminal or floods it.
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"AccentsStay", "1 sauté", "command \"sauté\""},
                       ShownCase{"LongWord", "1 " + std::string(3000, 'w'),
                                 "command \"" + std::string(39, 'w') + "..."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(ParseScript, SkipsAByteOrderMarkAtTheStartOnly) {
   EXPECT_EQ(ParseScript("\xEF\xBB\xBF"
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "is larger than 16777216 bytes"},
         UnloadableCase{"Missing", [](const std::filesystem::path& d) { return d / "none.txt"; },
                        "cannot read"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(LoadScript, NamesAFileThatCannotBeRead) {
   try {

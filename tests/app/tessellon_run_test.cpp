@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "running without a window",
                 "",
                 kNoDisplay}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // Width and height of a PNG file, from its header.
 std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {

@@ -33,7 +33,7 @@ TEST_P(GamePicture, HasItsSizeAndColoursWhereExpected) {
   const PictureCase& c = GetParam();
   const std::optional<Platform::Drawing> drawing = GamePictureDrawing(c.path);
   ASSERT_TRUE(drawing.has_value());
-  const PicturePtr p = Platform::Sdl::DrawPicture(c.path, *drawing);
+  const PicturePtr p = Platform::Sdl::PictureOfDrawing(c.path, *drawing);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->name, c.path);
   EXPECT_EQ(p->width, c.width);
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     128,
                     128,
                     {{0.5f, 0.12f, 0xFFFFFF}, {0.88f, 0.5f, 0xFFFFFF}}}),
-    [](const auto& info) {
-      std::string name = info.param.path;
+    [](const auto& tc) {
+      std::string name = tc.param.path;
       return name.substr(name.find('/') + 1);
     });
 

@@ -53,9 +53,7 @@ TEST_P(EffectClip, IsTheSameOnEveryRunAndFollowsTheSampleRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, EffectClip, ::testing::ValuesIn(kEffects),
-                         [](const auto& info) {
-                           return "Effect" + std::to_string(int(info.param));
-                         });
+                         [](const auto& tc) { return "Effect" + std::to_string(int(tc.param)); });
 
 TEST(EffectClips, EachPairDiffersInLengthOrPitch) {
   for (SoundEffects a : kEffects) {

@@ -149,14 +149,14 @@ TEST_P(MusicAtStartTest, MusicFollowsTheSettingWhicheverManagerComesFirst) {
   EXPECT_EQ(Started(kMusic).size(), c.musicPlays ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, MusicAtStartTest,
-    testing::Values(StartCase{"SettingsFirstDefault", true, std::nullopt, true},
-                    StartCase{"SettingsFirstOff", true, false, false},
-                    StartCase{"SoundFirstDefault", false, std::nullopt, true},
-                    StartCase{"SoundFirstOn", false, true, true},
-                    StartCase{"SoundFirstOff", false, false, false}),
-    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Orders, MusicAtStartTest,
+                         testing::Values(StartCase{"SettingsFirstDefault", true, std::nullopt,
+                                                   true},
+                                         StartCase{"SettingsFirstOff", true, false, false},
+                                         StartCase{"SoundFirstDefault", false, std::nullopt, true},
+                                         StartCase{"SoundFirstOn", false, true, true},
+                                         StartCase{"SoundFirstOff", false, false, false}),
+                         [](const testing::TestParamInfo<StartCase>& tc) { return tc.param.name; });
 
 TEST_F(SoundManagerTest, EverySaveAppliesTheMusicSettingWithoutRestartingIt) {
   SettingsManager& settings = CreateSettings(true);
@@ -222,9 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Indices, PlaySoundTest,
                                          PlayCase{"FarBeyond", 5, 1 << 30, std::nullopt},
                                          PlayCase{"ShortList", 2, 3, std::nullopt},
                                          PlayCase{"EmptyList", 0, 0, std::nullopt}),
-                         [](const testing::TestParamInfo<PlayCase>& info) {
-                           return info.param.name;
-                         });
+                         [](const testing::TestParamInfo<PlayCase>& tc) { return tc.param.name; });
 
 TEST_F(SoundManagerTest, ListEntryWithoutClipPlaysNothing) {
   CreateSettings(false);

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
                                          ScreenCase{"Landscape1280x720", 1280, 720, 0.65f},
                                          ScreenCase{"Landscape960x540", 960, 540, 0.65f},
                                          ScreenCase{"Landscape4by3", 1024, 768, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // The coach's controls follow the window: a scene built for one window and then resized places
 // the undo and hint buttons, the notice, the review bar and the show-result button for the new
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResizeCase{"PortraitToLandscape960x540", 540, 960, 960, 540},
                     ResizeCase{"LandscapeToPortrait540x960", 1280, 720, 540, 960},
                     ResizeCase{"Landscape4by3", 540, 960, 1024, 768}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

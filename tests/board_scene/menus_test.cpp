@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RestartCase{"FromTheGameOverPanel",
                                 "/CanvasFront/GameOverPanel/Table/Footer/NormalButtons/btn_reload",
                                 true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(MenusTest, NoAndBackToTheRestartQuestionKeepTheGame) {
   for (bool back : {false, true}) {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, SavedSizeTest,
                                          SavedSizeCase{"SameSize", GameMode::Multiplayer, 5, false},
                                          SavedSizeCase{"NewSizeOnline", GameMode::Online, 6,
                                                        false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

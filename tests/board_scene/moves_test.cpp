@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, RefusedDragTest,
                                          RefusedCase{"Diagonal", 6, 12, false},
                                          RefusedCase{"OverADrawnSegment", 6, 7, true},
                                          RefusedCase{"BesideTheBoard", 6, -1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(MovesTest, PressOnAFullDotRefusesAndPressBesideTheBoardDoesNothing) {
   Start();

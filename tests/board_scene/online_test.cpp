@@ -82,9 +82,9 @@ TEST_P(OfflineEventsTest, TheOnlineEventsReachNoController) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, OfflineEventsTest,
                          testing::Values(GameMode::SinglePlayer, GameMode::Multiplayer),
-                         [](const auto& info) {
-                           return info.param == GameMode::SinglePlayer ? "SinglePlayer"
-                                                                       : "Multiplayer";
+                         [](const auto& tc) {
+                           return tc.param == GameMode::SinglePlayer ? "SinglePlayer"
+                                                                     : "Multiplayer";
                          });
 
 }  // namespace

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Player1WinsOnOneDevice", GameMode::Multiplayer, 2, 5, 4,
                             "Game over. Player 1 won", "Player 1 won",
                             "Player 1 score:", "Player 2 score:", "Win by score"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(ScoresTest, OnlineEndFreezesAndLightsButWritesNothing) {
   StartGame({.mode = GameMode::Online});
@@ -161,7 +161,7 @@ TEST_P(InterstitialTest, TheEndShowsALoadedInterstitialOrRequestsANewOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, InterstitialTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Loaded" : "NotLoaded"; });
+                         [](const auto& tc) { return tc.param ? "Loaded" : "NotLoaded"; });
 
 TEST_F(ScoresTest, TheComputerOnTurnIsHighlightedAndNamed) {
   FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
@@ -208,9 +208,9 @@ TEST_P(RefreshAfterTheEndTest, ALanguageChangeAfterTheEndRewritesTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, RefreshAfterTheEndTest,
                          testing::Values(GameMode::Multiplayer, GameMode::SinglePlayer),
-                         [](const auto& info) {
-                           return info.param == GameMode::SinglePlayer ? "AgainstTheComputer"
-                                                                       : "OnOneDevice";
+                         [](const auto& tc) {
+                           return tc.param == GameMode::SinglePlayer ? "AgainstTheComputer"
+                                                                     : "OnOneDevice";
                          });
 
 TEST_F(ScoresTest, BeforeTheEndALanguageChangeRewritesTheTurnLine) {

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ModeCase{"SinglePlayer", GameMode::SinglePlayer, true, true, false},
                     ModeCase{"Multiplayer", GameMode::Multiplayer, false, true, false},
                     ModeCase{"Online", GameMode::Online, false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 class BoardSizeSetUpTest : public BoardSceneFixture, public testing::WithParamInterface<int> {};
 
@@ -97,9 +97,7 @@ TEST_P(EngineSetUpTest, CreatesTheEngineFromTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EngineSetUpTest,
                          testing::Values(LevelCase{2, 0}, LevelCase{10, 1}, LevelCase{20, 1}),
-                         [](const auto& info) {
-                           return "Level" + std::to_string(info.param.level);
-                         });
+                         [](const auto& tc) { return "Level" + std::to_string(tc.param.level); });
 
 TEST_F(SetUpTest, TheComputerTakesEitherNumber) {
   std::set<int> seen;

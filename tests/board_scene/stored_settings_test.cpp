@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
     KeysAndValues, StoredSettingTest,
     testing::Combine(testing::Values(Key::BoardSize, Key::AiTime, Key::AiLevel),
                      testing::ValuesIn(kStoredValues), testing::Values(1, 2)),
-    [](const testing::TestParamInfo<StoredCase>& info) {
-      return std::string(KeyName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name +
-             (std::get<2>(info.param) == 1 ? "_ComputerFirst" : "_ComputerSecond");
+    [](const testing::TestParamInfo<StoredCase>& tc) {
+      return std::string(KeyName(std::get<0>(tc.param))) + "_" + std::get<1>(tc.param).name +
+             (std::get<2>(tc.param) == 1 ? "_ComputerFirst" : "_ComputerSecond");
     });
 
 // How the board is left during the computer's search.
@@ -223,9 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeavingDuringASearchTest,
                                                           Leave::ByTheRestartButton,
                                                           Leave::ByANewBoardSize),
                                           testing::Values(1, 2)),
-                         [](const testing::TestParamInfo<LeaveCase>& info) {
-                           const Leave leave = std::get<0>(info.param);
-                           const int aiPlayer = std::get<1>(info.param);
+                         [](const testing::TestParamInfo<LeaveCase>& tc) {
+                           const Leave leave = std::get<0>(tc.param);
+                           const int aiPlayer = std::get<1>(tc.param);
                            const char* way = leave == Leave::ToTheMenu ? "ToTheMenu"
                                              : leave == Leave::ByTheRestartButton
                                                  ? "ByTheRestartButton"

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, EmptyAnswerTest,
                                          EmptyCase{"CountZero", std::vector<int32_t>{0, 1, 0, 0}},
                                          EmptyCase{"CountMinusOne",
                                                    std::vector<int32_t>{-1, 1, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(TurnAITest, AnUnmatchedRecordDrawsALineOfNoLengthAndTheTurnGoesOn) {
   FakeTsGame::SetBuffer(Answer({{99, 0, H}, kSeg0_1}));

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SeatCase{"ComputerFirst", GameMode::SinglePlayer, 1, false, true,
                              "ComputerStartsText"},
                     SeatCase{"OneDevice", GameMode::Multiplayer, -1, false, false, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

@@ -72,8 +72,8 @@ TEST_P(MinimaxDoubleCrossTest, ConstructorPassesSizeLimitsAndDoubleCross) {
 INSTANTIATE_TEST_SUITE_P(Levels, MinimaxDoubleCrossTest,
                          ::testing::Values(DepthCase{2, 0}, DepthCase{4, 0}, DepthCase{5, 1},
                                            DepthCase{10, 1}, DepthCase{20, 1}),
-                         [](const auto& info) {
-                           return "Depth" + std::to_string(info.param.maxDepth);
+                         [](const auto& tc) {
+                           return "Depth" + std::to_string(tc.param.maxDepth);
                          });
 
 TEST_F(MinimaxTest, AddLinePassesTheSegmentToItsOwnEngine) {
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         BufferCase{"CountMinusOne", std::vector<int32_t>{-1, 2, 0, 0}, {}},
         BufferCase{"TwoRecords", std::vector<int32_t>{2, 2, 0, 0, 3, 1, 1}, {{2, 0, H}, {3, 1, V}}},
         BufferCase{"CountBelowRecords", std::vector<int32_t>{1, 2, 0, 0, 3, 1, 1}, {{2, 0, H}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(MinimaxTest, SearchRunsOnAnotherThreadAndStopIsAlwaysSent) {
   auto bridge = std::make_shared<Minimax>(4, 4, 2, 1);

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"CutSequence", "\n\xef", "\n\xef\xbf\xbd"},
                       TextCase{"Latin1", "Jos\xe9", "Jos\xef\xbf\xbd"},
                       TextCase{"EmbeddedZero", std::string("a\0b", 3), std::string("a\0b", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

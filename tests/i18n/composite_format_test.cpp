@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"LeadingZerosInIndex", "{00}", {5}, "5"},
         FormatCase{"Utf8AroundPlaceholder", "¡{0}×{0}!", {4}, "¡4×4!"},
         FormatCase{"LineFeedsKept", "a\n{0}\n", {1}, "a\n1\n"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 struct BadFormatCase {
   std::string name;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFormatCase{"FormatString", "{0:D}", {1}, "format"},
                     BadFormatCase{"LoneOpeningBraceAtEnd", "abc{", {1}, "format"},
                     BadFormatCase{"LoneClosingBrace", "a}b", {1}, "format"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon

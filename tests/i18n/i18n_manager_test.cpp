@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"StoredEnglishOnSpanishDevice", 10, Spanish, 10, 10, "Save"},
                     StartCase{"StoredOtherValueKeptShowsEnglish", 7, Spanish, 7, 7, "Save"},
                     StartCase{"StoredNegativeValueKeptShowsEnglish", -3, French, -3, -3, "Save"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 TEST_F(CatalogueTest, EnglishDeviceKeepsFollowingTheDeviceAtTheNextStart) {
   Start(English);
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnknownKeyFrench", 14, "NoSuchKey", ""},
         TextCase{"KeysAreCaseSensitive", 10, "savebutton", ""}, TextCase{"EmptyKey", 34, "", ""},
         TextCase{"TextKeyNamedLikeAnEvent", 14, GameEvent::GAME_OVER, "Partie terminée"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 // Every text of the table, in the three languages, as the catalogue returns it.
 class CatalogueTableTest : public testing::TestWithParam<TextEntry> {
@@ -327,7 +327,7 @@ TEST_P(CatalogueTableTest, GivesTheTextInEachLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CatalogueTableTest, testing::ValuesIn(TextTable()),
-                         [](const auto& info) { return std::string(info.param.key); });
+                         [](const auto& tc) { return std::string(tc.param.key); });
 
 // --- Writing texts into the scene ----------------------------------------------------------
 
@@ -424,7 +424,7 @@ TEST_P(TranslatePathTest, WithListSetsTheFormattedTextOrRaises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TranslatePathTest, testing::ValuesIn(kPathCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 struct ListCase {
   std::string name;
@@ -460,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "ExtraElementsIgnored", "PlayerScoreFormat", {1, 2}, "Player 1 score:"},
                     ListCase{"NoPlaceholderEmptyList", "GameOver", {}, "Game over"},
                     ListCase{"PlaceholderWithoutElement", "PlayerWonFormat", {}, ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 TEST_F(TranslateFixture, UnknownKeyWritesTheEmptyText) {
   _catalogue->TranslateTextElement("/Canvas/Title", "NoSuchKey");

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"AsciiTilde", "SettingsAiTimeItemFormat", 1, "\x7E{0} Segundos"},
         TextCase{"PrecomposedAccent", "RestartButton", 2, "Red\xC3\xA9marrer"},
         TextCase{"CapitalAGrave", "BoardYourTurn", 2, "\xC3\x80 toi"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 // Texts that once read wrong to a player, pinned as corrected.
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"SpanishHowToPlayTitle", "HowToPlayTitle", 1, "Cómo jugar", true},
                     TextCase{"SpanishDisconnection", "WinByDisconnection", 1,
                              "Victoria por desconexión", true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon

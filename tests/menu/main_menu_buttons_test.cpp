@@ -50,21 +50,33 @@ INSTANTIATE_TEST_SUITE_P(LocalModes, MainMenuGameButtonTest,
                                                         GameMode::SinglePlayer},
                                          GameButtonCase{"Multiplayer", "/Canvas/MultiPlayerButton",
                                                         GameMode::Multiplayer}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 using MainMenuButtonsTest = MainMenuFixture;
 
-TEST_F(MainMenuButtonsTest, TheOnlineButtonDoesNothingAtAll) {
+TEST_F(MainMenuButtonsTest, TheOnlineButtonClicksAndLoadsTheLogInSceneBehindTheLoadingPanel) {
   _app->Prefs().SetInt(SettingsKeys::kSelectedGameMode, static_cast<int>(GameMode::Multiplayer));
   OpenMenu();
+  Click("/Canvas/HowToPlayButton");
   Click("/Canvas/PlayOnlineButton");
-  RunSeconds(1);
-  EXPECT_EQ(Clicks(), 0);
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(StateOf(kHowToPlayPanel), PanelState::Hiding);
+  EXPECT_EQ(StateOf(kLoadingPanel), PanelState::Shown);
+  // The mode is the match-maker's to set, once a match is made.
   EXPECT_EQ(_app->Prefs().GetInt(SettingsKeys::kSelectedGameMode),
             static_cast<int>(GameMode::Multiplayer));
-  for (const char* panel : {kHowToPlayPanel, kExitPanel, kSettingsPanel, kLoadingPanel})
-    EXPECT_EQ(StateOf(panel), PanelState::Closed) << panel;
+  RunSeconds(0.25);
+  EXPECT_FALSE(IsStandInLogin()) << "loaded before the loading panel's 0.3 seconds";
+  RunSeconds(0.1);
+  EXPECT_TRUE(IsStandInLogin());
   EXPECT_FALSE(IsStandInBoard());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(MainMenuButtonsTest, TheOnlineButtonCarriesNoComingSoonLine) {
+  OpenMenu();
+  EXPECT_EQ(Scene().Find("/Canvas/PlayOnlineButton/ComingSoonText"), nullptr);
+  EXPECT_NE(Scene().Find("/Canvas/PlayOnlineButton/Text"), nullptr);
 }
 
 TEST_F(MainMenuButtonsTest, TheExitPanelsYesQuitsWithoutLeavingTheScene) {
@@ -122,7 +134,7 @@ TEST_P(MainMenuClickTest, EachButtonClicksOnceWhenEffectsAreOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundEffects, MainMenuClickTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "On" : "Off"; });
+                         [](const auto& tc) { return tc.param ? "On" : "Off"; });
 
 // The offer to continue a saved game follows a resize with the rest of the menu: after the
 // window changes, it lies inside it, above the banner and clear of the game buttons.

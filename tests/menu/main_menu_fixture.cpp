@@ -34,6 +34,8 @@ void MainMenuFixture::SetUp() {
   SceneData::RegisterMainMenuScene(_app->Scenes(), setup);
   _app->Scenes().Register(static_cast<int>(Scenes::BoardScene), "BoardScene",
                           [](Platform::Scene& scene) { scene.CreateObject("StandInBoard"); });
+  _app->Scenes().Register(static_cast<int>(Scenes::LoginScene), "LoginScene",
+                          [](Platform::Scene& scene) { scene.CreateObject("StandInLogin"); });
 }
 
 void MainMenuFixture::TearDown() {
@@ -57,6 +59,10 @@ PanelState MainMenuFixture::StateOf(const char* panelPath) {
   if (!panel.ActiveInHierarchy()) return PanelState::Closed;
   return panel.Get<Platform::Animator>().GetBool("IsShown") ? PanelState::Shown
                                                             : PanelState::Hiding;
+}
+
+bool MainMenuFixture::IsStandInLogin() {
+  return Scene().Find("/StandInLogin") != nullptr;
 }
 
 bool MainMenuFixture::IsStandInBoard() {

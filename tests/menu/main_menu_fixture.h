@@ -33,6 +33,8 @@ class MainMenuFixture : public testing::Test {
   MainMenuSceneController& Controller();
   PanelState StateOf(const char* panelPath);
   bool IsStandInBoard();
+  // Whether the log-in scene's stand-in has been loaded.
+  bool IsStandInLogin();
 
   // One frame with the key (or both keys) going down.
   void PressBack();

@@ -142,7 +142,7 @@ TEST_P(MainMenuKeysTest, LeavesThePanelsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, MainMenuKeysTest, testing::ValuesIn(kKeyCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

@@ -33,7 +33,6 @@ const SceneText kSceneTexts[] = {
     {"/Canvas/MultiPlayerButton/Text", "MultiPlayerButtonText"},
     {"/Canvas/PlayOnlineButton/Text", "PlayOnlineButtonText"},
     {"/Canvas/HowToPlayButton/Text", "HowToPlayButtonText"},
-    {"/Canvas/PlayOnlineButton/ComingSoonText", "ComingSoonText"},
 };
 
 const char* const kManagerObjects[] = {"SettingsManager", "I18NManager", "SoundManager",
@@ -88,7 +87,7 @@ TEST_P(MainMenuLanguageTest, ALanguageChangeRewritesEverySceneText) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainMenuLanguageTest,
                          testing::Values(Language::Spanish, Language::French),
-                         [](const auto& info) { return info.param == 34 ? "Spanish" : "French"; });
+                         [](const auto& tc) { return tc.param == 34 ? "Spanish" : "French"; });
 
 TEST_F(MainMenuSceneTest, ComingBackKeepsOneOfEachManagerShowsTheBannerAndAsksForAnInterstitial) {
   OpenMenu();

@@ -72,7 +72,7 @@ TEST_P(MainMenuPickerStartTest, PickersShowTheStoredSettingsBeforeThePanelFirstO
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MainMenuPickerStartTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Again" : "First"; });
+                         [](const auto& tc) { return tc.param ? "Again" : "First"; });
 
 std::vector<std::string> heard;
 void HeardLanguage() {

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, BoardSideTest,
                          testing::Values(SideCase{1, 0, 0}, SideCase{2, 1, 4}, SideCase{3, 4, 12},
                                          SideCase{4, 9, 24}, SideCase{5, 16, 40},
                                          SideCase{6, 25, 60}),
-                         [](const auto& info) { return "Side" + std::to_string(info.param.size); });
+                         [](const auto& tc) { return "Side" + std::to_string(tc.param.size); });
 
 TEST(BoardTest, CornerBoxesCarryEngineNamesInBuildOrder) {
   const Board board(5);

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EqualityCase{
                         "StartEqualsOtherEndOnly", {1, 6, V, 1, 1}, {6, 7, H, 2, 1}, false},
                     EqualityCase{"DefaultSegments", {}, {0, 0, V, 5, 5}, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 TEST(SegmentTest, HashIsXorOfTheEndDots) {
   EXPECT_EQ(Segment(3, 8, V, 3, 1).GetHashCode(), 11);

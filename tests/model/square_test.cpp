@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EqualityCase{"FewerSides", Square(1, {top, bottom, left}), false},
                     EqualityCase{"OneOtherSide",
                                  Square(1, {top, bottom, left, Segment(1, 2, H, 2, 0)}), false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 TEST(SquareTest, NoOtherBoxIsUnequalAndABoxEqualsItself) {
   const Square box = BoxOne();
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "WrapsOnLargeSides",
                         Square(1, {Segment(INT32_MAX, 0, H, 0, 0), Segment(INT32_MAX, 0, H, 0, 0)}),
                         2u * static_cast<uint32_t>(INT32_MAX)}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Model

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TruthTableIsTrueBoundsTest,
                                          BoundsCase{"BothPastEndRowFirst", 25, 25, "row"},
                                          BoundsCase{"NegativeRowColumnPastEnd", -1, 25, "column"},
                                          BoundsCase{"LastCellIsInside", 24, 24, "<no error>"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 TEST(TruthTableTest, HasTrueNamesTheIndexPastTheEnd) {
   const TruthTable table(5);

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"CutSequenceCountsEachByte", "\xE2\x82", 2},
                     LengthCase{"OverlongFormCountsEachByte", "\xC0\xAF", 2},
                     LengthCase{"EncodedSurrogateCountsEachByte", "\xED\xA0\x80", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct TrimCase {
   const char* name;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "ab ",
                              "\xFF"
                              "ab"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::FormText

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"LongPasswordBeforeMismatch", "abcd", Letters(33), "", kPasswordTooLong},
         RegisterCase{"ConfirmationDiffersInCase", "abcd", "Secret", "secret", kPasswordMismatch},
         RegisterCase{"EmptyConfirmation", "abcd", kPass, "", kPasswordMismatch}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct LoginCase {
   const char* name;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, LoginFormTest,
                                          LoginCase{"Neither", "", "", true},
                                          LoginCase{"SpacesCountAsAUserName", "   ", kPass, false},
                                          LoginCase{"ShortTextsAreNotChecked", "a", "b", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::LoginForms

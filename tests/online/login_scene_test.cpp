@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                           LoginForms::kPasswordMismatch},
         RegisterSceneCase{"EmptyConfirmation", "abcd", "secret", "",
                           LoginForms::kPasswordMismatch}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct LoginSceneCase {
   const char* name;
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginCheckTest,
                                          LoginSceneCase{"EmptyUserName", "", "pass", true},
                                          LoginSceneCase{"SpacesAreAUserName", "   ", "pass", false},
                                          LoginSceneCase{"UntrimmedShortName", " ab ", "p", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(LoginSceneTest, LogInOverAMessageWaitsForTheLoadingPanelThenForTheMessageToGo) {
   LogIn("abcd", "");

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ButtonSwapTest,
                                          SwapCase{"SearchTwice", {true, true}, false},
                                          SwapCase{"CancelFirst", {false}, true},
                                          SwapCase{"CancelThenSearch", {false, true}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(MatchMakerSceneTest, TheButtonsSwapUnderThePointer) {
   Tap(kSearch);

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloodCase{"LimitAboveTheMaximum", 1'000'000, "abcd", 1024},
                       FloodCase{"FourByteCharacters", 0, "\xF0\x9F\x98\x80", 1024},
                       FloodCase{"StrayContinuationBytes", 0, "\x80\x80\x80\x80", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(AnimatorTest, ATweenRunsWhileActiveAndCallsItsEndOnce) {
   TestApp t;

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DebugLogEchoTest,
                          testing::Values(EchoCase{"Info", LogLevel::Info, "note odd bad"},
                                          EchoCase{"Warning", LogLevel::Warning, "odd bad"},
                                          EchoCase{"Error", LogLevel::Error, "bad"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Platform

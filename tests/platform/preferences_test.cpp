@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Binary",
                                   "\x7f"
                                   "ELF\x01\x02"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PreferencesTest, EntriesOfOtherTypesAreNotReadButSavedAsTheyWere) {
   WriteFile(R"({"A": 3, "B": "x", "C": 1.5, "D": [1, {"k": null}], "E": 99999999999, "F": true,)"
@@ -165,7 +165,7 @@ TEST_F(PreferencesTest, ADirectoryUnreadableAsAFileIsDamagedNotACrash) {
   EXPECT_TRUE(fs::is_directory(File()));
 }
 
-TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
+TEST(PreferencesDirectoryTest, FollowsAnAbsoluteXdgConfigHomeThenHome) {
   std::string savedXdg = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
   std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
   setenv("XDG_CONFIG_HOME", "/x/config", 1);
@@ -173,6 +173,11 @@ TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
   EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/x/config/tessellon"));
   setenv("XDG_CONFIG_HOME", "", 1);
   EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/home/p/.config/tessellon"));
+  for (const char* relative : {"config", "./config", "../x/config"}) {
+    setenv("XDG_CONFIG_HOME", relative, 1);  // not absolute: ignored
+    EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/home/p/.config/tessellon"))
+        << relative;
+  }
   unsetenv("HOME");
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), std::nullopt);

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FramingCase{"NoWidth", 0, 960, std::nullopt},
                     FramingCase{"NoHeight", 540, 0, std::nullopt},
                     FramingCase{"NoArea", 0, 0, std::nullopt}),
-    [](const testing::TestParamInfo<FramingCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FramingCase>& tc) { return tc.param.name; });
 
 TEST_F(CameraBehaviourTest, FramesAgainOnlyWhenTheScreenSizeChanges) {
   Start(1080, 2340);

@@ -18,7 +18,7 @@ TEST_P(ContrastTest, EveryTextReadsOnWhatIsBehindIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ContrastTest, testing::ValuesIn(kEveryScene),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

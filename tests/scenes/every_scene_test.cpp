@@ -159,7 +159,7 @@ TEST_P(EverySceneTest, TheLoadingIndicatorTurnsWhileItsPanelShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EverySceneTest, testing::ValuesIn(kEveryScene),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing
@@ -197,7 +197,7 @@ TEST_P(BoardFramingTest, TheBoardsShrinkOnNarrowScreens) {
 INSTANTIATE_TEST_SUITE_P(Screens, BoardFramingTest,
                          testing::Values(FramingCase{"Tall", 1080, 2340, 0.8205128f},
                                          FramingCase{"Reference", 540, 960, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing
@@ -262,9 +262,9 @@ constexpr ScreenCase kScreens[] = {
 INSTANTIATE_TEST_SUITE_P(Screens, BannerStripTest,
                          testing::Combine(testing::ValuesIn(kEveryScene),
                                           testing::ValuesIn(kScreens)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+                         [](const auto& tc) {
+                           return std::string(std::get<0>(tc.param).name) + "_" +
+                                  std::get<1>(tc.param).name;
                          });
 
 }  // namespace

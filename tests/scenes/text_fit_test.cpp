@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TextFitTest,
                                          FitCase{"Spanish540x960", Language::Spanish, 540, 960},
                                          FitCase{"French320x480", Language::French, 320, 480},
                                          FitCase{"French540x960", Language::French, 540, 960}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {220, 910, 320, 50}},
         BannerCase{
             "WiderThanTheScreen", {800, 90, false}, Ads::AdPosition::Bottom, {0, 870, 540, 90}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(AdOverlay, SmartBannersStayReadableOnSmallScreens) {
   EXPECT_FLOAT_EQ(SmartBannerHeight({540, 960}), 80);

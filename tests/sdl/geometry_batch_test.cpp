@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {},
                                 {{100, 100}, {130, 100}, {30, 30}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(GeometryBatch, SoftensEdgesWithoutDarkFringes) {
   OffscreenTarget target(100, 100);

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"HeldBackspaceKeepsErasing", Key(SDLK_BACKSPACE, true), false, false, 1, false},
         KeyCase{"OtherKeysMeanNothing", Key(SDLK_a), false, false, 0, false},
         KeyCase{"ClosingTheWindowQuits", Quit(), false, false, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct NavigationCase {
   const char* name;
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NavigationCase{"ShiftTab", Shifted(SDLK_TAB), {Platform::Key::BackTab}},
                       NavigationCase{"HeldTabGoesDownOnce", Key(SDLK_TAB, true), {}},
                       NavigationCase{"F11IsTheWindows", Key(SDLK_F11), {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(PointerMapping, LeftButtonIsThePointerWithTheOriginAtTheLowerLeft) {
   InputMapping mapping;

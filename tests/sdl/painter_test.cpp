@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"Truncated", Solid(4, 4, 60), {255, 255, 255, 255}, 0x000000FF},
                       PictureCase{"Empty", Solid(0, 0, 0), {255, 255, 255, 255}, 0x000000FF},
                       PictureCase{"None", nullptr, {255, 255, 255, 255}, 0x000000FF}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(Painter, KeepsPaintingOrderAcrossShapesAndTexts) {
   OffscreenTarget target(100, 60);

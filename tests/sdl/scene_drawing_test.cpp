@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(ShowAndHide, PanelTween,
                                            TweenCase{"Shown", true, 1.0f, 1.0f, 1.0f},
                                            TweenCase{"HidingHalfWay", false, 0.5f, 0.05f, 0.4f},
                                            TweenCase{"Hidden", false, 1.0f, 0.0f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(SceneDrawingTest, APressedButtonLooksPressedAndADisabledOneFaded) {
   element->Add<Image>().SetColor(Color::FromBytes(100, 100, 100));
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StripCase{"AllAtOnePoint", {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, 0},
                       StripCase{"OneRealSegment", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 1},
                       StripCase{"TwoSegments", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Platform::Sdl

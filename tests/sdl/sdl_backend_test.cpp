@@ -124,7 +124,7 @@ TEST_P(BackendFrame, ShowsEveryDotTheHeaderAndTheBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardSizes, BackendFrame, ::testing::Values(4, 5, 6),
-                         [](const auto& info) { return "Side" + std::to_string(info.param); });
+                         [](const auto& tc) { return "Side" + std::to_string(tc.param); });
 
 TEST(SdlBackend, FollowsAResizeWithTheScreenAndTheFrame) {
   SdlBackend backend(Headless());

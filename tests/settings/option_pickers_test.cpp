@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"LanguageFrenchInFrench", Kind::Language, 14, Language::French, "Français"},
         FieldCase{"Language7", Kind::Language, 7, Language::English, "English"},
         FieldCase{"Language7InSpanish", Kind::Language, 7, Language::Spanish, "Inglés"}),
-    [](const testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FieldCase>& tc) { return tc.param.name; });
 
 // --- The language items ------------------------------------------------------------------
 
@@ -204,8 +204,8 @@ TEST_P(OptionPickerListTest, ChoosingAnItemClosesTheListAndWritesNoSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, OptionPickerListTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "EffectsOn" : "EffectsOff";
+                         [](const testing::TestParamInfo<bool>& tc) {
+                           return tc.param ? "EffectsOn" : "EffectsOff";
                          });
 
 }  // namespace

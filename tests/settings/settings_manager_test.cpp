@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GameModeOnline", [](SettingsManager& s) { s.SetSelectedGameMode(GameMode::Online); },
             "SelectedGameMode", 2,
             [](const SettingsManager& s) { return s.SelectedGameMode() == GameMode::Online; }}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WriteCase>& tc) { return tc.param.name; });
 
 // What a hand-edited file holds under an integer key, and what the store reads for it: the
 // nearest value the settings panel offers (the smaller on a tie), the default for another type.

@@ -256,8 +256,8 @@ TEST_P(SettingsPanelEffectsTest, ClicksFollowTheStoredEffectsSetting) {
 INSTANTIATE_TEST_SUITE_P(StoredOnOrOff, SettingsPanelEffectsTest,
                          testing::Values(EffectsCase{"StoredOnSwitchedOff", true, 1, 1, 0},
                                          EffectsCase{"StoredOffSwitchedOn", false, 0, 0, 1}),
-                         [](const testing::TestParamInfo<EffectsCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<EffectsCase>& tc) {
+                           return tc.param.name;
                          });
 
 // Scenes opened on their own may lack a manager: the panel still opens, saves what it can
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MissingManagerCase{"NoSettingsStore", {false, true}, "Music:", false},
                     MissingManagerCase{"NoTextCatalogue", {true, false}, "unset", true},
                     MissingManagerCase{"Neither", {false, false}, "unset", false}),
-    [](const testing::TestParamInfo<MissingManagerCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MissingManagerCase>& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

@@ -179,9 +179,9 @@ std::vector<SelfPlayCase> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EngineSelfPlaySoak, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) {
-                           return std::string(info.param.level.name) + "_" +
-                                  std::to_string(info.param.n) + "dots";
+                         [](const auto& tc) {
+                           return std::string(tc.param.level.name) + "_" +
+                                  std::to_string(tc.param.n) + "dots";
                          });
 
 }  // namespace

@@ -94,9 +94,9 @@ TEST_P(AnalysisTest, StoppedEarlyItGivesBoundsThatHold) {
 INSTANTIATE_TEST_SUITE_P(Boards, AnalysisTest,
                          ::testing::Values(AnalysisCase{3, 3, 400, 0}, AnalysisCase{3, 4, 300, 0},
                                            AnalysisCase{4, 4, 160, 6}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const auto& tc) {
+                           return std::to_string(tc.param.width) + "x" +
+                                  std::to_string(tc.param.height);
                          });
 
 TEST(Analysis, AFullBoardHasNoLines) {

@@ -181,9 +181,9 @@ TEST_P(ReductionTest, CanonicalPositionsHaveEqualValues) {
 INSTANTIATE_TEST_SUITE_P(SmallBoards, ReductionTest,
                          ::testing::Values(Board{2, 2}, Board{3, 3}, Board{3, 4}, Board{2, 5},
                                            Board{4, 4}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const auto& tc) {
+                           return std::to_string(tc.param.width) + "x" +
+                                  std::to_string(tc.param.height);
                          });
 
 // Hand-made boards of chains and loops, valued from the rules of opening and declining.
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Opening the single box hands the duty to open the long chain over.
                       ChainCase{"SingleBoxPassesTheChain", {1, 5}, 4},
                       ChainCase{"TwoSinglesAndAChain", {1, 1, 5}, -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace TsGame::Testing

@@ -29,7 +29,7 @@ TEST_P(EmptyBoardTest, HasTheKnownValue) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, EmptyBoardTest,
                          ::testing::Values(EmptyBoard{2, -1}, EmptyBoard{3, 2}, EmptyBoard{4, -3}),
-                         [](const auto& info) { return std::to_string(info.param.dots) + "dots"; });
+                         [](const auto& tc) { return std::to_string(tc.param.dots) + "dots"; });
 
 // On 4 x 4 dots every first line loses by three.
 TEST(EmptyBoard, EveryFirstLineOnFourDotsIsWorthMinusThree) {
@@ -51,10 +51,10 @@ struct RandomCase {
   int threads = 1;  // searching the one table
 };
 
-std::string Name(const ::testing::TestParamInfo<RandomCase>& info) {
-  std::string name = std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                     "_" + std::to_string(info.param.tableBytes >> 10) + "KiB";
-  if (info.param.threads > 1) name += "_threads" + std::to_string(info.param.threads);
+std::string Name(const ::testing::TestParamInfo<RandomCase>& tc) {
+  std::string name = std::to_string(tc.param.width) + "x" + std::to_string(tc.param.height) + "_" +
+                     std::to_string(tc.param.tableBytes >> 10) + "KiB";
+  if (tc.param.threads > 1) name += "_threads" + std::to_string(tc.param.threads);
   return name;
 }
 

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OnlineCase{"Resignation", 2, 3, "Bob won", "Win by resignation"},
                     OnlineCase{"Timeout", 1, 4, "Ann won", "Win by timeout"},
                     OnlineCase{"UnknownReasonKeepsThePrevious", 1, 9, "Ann won", "scene text"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct DeltaCase {
   int delta;

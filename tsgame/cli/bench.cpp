@@ -62,12 +62,12 @@ int Bench(const Options& options) {
   double worstStop = 0;
   for (int dots : {5, 6}) {
     for (int round = 0; round < 3; ++round) {
-      EngineOptions options;
-      options.width = options.height = dots;
-      options.timeLimitSeconds = 60;
-      options.tableBytes = tableBytes;
-      options.threads = engineThreads;
-      auto engine = Engine::Create(options);
+      EngineOptions engineOptions;
+      engineOptions.width = engineOptions.height = dots;
+      engineOptions.timeLimitSeconds = 60;
+      engineOptions.tableBytes = tableBytes;
+      engineOptions.threads = engineThreads;
+      auto engine = Engine::Create(engineOptions);
       std::thread worker([&] { engine->MyMove(); });
       std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * round));
       const auto stop = std::chrono::steady_clock::now();
@@ -83,12 +83,12 @@ int Bench(const Options& options) {
   // The longest whole turn at a one-second limit, from boards far from solvable.
   double longestTurn = 0;
   for (int dots : {5, 6}) {
-    EngineOptions options;
-    options.width = options.height = dots;
-    options.timeLimitSeconds = 1;
-    options.tableBytes = tableBytes;
-    options.threads = engineThreads;
-    auto engine = Engine::Create(options);
+    EngineOptions engineOptions;
+    engineOptions.width = engineOptions.height = dots;
+    engineOptions.timeLimitSeconds = 1;
+    engineOptions.tableBytes = tableBytes;
+    engineOptions.threads = engineThreads;
+    auto engine = Engine::Create(engineOptions);
     for (int turn = 0; turn < 3; ++turn) {
       const auto start = std::chrono::steady_clock::now();
       engine->MyMove();

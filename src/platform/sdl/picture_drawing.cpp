@@ -45,7 +45,7 @@ void Add(GeometryBatch& g, const Shape& shape) {
 
 // Draws on a transparent surface whose colour is the drawing's clear colour, so soft edges
 // blend into the right colour instead of darkening; then copies the pixels out.
-PicturePtr DrawPicture(const std::string& name, const Drawing& drawing) {
+PicturePtr PictureOfDrawing(const std::string& name, const Drawing& drawing) {
   const int width = drawing.width, height = drawing.height;
   if (width <= 0 || height <= 0) return nullptr;
   OffscreenTarget target(width, height);

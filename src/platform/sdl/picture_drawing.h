@@ -9,6 +9,6 @@ namespace Platform::Sdl {
 
 // The picture of `drawing`, named `name`; null for a drawing without area. Throws
 // std::runtime_error with SDL's message when the renderer cannot be made.
-PicturePtr DrawPicture(const std::string& name, const Drawing& drawing);
+PicturePtr PictureOfDrawing(const std::string& name, const Drawing& drawing);
 
 }  // namespace Platform::Sdl

@@ -117,7 +117,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::AttachResources(Resources& resources) {
-  resources.SetPictureDrawer(&DrawPicture);
+  resources.SetPictureDrawer(&PictureOfDrawing);
 }
 
 ScreenSize SdlBackend::Screen() const {
