@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {1 + 432, 24 + 57, 500, 600}},
         PlacementCase{
             "NoDisplayGivesTheRequestAsItIs", At(7, 8, 540, 960), {}, kFrame, {7, 8, 540, 960}}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PlacementCase>& test) { return test.param.name; });
 
 TEST(WindowPlacementTest, APlacedWindowShowsOnItsDisplay) {
   // Whatever is asked, the window that comes out can be seen and dragged.
