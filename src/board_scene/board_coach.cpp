@@ -186,6 +186,8 @@ void BoardCoach::RecordLine(const Model::Segment& segment, int32_t player, int32
 
 bool BoardCoach::CanUndo() const {
   if (!_record || _record->Empty() || _parts.computer.IsPlaying()) return false;
+  // Between the last line and the result the game is neither on nor over: undo waits.
+  if (_parts.play.BoardFull() && !_parts.play.IsGameOver()) return false;
   const GameMode mode = _mode;
   if (mode == GameMode::Online) return false;
   const auto turns = _record->Turns();
