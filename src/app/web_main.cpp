@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/ads_off.h"
 #include "app/game_assets.h"
 #include "app/scene_registration.h"
+#include "app/without_ads.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/rect_transform.h"
@@ -26,7 +26,7 @@ constexpr const char* kStoragePrefix = "tessellon/";
 
 struct Page {
   Platform::Web::WebBackend backend;
-  App::AdsOffBackend adsOff;
+  App::WithoutAds withoutAds;
   Platform::Application app;
 
   static Platform::ApplicationOptions Options() {
@@ -38,8 +38,8 @@ struct Page {
   }
   Page()
       : backend({.SettingsFolder = kSettingsFolder, .StoragePrefix = kStoragePrefix, .Warn = {}}),
-        adsOff(backend),
-        app(adsOff, Options()) {}
+        withoutAds(backend),
+        app(withoutAds, Options()) {}
 };
 
 // Lives as long as the page: the browser ends it, never the program.

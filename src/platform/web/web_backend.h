@@ -41,7 +41,7 @@ class WebBackend final : public Backend {
   ScreenSize Screen() const override { return _screen; }
   SystemLanguage DeviceLanguage() const override { return _language; }
   AudioDevice& Audio() override { return _audio; }
-  Ads::AdNetwork& AdNetwork() override { return _ads; }
+  Ads::AdNetwork* AdNetwork() override { return &_ads; }
   // Drawings are made into pixels by the page's canvas.
   void AttachResources(Resources& resources) override;
 
