@@ -12,10 +12,14 @@ enum class AiLevel : int32_t {
 };
 
 // The depth of a level, as the settings store and the engine take it.
-constexpr int32_t Depth(AiLevel level) { return static_cast<int32_t>(level); }
+constexpr int32_t Depth(AiLevel level) {
+  return static_cast<int32_t>(level);
+}
 
 // Whether the engine at `maxDepth` may decline boxes: every depth beyond Easy's reach (above 4).
-constexpr bool DeclinesBoxes(int32_t maxDepth) { return maxDepth > 4; }
+constexpr bool DeclinesBoxes(int32_t maxDepth) {
+  return maxDepth > 4;
+}
 static_assert(!DeclinesBoxes(Depth(AiLevel::Easy)) && DeclinesBoxes(Depth(AiLevel::Normal)));
 
 }  // namespace Corvanta::Tessellon

@@ -15,8 +15,10 @@ constexpr const char* kPassword = "secret-pass";
 }  // namespace
 
 HeadlessPlayer::HeadlessPlayer(const std::string& url, std::string name) : _name(std::move(name)) {
-  _bus.AddListener(GameEvent::MATCH_CREATED, Platform::Listener::Of(this, &HeadlessPlayer::OnMatchCreated));
-  _bus.AddListener(GameEvent::MATCH_UPDATED, Platform::Listener::Of(this, &HeadlessPlayer::OnMatchUpdated));
+  _bus.AddListener(GameEvent::MATCH_CREATED,
+                   Platform::Listener::Of(this, &HeadlessPlayer::OnMatchCreated));
+  _bus.AddListener(GameEvent::MATCH_UPDATED,
+                   Platform::Listener::Of(this, &HeadlessPlayer::OnMatchUpdated));
   _bus.AddListener(GameEvent::GAME_OVER, Platform::Listener::Of(this, &HeadlessPlayer::OnGameOver));
   Online::OnlineSession::Options options;
   options.connection.address = *Online::ParseServerAddress(url);

@@ -35,7 +35,8 @@ class OnlineMatchTest : public testing::Test {
     auto bobby = std::make_unique<HeadlessPlayer>(_server->Url(), "bobby");
     for (HeadlessPlayer* player : {alice.get(), bobby.get()}) {
       auto answer = player->Register();
-      ASSERT_TRUE(answer && answer->ok) << player->Name() << ": " << (answer ? answer->message : "no answer");
+      ASSERT_TRUE(answer && answer->ok)
+          << player->Name() << ": " << (answer ? answer->message : "no answer");
       ASSERT_TRUE(player->Read().loggedIn);
       ASSERT_TRUE(player->Read().me);
       EXPECT_EQ(player->Read().me->UserName(), player->Name());
@@ -46,9 +47,11 @@ class OnlineMatchTest : public testing::Test {
     }
     for (HeadlessPlayer* player : {alice.get(), bobby.get()}) {
       // The event comes after the records are filled.
-      ASSERT_TRUE(player->WaitFor(
-          [player](const Snapshot& s) { return s.InMatch() && player->MatchCreatedEvents() > 0; }))
-          << player->Name() << " got no match; server log:\n" << _server->Log();
+      ASSERT_TRUE(player->WaitFor([player](const Snapshot& s) {
+        return s.InMatch() && player->MatchCreatedEvents() > 0;
+      })) << player->Name()
+          << " got no match; server log:\n"
+          << _server->Log();
       EXPECT_EQ(player->MatchCreatedEvents(), 1);
     }
     const Snapshot a = alice->Read(), b = bobby->Read();
@@ -85,12 +88,14 @@ class OnlineMatchTest : public testing::Test {
       const std::size_t before = now.lines.size();
       if (now.gameOver || before == static_cast<std::size_t>(LinesOf(now.match->BoardSize())))
         return;
-      ASSERT_TRUE(Mover().PlayFirstFreeLine()) << "line " << before << ": " << Describe(*_first)
-                                               << "; " << Describe(*_second);
+      ASSERT_TRUE(Mover().PlayFirstFreeLine())
+          << "line " << before << ": " << Describe(*_first) << "; " << Describe(*_second);
       for (HeadlessPlayer* player : {_first.get(), _second.get()})
         ASSERT_TRUE(player->WaitFor([before](const Snapshot& s) {
           return s.lines.size() > before || s.gameOver != nullptr;
-        })) << player->Name() << " did not see line " << before << "; server log:\n" << _server->Log();
+        })) << player->Name()
+            << " did not see line " << before << "; server log:\n"
+            << _server->Log();
     }
   }
 
@@ -98,7 +103,9 @@ class OnlineMatchTest : public testing::Test {
     for (HeadlessPlayer* player : {_first.get(), _second.get()}) {
       ASSERT_TRUE(player->WaitFor([player](const Snapshot& s) {
         return s.gameOver != nullptr && player->GameOverEvents() > 0;
-      })) << player->Name() << " saw no end; server log:\n" << _server->Log();
+      })) << player->Name()
+          << " saw no end; server log:\n"
+          << _server->Log();
       const Snapshot s = player->Read();
       EXPECT_EQ(s.gameOver->Winner(), winner) << player->Name();
       EXPECT_EQ(s.gameOver->WinReason(), reason) << player->Name();
@@ -169,7 +176,8 @@ TEST_F(OnlineMatchTest, ADisconnectionBeyondTheGraceGivesTheMatchToTheOther) {
   _first->Session().Stop();  // the game closed, and nothing comes back
   HeadlessPlayer& stayed = *_second;
   ASSERT_TRUE(stayed.WaitFor([](const Snapshot& s) { return s.gameOver != nullptr; }))
-      << "server log:\n" << _server->Log();
+      << "server log:\n"
+      << _server->Log();
   EXPECT_EQ(stayed.Read().gameOver->Winner(), 2);
   EXPECT_EQ(stayed.Read().gameOver->WinReason(), SharedModel::WinReason::kDisconnection);
   EXPECT_GT(stayed.Read().gameOver->Player2RatingDelta(), 0);
@@ -181,12 +189,12 @@ TEST_F(OnlineMatchTest, AReconnectionWithinTheGraceGetsTheMatchBackWithEveryLine
   const std::size_t drawn = _first->Read().lines.size();
 
   _first->Session().DropConnection();
-  ASSERT_TRUE(_first->WaitFor([](const Snapshot& s) {
-    return s.connection != Online::ConnectionState::Connected;
-  }));
+  ASSERT_TRUE(_first->WaitFor(
+      [](const Snapshot& s) { return s.connection != Online::ConnectionState::Connected; }));
   ASSERT_TRUE(_first->WaitFor([](const Snapshot& s) {
     return s.connection == Online::ConnectionState::Connected && s.loggedIn && s.InMatch();
-  })) << "server log:\n" << _server->Log();
+  })) << "server log:\n"
+      << _server->Log();
   EXPECT_EQ(_first->Read().lines.size(), drawn);
   EXPECT_EQ(_first->Board(), _second->Board());
 
@@ -199,7 +207,9 @@ TEST_F(OnlineMatchTest, AReconnectionWithinTheGraceGetsTheMatchBackWithEveryLine
     ASSERT_TRUE(player->WaitFor([drawn](const Snapshot& s) {
       return s.lines.size() == drawn + 1 && s.connection == Online::ConnectionState::Connected &&
              !s.moveInFlight;
-    })) << player->Name() << "; server log:\n" << _server->Log();
+    })) << player->Name()
+        << "; server log:\n"
+        << _server->Log();
 
   ASSERT_NO_FATAL_FAILURE(PlayLines(LinesOf(4)));
   for (HeadlessPlayer* player : {_first.get(), _second.get()})

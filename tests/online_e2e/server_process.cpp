@@ -30,9 +30,9 @@ std::filesystem::path FreshFolder() {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::vector<std::string>& arguments) : _folder(FreshFolder()) {
-  std::vector<std::string> words = {TESSELLON_SERVER_PROGRAM, "--host", "127.0.0.1", "--port", "0",
-                                    "--db", (_folder / "e2e.sqlite").string(), "--password-cost",
-                                    "minimum"};
+  std::vector<std::string> words = {
+      TESSELLON_SERVER_PROGRAM,          "--host",          "127.0.0.1", "--port", "0", "--db",
+      (_folder / "e2e.sqlite").string(), "--password-cost", "minimum"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -67,10 +67,14 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments) : _folde
     line.append(buffer, static_cast<std::size_t>(n));
   }
   close(out[0]);
-  const std::size_t at = line.find("ws://");
-  if (at == std::string::npos || line.find('\n') == std::string::npos)
+  const std::size_t end = line.find('\n');
+  const std::size_t scheme = line.find("://");
+  const std::size_t path = line.find("/play");
+  if (end == std::string::npos || scheme == std::string::npos || path == std::string::npos)
     throw std::runtime_error("tessellon-server did not say where it listens: " + Log());
-  _url = line.substr(at, line.find('\n') - at);
+  const std::size_t colon = line.rfind(':', path);
+  _port = std::stoi(line.substr(colon + 1, path - colon - 1));
+  _url = "ws://127.0.0.1:" + std::to_string(_port) + "/play";
 }
 
 ServerProcess::~ServerProcess() {

@@ -20,12 +20,14 @@ class ServerProcess {
 
   // ws://127.0.0.1:PORT/play
   const std::string& Url() const { return _url; }
+  int Port() const { return _port; }
   std::string Log() const;
 
  private:
   std::filesystem::path _folder;
   pid_t _pid = -1;
   std::string _url;
+  int _port = 0;
 };
 
 }  // namespace Corvanta::Tessellon::Testing
