@@ -56,8 +56,9 @@ class TlsTest : public testing::Test {
     ASSERT_TRUE(OpenSsl({"req", "-x509", "-newkey", ec, "-pkeyopt", curve, "-nodes", "-keyout",
                          Path("ca.key"), "-out", Path("ca.pem"), "-days", "2", "-subj",
                          "/CN=Tessellon test authority"}));
-    ASSERT_TRUE(OpenSsl({"req", "-newkey", ec, "-pkeyopt", curve, "-nodes", "-keyout",
-                         Path("server.key"), "-out", Path("server.csr"), "-subj", "/CN=localhost"}));
+    ASSERT_TRUE(
+        OpenSsl({"req", "-newkey", ec, "-pkeyopt", curve, "-nodes", "-keyout", Path("server.key"),
+                 "-out", Path("server.csr"), "-subj", "/CN=localhost"}));
     ASSERT_TRUE(Sign("localhost.pem", "subjectAltName=DNS:localhost"));
     ASSERT_TRUE(Sign("other.pem", "subjectAltName=DNS:other.example"));
   }
@@ -75,8 +76,8 @@ class TlsTest : public testing::Test {
   }
 
   // Registers over wss://localhost on a server with `certificate`; the answer.
-  std::optional<Online::OnlineSession::Answer> RegisterOver(
-      const std::string& certificate, std::optional<fs::path> authorities) {
+  std::optional<Online::OnlineSession::Answer> RegisterOver(const std::string& certificate,
+                                                            std::optional<fs::path> authorities) {
     ServerProcess server({"--tls-cert", Path(certificate), "--tls-key", Path("server.key")});
     Platform::EventBus bus;
     Online::OnlineSession::Options options;
