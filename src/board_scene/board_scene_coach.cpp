@@ -11,12 +11,12 @@
 #include "computer/minimax.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
-#include "model/saved_game.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/debug_log.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
+#include "saved_game/saved_game.h"
 #include "settings/settings_manager.h"
 #include "ui/game_over_panel_controller.h"
 

@@ -2,11 +2,11 @@
 
 #include "i18n/i18n_manager.h"
 #include "main_menu/main_menu_scene_controller.h"
-#include "model/saved_game.h"
 #include "platform/application.h"
 #include "platform/debug_log.h"
 #include "platform/interface_text.h"
 #include "platform/scene.h"
+#include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon {
 

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -20,7 +23,9 @@ namespace {
 constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
 constexpr std::size_t kCopyChunk = 64 * 1024;
 constexpr int kMaxCopyNumber = 99;
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+constexpr std::string_view kTemporaryMarker = ".partial-";
+constexpr std::size_t kTemporaryDigits = 16;
+constexpr int kTemporaryTries = 100;
 
 std::string ErrnoText(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
@@ -79,14 +84,49 @@ void SyncDirectory(const fs::path& dir) {
   ::close(fd);
 }
 
-bool IsTemporaryName(const std::string& name, const std::string& target) {
-  if (name.size() != target.size() + kTemporarySuffix.size()) return false;
-  if (name.compare(0, target.size(), target) != 0 || name[target.size()] != '.') return false;
-  for (std::size_t i = target.size() + 1; i < name.size(); ++i) {
-    const char c = name[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+// A new temporary file beside `target`, made with O_EXCL (never an existing name nor a link):
+// its descriptor and name, or -1 with errno set.
+int MakeTemporary(const fs::path& target, std::string* name) {
+  std::random_device device;
+  std::mt19937_64 random((static_cast<uint64_t>(device()) << 32) ^ device());
+  for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+    std::string file(1, '.');
+    file.append(target.filename().string()).append(kTemporaryMarker).append(digits);
+    *name = (target.parent_path() / file).string();
+    const int fd =
+        ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  return true;
+  errno = EEXIST;
+  return -1;
+}
+
+// The names KeepCopy and SetAside try, in order: "<file><suffix>", then ".1" ... ".99".
+fs::path CandidateName(const fs::path& file, const std::string& suffix, int number) {
+  const std::string base = file.string() + suffix;
+  return number == 0 ? fs::path(base) : fs::path(base + "." + std::to_string(number));
+}
+
+// Refuses a write through a symbolic link whose target is not a file of the writer's kind.
+bool LinkTargetIsOwn(const fs::path& link, const fs::path& target, const OwnFileCheck& isOwn,
+                     std::string* error) {
+  const ReadResult read = ReadRegularFile(target, kMaxLinkedFileBytes);
+  const std::string where =
+      "not written through the link " + link.string() + ": its target " + target.string();
+  switch (read.status) {
+    case ReadStatus::Read:
+      if (isOwn && isOwn(read.bytes)) return true;
+      *error = where + " is not a file of this kind";
+      return false;
+    case ReadStatus::Missing:
+      *error = where + " does not exist";
+      return false;
+    default:
+      *error = where + " " + (read.error.empty() ? "cannot be read" : read.error);
+      return false;
+  }
 }
 
 }  // namespace
@@ -161,25 +201,39 @@ std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
   return std::nullopt;
 }
 
-bool WriteAtomically(const fs::path& file, std::string_view data, std::string* error) {
+bool IsJsonObject(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return false;
+  if (!JsonNestingWithin(bytes, kMaxLinkedFileNesting)) return false;
+  const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  return doc.is_object();
+}
+
+bool WriteAtomically(const fs::path& file, std::string_view data, std::string* error,
+                     const OwnFileCheck& isOwn) {
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  std::string linkError;
-  const std::optional<fs::path> target = WriteTarget(file, &linkError);
-  if (!target) return fail(linkError);
-  const fs::path dir = target->parent_path();
-  if (!dir.empty()) {
+  std::string why;
+  const std::optional<fs::path> target = WriteTarget(file, &why);
+  if (!target) return fail(why);
+  if (*target != file) {
+    if (!LinkTargetIsOwn(file, *target, isOwn, &why)) return fail(why);
+  } else if (const fs::path dir = file.parent_path(); !dir.empty()) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
   }
 
-  std::string temporary = target->string() + std::string(kTemporarySuffix);
-  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  std::string temporary;
+  Descriptor fd(MakeTemporary(*target, &temporary));
   if (fd.Get() < 0) return fail(ErrnoText("cannot create a temporary file", errno));
-  bool written = WriteAll(fd.Get(), data.data(), data.size()) && ::fsync(fd.Get()) == 0;
+  // The file it replaces keeps its permissions (a settings file shared from a dotfiles folder).
+  struct stat old {};
+  bool written = true;
+  if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    written = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
+  written = written && WriteAll(fd.Get(), data.data(), data.size()) && ::fsync(fd.Get()) == 0;
   int writeErrno = errno;
   if (!fd.Close() && written) {
     written = false;
@@ -194,7 +248,7 @@ bool WriteAtomically(const fs::path& file, std::string_view data, std::string* e
     ::unlink(temporary.c_str());
     return fail(ErrnoText("cannot replace the file", renameErrno));
   }
-  SyncDirectory(dir);
+  SyncDirectory(target->parent_path());
   return true;
 }
 
@@ -210,16 +264,15 @@ std::optional<fs::path> KeepCopy(const fs::path& source, const std::string& suff
   if (::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode))
     return fail(source.string() + " is not a regular file");
 
-  const std::string base = source.string() + suffix;
   fs::path copy;
   int out = -1;
   for (int number = 0; number <= kMaxCopyNumber && out < 0; ++number) {
-    copy = number == 0 ? fs::path(base) : fs::path(base + "." + std::to_string(number));
+    copy = CandidateName(source, suffix, number);
     // O_EXCL refuses every existing name, a symbolic link (even one to nothing) included.
     out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0 && errno != EEXIST) return fail(ErrnoText("cannot create " + copy.string(), errno));
   }
-  if (out < 0) return fail("no free name for a copy beside " + base);
+  if (out < 0) return fail("no free name for a copy beside " + source.string() + suffix);
   Descriptor outFd(out);
 
   std::vector<char> chunk(kCopyChunk);
@@ -255,25 +308,68 @@ std::optional<fs::path> KeepCopy(const fs::path& source, const std::string& suff
   return copy;
 }
 
-int RemoveStaleTemporaries(const fs::path& file, std::chrono::seconds minimumAge) {
-  const std::optional<fs::path> target = WriteTarget(file, nullptr);
-  if (!target) return 0;
-  const fs::path dir = target->parent_path().empty() ? fs::path(".") : target->parent_path();
-  const std::string name = target->filename().string();
+std::optional<fs::path> SetAside(const fs::path& file, const std::string& suffix,
+                                 std::string* error) {
+  for (int number = 0; number <= kMaxCopyNumber; ++number) {
+    const fs::path name = CandidateName(file, suffix, number);
+    // RENAME_NOREPLACE: an existing name (a link to nothing included) is never replaced.
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      SyncDirectory(name.parent_path());
+      return name;
+    }
+    int renameErrno = errno;
+    if (renameErrno == EINVAL || renameErrno == ENOSYS) {
+      // A file system without it: a second name, then the first one dropped.
+      if (::link(file.c_str(), name.c_str()) == 0) {
+        if (::unlink(file.c_str()) == 0) {
+          SyncDirectory(name.parent_path());
+          return name;
+        }
+        renameErrno = errno;
+        ::unlink(name.c_str());  // ours: just made, and the file keeps its first name
+      } else {
+        renameErrno = errno;
+      }
+    }
+    if (renameErrno == EEXIST) continue;
+    if (error)
+      *error = ErrnoText("cannot rename " + file.string() + " to " + name.string(), renameErrno);
+    return std::nullopt;
+  }
+  if (error) *error = "no free name to set " + file.string() + " aside";
+  return std::nullopt;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const std::size_t marker = name.rfind(kTemporaryMarker);
+  if (name.size() < 2 || name[0] != '.' || marker == std::string_view::npos || marker < 2)
+    return false;
+  if (name.size() != marker + kTemporaryMarker.size() + kTemporaryDigits) return false;
+  for (std::size_t i = marker + kTemporaryMarker.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+int RemoveStaleTemporaries(const fs::path& folder, std::chrono::seconds minimumAge) {
+  const fs::path dir = folder.empty() ? fs::path(".") : folder;
   std::error_code ec;
   fs::directory_iterator entries(dir, ec);
   if (ec) return 0;
-  const auto now = fs::file_time_type::clock::now();
+  const auto now = std::chrono::system_clock::now();
+  const uid_t user = ::geteuid();
   int removed = 0;
   for (auto it = fs::begin(entries); it != fs::end(entries); it.increment(ec)) {
     if (ec) break;
-    const fs::directory_entry& entry = *it;
-    if (!IsTemporaryName(entry.path().filename().string(), name)) continue;
-    std::error_code statError;
-    if (entry.symlink_status(statError).type() != fs::file_type::regular) continue;
-    const auto written = fs::last_write_time(entry.path(), statError);
-    if (statError || now - written < minimumAge) continue;
-    if (fs::remove(entry.path(), statError)) ++removed;
+    const fs::path path = it->path();
+    if (!IsTemporaryName(path.filename().string())) continue;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != user)
+      continue;
+    const auto written = std::chrono::system_clock::from_time_t(info.st_mtime);
+    if (now - written < minimumAge) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
   }
   return removed;
 }

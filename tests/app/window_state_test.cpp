@@ -7,6 +7,9 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "run_support.h"
 
@@ -141,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowStateFile, ALinkedFileIsWrittenIntoItsTarget) {
   const auto folder = FreshFolder("WindowStateLinked");
   std::filesystem::create_directories(folder / "dotfiles");
+  std::ofstream(folder / "dotfiles" / "window.json") << FormatWindowState(kDefaults);
   std::filesystem::create_symlink("dotfiles/window.json", folder / kWindowStateFile);
   const auto warn = [](const std::string& w) { ADD_FAILURE() << w; };
   const WindowState state = State(1280, 720, 10, -30, false);
@@ -148,6 +152,21 @@ TEST(WindowStateFile, ALinkedFileIsWrittenIntoItsTarget) {
   EXPECT_TRUE(
       std::filesystem::is_symlink(std::filesystem::symlink_status(folder / kWindowStateFile)));
   EXPECT_EQ(LoadWindowState(folder / "dotfiles" / "window.json", kDefaults, warn), state);
+}
+
+// A link to a file that is not a window state of the game's (here someone's notes) is not
+// written through: the notes stay, and the warning says why.
+TEST(WindowStateFile, ALinkToAnotherKindOfFileIsNotWrittenThrough) {
+  const auto folder = FreshFolder("WindowStateLinkedElsewhere");
+  std::ofstream(folder / "notes.txt") << "my notes\n";
+  std::filesystem::create_symlink("notes.txt", folder / kWindowStateFile);
+  std::vector<std::string> warnings;
+  const auto warn = [&warnings](const std::string& w) { warnings.push_back(w); };
+  EXPECT_FALSE(SaveWindowState(folder / kWindowStateFile, State(1280, 720, 10, -30, false), warn));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("notes.txt"), std::string::npos) << warnings[0];
+  std::ifstream in(folder / "notes.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "my notes\n");
 }
 
 // Width and height of a PNG file, from its header.

@@ -11,9 +11,9 @@
 #include "board_scene_fixture.h"
 #include "common/scenes.h"
 #include "fake_tsgame.h"
-#include "model/saved_game.h"
 #include "platform/button.h"
 #include "platform/sprite.h"
+#include "saved_game/saved_game.h"
 #include "scenes/board_scene.h"
 
 namespace Corvanta::Tessellon::Testing {

@@ -1,6 +1,7 @@
-// A writer process killed at random moments while it saves the preferences, hundreds of times:
-// the file is always one whole generation, never older than the last one seen, and the game
-// reads it without a warning.
+// A writer process killed at random moments while it saves the preferences or the saved game,
+// hundreds of times: the file is always one whole generation, never older than the last one
+// seen, the game reads it without a warning, and whatever else the kill left in the folder is a
+// temporary that the clean-up at start removes.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,8 +20,10 @@
 #include <thread>
 
 #include "platform/debug_log.h"
+#include "platform/file_io.h"
 #include "platform/preferences.h"
 #include "preferences_generation.h"
+#include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
@@ -30,7 +33,8 @@ namespace fs = std::filesystem;
 // The writer, started on `folder`, once it has saved a first time.
 class Writer {
  public:
-  explicit Writer(const fs::path& folder) {
+  // `kind`: empty for the preferences, "saved-game" for the saved game.
+  Writer(const fs::path& folder, const char* kind) {
     int out[2];
     if (::pipe(out) != 0) return;
     _pid = ::fork();
@@ -38,7 +42,10 @@ class Writer {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
       ::close(out[1]);
-      ::execl(PREFERENCES_WRITER_PATH, PREFERENCES_WRITER_PATH, folder.c_str(), nullptr);
+      if (*kind)
+        ::execl(PREFERENCES_WRITER_PATH, PREFERENCES_WRITER_PATH, folder.c_str(), kind, nullptr);
+      else
+        ::execl(PREFERENCES_WRITER_PATH, PREFERENCES_WRITER_PATH, folder.c_str(), nullptr);
       ::_exit(127);
     }
     ::close(out[1]);
@@ -65,18 +72,38 @@ std::string Read(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(PreferencesKillTest, AWriterKilledWhileSavingLeavesAWholeGeneration) {
-  const int runs =
-      std::getenv("TESSELLON_KILL_RUNS") ? std::atoi(std::getenv("TESSELLON_KILL_RUNS")) : 300;
+int KillRuns() {
+  return std::getenv("TESSELLON_KILL_RUNS") ? std::atoi(std::getenv("TESSELLON_KILL_RUNS")) : 300;
+}
+
+fs::path FreshFolder() {
   std::string tmpl = (fs::temp_directory_path() / "tessellon-kill-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path folder(tmpl);
+  if (::mkdtemp(tmpl.data()) == nullptr) return {};
+  return tmpl;
+}
+
+// Every name in `folder` but `file`: each must be a temporary of the writer; they are removed
+// once old enough.
+void ExpectOnlyTemporariesBeside(const fs::path& folder, const fs::path& file, int run) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path() == file) continue;
+    EXPECT_TRUE(Platform::FileIO::IsTemporaryName(entry.path().filename().string()))
+        << "run " << run << ": " << entry.path();
+  }
+  Platform::FileIO::RemoveStaleTemporaries(folder, std::chrono::seconds(0));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(PreferencesKillTest, AWriterKilledWhileSavingLeavesAWholeGeneration) {
+  const int runs = KillRuns();
+  const fs::path folder = FreshFolder();
+  ASSERT_FALSE(folder.empty());
   const fs::path file = folder / Platform::Preferences::kFileName;
   std::mt19937 random(20261223);
 
   int32_t lastSeen = 0;
   for (int run = 0; run < runs; ++run) {
-    Writer writer(folder);
+    Writer writer(folder, "");
     ASSERT_TRUE(writer.Ready()) << "run " << run;
     // Up to a few saves' worth of time, so that the kill lands anywhere in a save.
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
@@ -96,8 +123,35 @@ TEST(PreferencesKillTest, AWriterKilledWhileSavingLeavesAWholeGeneration) {
     Platform::Preferences prefs(folder, &log);
     ASSERT_EQ(prefs.GetInt(kGenerationKey), generation);
     ASSERT_TRUE(log.Lines(Platform::LogLevel::Warning).empty()) << log.Lines().front();
+    ExpectOnlyTemporariesBeside(folder, file, run);
   }
-  EXPECT_FALSE(fs::exists(folder / (std::string(Platform::Preferences::kFileName) + ".damaged")));
+  fs::remove_all(folder);
+}
+
+TEST(SavedGameKillTest, AWriterKilledWhileSavingLeavesAWholeGame) {
+  const int runs = KillRuns();
+  const fs::path folder = FreshFolder();
+  ASSERT_FALSE(folder.empty());
+  const fs::path file = folder / SavedGames::kFileName;
+  std::mt19937 random(20270103);
+
+  int32_t lastSeen = 0;
+  for (int run = 0; run < runs; ++run) {
+    Writer writer(folder, "saved-game");
+    ASSERT_TRUE(writer.Ready()) << "run " << run;
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ASSERT_TRUE(writer.Kill()) << "the writer ended by itself in run " << run;
+
+    const SavedGames::LoadResult saved = SavedGames::Load(file);
+    ASSERT_TRUE(saved.game) << "run " << run << ": " << saved.warning;
+    ASSERT_TRUE(saved.warning.empty()) << saved.warning;
+    const int32_t generation = saved.game->hintsUsed;
+    ASSERT_GE(generation, lastSeen + 1) << "run " << run << ": an older game came back";
+    ASSERT_EQ(saved.game->record, SavedGameOf(generation).record)
+        << "run " << run << ": fields of different saves";
+    lastSeen = generation;
+    ExpectOnlyTemporariesBeside(folder, file, run);
+  }
   fs::remove_all(folder);
 }
 

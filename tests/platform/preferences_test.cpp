@@ -165,7 +165,7 @@ TEST_F(PreferencesTest, ADirectoryUnreadableAsAFileIsDamagedNotACrash) {
   EXPECT_TRUE(fs::is_directory(File()));
 }
 
-TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
+TEST(PreferencesDirectoryTest, FollowsAnAbsoluteXdgConfigHomeThenHome) {
   std::string savedXdg = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
   std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
   setenv("XDG_CONFIG_HOME", "/x/config", 1);
@@ -173,6 +173,11 @@ TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
   EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/x/config/tessellon"));
   setenv("XDG_CONFIG_HOME", "", 1);
   EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/home/p/.config/tessellon"));
+  for (const char* relative : {"config", "./config", "../x/config"}) {
+    setenv("XDG_CONFIG_HOME", relative, 1);  // not absolute: ignored
+    EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), fs::path("/home/p/.config/tessellon"))
+        << relative;
+  }
   unsetenv("HOME");
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(Preferences::DefaultDirectory("tessellon"), std::nullopt);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "analysis.h"
@@ -82,16 +80,11 @@ int Review(const Options& options) {
   const Geometry& geometry = engine->Board();
   const std::string path = options.Text("game", "");
   if (path.empty()) throw std::invalid_argument("--game: the file of a game record is needed");
-  std::string text;
-  bool read = false;
-  try {
-    std::ifstream file(path, std::ios::binary);
-    if (file) text.assign(std::istreambuf_iterator<char>(file), {});
-    read = file && !file.bad();
-  } catch (const std::exception&) {  // a directory, for one
-    read = false;
-  }
-  if (!read) throw std::invalid_argument("--game: cannot read \"" + path + "\"");
+  // A game record is a few kilobytes.
+  constexpr size_t kMaxRecordBytes = 1 << 20;
+  std::string text, why;
+  if (!ReadSmallFile(path, kMaxRecordBytes, &text, &why))
+    throw std::invalid_argument("--game: cannot read \"" + path + "\": " + why);
   std::string error;
   const auto turns = ParseGameRecord(geometry, text, &error);
   if (!turns) throw std::invalid_argument(path + ": " + error);

@@ -38,6 +38,13 @@ size_t TableBytes(const Options& options, size_t fallback);
 // left.
 Position QuietPosition(const Geometry& geometry, int lines, uint64_t seed);
 
+// Reads `path` when it is a regular file of at most `maxBytes`, without waiting on a pipe;
+// false with the reason in *error otherwise.
+bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string* text, std::string* error);
+// Writes `text` to a new file `path`; false with the reason in *error when the name exists
+// (a symbolic link included) or the write fails.
+bool WriteNewFile(const std::string& path, const std::string& text, std::string* error);
+
 int Solve(const Options& options);
 int Analyse(const Options& options);
 int Review(const Options& options);

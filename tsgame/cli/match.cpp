@@ -5,7 +5,6 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -135,9 +134,12 @@ int Match(const Options& options) {
       totalMargin += r.margin;
       if (!records.empty()) {
         const std::string path = records + "/game-" + std::to_string(g) + ".txt";
-        std::ofstream file(path);
-        file << "# game " << g << ", margin for engine a " << r.margin << "\n" << r.record;
-        if (!file) writeFailed = path;
+        std::string why;
+        if (!WriteNewFile(path,
+                          "# game " + std::to_string(g) + ", margin for engine a " +
+                              std::to_string(r.margin) + "\n" + r.record,
+                          &why))
+          writeFailed = path + ": " + why;
       }
       for (int i = 0; i < 2; ++i) lastInexact[i] = std::max(lastInexact[i], r.lastInexact[i]);
     }

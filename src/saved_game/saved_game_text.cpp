@@ -1,12 +1,8 @@
-#include "model/saved_game.h"
-
-#include <fstream>
+// The saved game's text form, and the continue request between the main menu and the board.
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
 
-#include "platform/atomic_file.h"
-#include "platform/preferences.h"
+#include "platform/file_io.h"
+#include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon::SavedGames {
 
@@ -20,11 +16,6 @@ bool OfferedBoardSize(int64_t size) {
 }
 
 }  // namespace
-
-std::optional<std::filesystem::path> FileFor(const Platform::Preferences& preferences) {
-  if (!preferences.FilePath()) return std::nullopt;
-  return preferences.FilePath()->parent_path() / kFileName;
-}
 
 std::string ToText(const SavedGame& game) {
   nlohmann::json doc = {
@@ -43,6 +34,11 @@ std::optional<SavedGame> FromText(const std::string& text, std::string* error) {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
+  // The parser recurses, and would stop at a NUL: both are refused before it runs.
+  if (text.find('\0') != std::string::npos) return fail("not a JSON object: it holds a NUL byte");
+  if (!Platform::FileIO::JsonNestingWithin(text, kMaxNesting))
+    return fail("not a JSON object: it nests deeper than " + std::to_string(kMaxNesting) +
+                " levels");
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
   auto integer = [&doc](const char* key) -> std::optional<int64_t> {
@@ -79,37 +75,6 @@ std::optional<SavedGame> FromText(const std::string& text, std::string* error) {
   game.hintsUsed = static_cast<int32_t>(*hints);
   game.record = std::move(*replayed);
   return game;
-}
-
-bool Write(const std::filesystem::path& file, const SavedGame& game, std::string* error) {
-  return Platform::WriteFileAtomically(file, ToText(game), error);
-}
-
-LoadResult Load(const std::filesystem::path& file) {
-  LoadResult result;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return result;
-  std::string why;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    why = "it cannot be read";
-  } else {
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.game = FromText(text.str(), &why);
-  }
-  if (result.game) return result;
-  result.warning = "saved game " + file.string() + " set aside: " + why;
-  std::filesystem::rename(file, std::filesystem::path(file.string() + ".damaged"), ec);
-  if (ec) {
-    std::filesystem::remove(file, ec);  // never offered again either way
-  }
-  return result;
-}
-
-void Remove(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
 }
 
 void RequestResume(bool resume) {

@@ -1,0 +1,152 @@
+#pragma once
+// The server's logic: accounts and sessions, the search queues, the matches in play with their
+// clocks, results and ratings. Everything runs on the one thread of the io_context; only the
+// password hashes are made on a pool of their own, and their results come back to that thread.
+#include <array>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game.h"
+#include "peer.h"
+#include "protocol.h"
+#include "rate_limit.h"
+#include "settings.h"
+#include "storage.h"
+
+namespace Tessellon::Server {
+
+struct GuidHash {
+  std::size_t operator()(const Guid& guid) const noexcept;
+};
+
+// A player as a match shows them.
+struct Player {
+  Guid id;
+  std::string name;
+  int32_t rating = 0;
+  std::optional<int32_t> ranking;
+};
+
+class Hub {
+ public:
+  Hub(boost::asio::io_context& io, Storage& storage, Settings settings);
+  ~Hub();
+  Hub(const Hub&) = delete;
+  Hub& operator=(const Hub&) = delete;
+
+  void OnMessage(const std::shared_ptr<Peer>& peer, std::string_view text);
+  void OnClose(const std::shared_ptr<Peer>& peer);
+  // Text frames only: a binary one gets bad_message.
+  void OnBinary(const std::shared_ptr<Peer>& peer);
+
+  // For /health: the database answers and the server is not draining.
+  bool Healthy();
+  // Stops making matches, tells every client to reconnect elsewhere and closes them.
+  void Drain();
+
+  std::size_t OnlineCount() const noexcept { return _online.size(); }
+  std::size_t MatchesInPlay() const noexcept { return _matches.size(); }
+
+ private:
+  struct Update {
+    DrawnLine line;
+    int32_t next = 0;
+    int32_t score1 = 0;
+    int32_t score2 = 0;
+    std::vector<int32_t> boxes;
+  };
+  struct Match {
+    Match(boost::asio::io_context& io, int32_t boardSize)
+        : game(boardSize),
+          clock(io),
+          grace{boost::asio::steady_timer(io), boost::asio::steady_timer(io)} {}
+    Guid id;
+    Game game;
+    std::array<Player, 2> players;
+    std::vector<Update> updates;  // one a line drawn
+    boost::asio::steady_timer clock;
+    Clock::time_point turnDeadline;
+    std::optional<Clock::duration> pausedLeft;  // the clock of a player to move who is away
+    int clockGeneration = 0;
+    std::array<bool, 2> away{false, false};
+    std::array<boost::asio::steady_timer, 2> grace;
+    std::array<int, 2> graceGeneration{0, 0};
+    bool ending = false;  // the result is being stored
+  };
+  using MatchPtr = std::shared_ptr<Match>;
+
+  void Handle(const std::shared_ptr<Peer>& peer, const Request& request);
+  void Hello(Peer& peer, const Request& request);
+  void Register(const std::shared_ptr<Peer>& peer, const Request& request);
+  void LogIn(const std::shared_ptr<Peer>& peer, const Request& request);
+  void LogInWithToken(const std::shared_ptr<Peer>& peer, const Request& request);
+  void LogOut(const std::shared_ptr<Peer>& peer, const Request& request);
+  void Search(const std::shared_ptr<Peer>& peer, const Request& request);
+  void Cancel(Peer& peer, const Request& request);
+  void Move(Peer& peer, const Request& request);
+  void Resign(Peer& peer, const Request& request);
+
+  // Whether a log-in from the peer's address may be tried now (and counts it).
+  bool AddressAllows(Peer& peer, const std::optional<int64_t>& id);
+  // Logs the peer in. With a session (a token log-in) it answers with that token; without one
+  // it makes a new session, remembered for long or not.
+  void Accept(const std::shared_ptr<Peer>& peer, const UserRecord& user, bool remember,
+              std::optional<std::pair<std::string, int64_t>> session,
+              const std::optional<int64_t>& id);
+  void Detach(const std::shared_ptr<Peer>& peer);
+  void LeaveQueue(const Guid& user);
+  void Pair(int32_t boardSize);
+  void StartMatch(const Guid& one, const Guid& two, int32_t boardSize);
+  MatchPtr RestoreMatch(const Guid& user);
+  // The match of the sender, or an error sent; the player's number in `player`.
+  MatchPtr MatchFor(Peer& peer, const Request& request, int32_t& player);
+
+  void StartClock(const MatchPtr& match);
+  void ArmClock(const MatchPtr& match, Clock::duration left);
+  void PauseClock(const MatchPtr& match);
+  void PlayerAway(const MatchPtr& match, int32_t player);
+  void PlayerBack(const MatchPtr& match, int32_t player, Peer& peer);
+  void Finish(const MatchPtr& match, int32_t winner, int32_t reason,
+              const std::shared_ptr<Peer>& asker, const std::optional<int64_t>& id);
+  void PushOnlineUsers();
+
+  std::shared_ptr<Peer> PeerOf(const Guid& user) const;
+  void SendTo(const Guid& user, const std::string& message) const;
+  Player PlayerRecord(const Guid& user);
+  nlohmann::json MatchCreatedBody(const Match& match, int32_t you) const;
+  nlohmann::json UpdateBody(const Match& match, std::size_t moveNumber) const;
+  nlohmann::json UserBody(const Player& player) const;
+
+  boost::asio::io_context& _io;
+  Storage& _storage;
+  Settings _settings;
+  boost::asio::thread_pool _hashing;
+  std::string _dummyHash;  // verified against for unknown names, so they take as long
+  bool _draining = false;
+
+  std::unordered_map<Guid, std::shared_ptr<Peer>, GuidHash> _online;
+  std::unordered_map<Guid, MatchPtr, GuidHash> _matchOf;
+  std::unordered_map<Guid, MatchPtr, GuidHash> _matches;
+  std::unordered_map<Guid, std::array<Guid, 2>, GuidHash> _finished;
+  std::deque<Guid> _finishedOrder;
+  std::map<int32_t, std::deque<Guid>> _queues;
+  std::unordered_map<Guid, int32_t, GuidHash> _searching;
+
+  WindowLimit _nameFailures;
+  WindowLimit _addressAttempts;
+  WindowLimit _tokenFailures;
+  boost::asio::steady_timer _housekeeping;
+  std::size_t _onlinePushed = 0;
+};
+
+}  // namespace Tessellon::Server
