@@ -77,9 +77,9 @@ class OnlineScenesFlowTest : public testing::Test {
                     [](Platform::Scene& scene) { scene.CreateObject("Board"); });
     SceneData::RegisterLoginScene(scenes);
     SceneData::RegisterMatchMakerScene(scenes);
-    for (const char* path : {LoginSceneController::kConnectedSprite,
-                             LoginSceneController::kConnectingSprite,
-                             LoginSceneController::kDisconnectedSprite})
+    for (const char* path :
+         {LoginSceneController::kConnectedSprite, LoginSceneController::kConnectingSprite,
+          LoginSceneController::kDisconnectedSprite})
       _app->Resources().RegisterDrawing(path, Platform::Drawing{});
     Platform::SceneObject& managers = _app->CurrentScene().CreateObject("Managers");
     managers.Add<SettingsManager>();
@@ -107,13 +107,15 @@ class OnlineScenesFlowTest : public testing::Test {
   }
   int SceneIndex() { return _app->CurrentScene().Index(); }
   Platform::SceneObject& At(const std::string& path) { return _app->CurrentScene().Get(path); }
-  std::string Text(const std::string& path) { return At(path).Get<Platform::InterfaceText>().Text(); }
+  std::string Text(const std::string& path) {
+    return At(path).Get<Platform::InterfaceText>().Text();
+  }
   void Type(const std::string& path, const std::string& text) {
     At(path).Get<Platform::InputField>().SetText(text);
   }
   void Tap(const std::string& path) {
     auto rect = At(path).Get<Platform::RectTransform>().ScreenRect(_app->ScreenWidth(),
-                                                                    _app->ScreenHeight());
+                                                                   _app->ScreenHeight());
     ASSERT_TRUE(rect);
     _backend->Tap({rect->x + rect->width / 2, rect->y + rect->height / 2});
     _app->RunFrame();
@@ -135,7 +137,9 @@ class OnlineScenesFlowTest : public testing::Test {
            At("/Canvas/ServerErrorPanel").ActiveInHierarchy();
   }
   // The match-maker's value texts, by row.
-  std::string Value(const std::string& row) { return Text("/Canvas/PlayerPanel/" + row + "/Value"); }
+  std::string Value(const std::string& row) {
+    return Text("/Canvas/PlayerPanel/" + row + "/Value");
+  }
 
   std::unique_ptr<ServerProcess> _server;
   fs::path _prefs;
@@ -161,7 +165,9 @@ TEST_F(OnlineScenesFlowTest, ARegistrationGoesOnToTheMatchMakerWhichShowsThePlay
   ASSERT_TRUE(erin.Register().value_or(HeadlessPlayer::Answer{}).ok);
   ASSERT_TRUE(RunUntil([&] { return Value("ConnectedUsers") == "2"; })) << "the count is pushed";
 
-  At("/Canvas/BoardSizePicker/combo_box_board_size/ComboBox").Get<BoardSizeComboBox>().SetSelected(4);
+  At("/Canvas/BoardSizePicker/combo_box_board_size/ComboBox")
+      .Get<BoardSizeComboBox>()
+      .SetSelected(4);
   Tap("/Canvas/SearchGameButton");
   EXPECT_FALSE(At("/Canvas/SearchGameButton").ActiveSelf());
   ASSERT_TRUE(erin.Search(4).value_or(HeadlessPlayer::Answer{}).ok);
