@@ -2,20 +2,17 @@
 #include "board_scene/board_scene_controller.h"
 
 #include <string>
+#include <utility>
 
 #include "ads/admob_manager.h"
+#include "board_scene/board_scene_settings.h"
+#include "board_scene/review_controller.h"
 #include "common/game_event.h"
 #include "common/game_mode.h"
 #include "computer/minimax.h"
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"
 #include "platform/event_bus.h"
-#include "settings/settings_manager.h"
-#include "settings_ui/settings_panel_controller.h"
-#include "ui/exit_panel_controller.h"
-#include "ui/game_over_panel_controller.h"
-#include "ui/loading_panel_controller.h"
-#include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon {
 
@@ -24,30 +21,26 @@ namespace {
 using Platform::EventBus;
 using Platform::Listener;
 
-bool IsOnline() {
-  SettingsManager* settings = SettingsManager::Instance();
-  return settings != nullptr && settings->SelectedGameMode() == GameMode::Online;
-}
-
-template <class Panel>
-Panel* PanelAt(Platform::Scene& scene, const char* path) {
-  Platform::SceneObject& object = scene.Get(path);
-  Panel& panel = object.Get<Panel>();
-  object.SetActive(false);
-  return &panel;
-}
-
 }  // namespace
 
-BoardSceneController::BoardSceneController() = default;
+BoardSceneController::BoardSceneController()
+    : _play(*this, _references, [this] { _presenter.UpdateScoresPanel(true); }),
+      _presenter(_references, _play),
+      _panels(_references),
+      _input(*this, _play, _presenter, [this](int32_t a, int32_t b) { ApplyMove(a, b); }),
+      _coach(*this, _references, {_play, _presenter, _panels, _input, _computer},
+             [this](Platform::Sequence sequence) { StartSequence(std::move(sequence)); }) {}
+
 BoardSceneController::~BoardSceneController() = default;
 
 void BoardSceneController::SetLineMaterials(Platform::MaterialPtr neutral,
                                             Platform::MaterialPtr player1,
                                             Platform::MaterialPtr player2) {
-  _neutralLineMaterial = std::move(neutral);
-  _player1LineMaterial = std::move(player1);
-  _player2LineMaterial = std::move(player2);
+  _play.SetMaterials({std::move(neutral), std::move(player1), std::move(player2)});
+}
+
+void BoardSceneController::Bind(const BoardSceneReferences& references) {
+  _references = references;
 }
 
 void BoardSceneController::OnCreate() {
@@ -61,7 +54,7 @@ void BoardSceneController::OnCreate() {
   bus.AddListener(GameEvent::AI_TIME_CHANGED,
                   Listener::Of(this, &BoardSceneController::AiTimeChanged));
   _listening = true;
-  if (IsOnline()) {
+  if (BoardSceneSettings::IsOnline()) {
     bus.AddListener(GameEvent::MATCH_UPDATED,
                     Listener::Of(this, &BoardSceneController::OnMatchUpdated));
     bus.AddListener(GameEvent::GAME_OVER, Listener::Of(this, &BoardSceneController::OnGameOver));
@@ -77,67 +70,40 @@ void BoardSceneController::InitializeAds() {
 
 void BoardSceneController::OnStart() {
   _i18n = I18NManager::Instance();
+  _presenter.SetCatalogue(_i18n.Get());
 
-  SettingsManager* settings = SettingsManager::Instance();
-  if (settings == nullptr) {
+  if (!BoardSceneSettings::Available()) {
     App().LoadScene(static_cast<int>(Scenes::MainMenuScene));
     return;
   }
 
-  _boardSize = settings->SelectedBoardSize();
-  _board = std::make_unique<Model::Board>(_boardSize);
-
-  const GameMode mode = settings->SelectedGameMode();
+  const GameMode mode = BoardSceneSettings::Mode();
+  const int32_t size = BoardSceneSettings::BoardSize();
+  _play.Begin(size);
   if (mode == GameMode::SinglePlayer) {
-    _aiPlayer = App().Random().Range(1, 3);
-    _minimax = std::make_shared<Minimax::Minimax>(
-        _boardSize, _boardSize, settings->SelectedAiLevel(), settings->SelectedAiTime());
+    _play.SetAiPlayer(App().Random().Range(1, 3));
+    _computer.NewGame(size, BoardSceneSettings::AiLevel(), BoardSceneSettings::AiTime());
   }
 
-  Platform::Scene& scene = App().CurrentScene();
-  Platform::SceneObject& boards = scene.Get("/Boards");
-  _currentBoardContainer = &boards.Get("Board" + std::to_string(_boardSize));
-  _currentBoardContainer->SetActive(true);
-
-  auto text = [&scene](const char* path) {
-    return &scene.Get(path).Get<Platform::InterfaceText>();
-  };
-  _player1Text = text("/CanvasFront/Scores/Player1ScorePanel/PlayerText");
-  _player1ScoreText = text("/CanvasFront/Scores/Player1ScorePanel/PlayerScoreText");
-  _player2Text = text("/CanvasFront/Scores/Player2ScorePanel/PlayerText");
-  _player2ScoreText = text("/CanvasFront/Scores/Player2ScorePanel/PlayerScoreText");
-  _turnInfoText = text("/CanvasFront/Scores/TurnInfoText");
-
-  _settingsPanel = PanelAt<SettingsPanelController>(scene, "/CanvasFront/SettingsPanel");
-  _exitPanel = PanelAt<ExitPanelController>(scene, "/CanvasFront/ExitPanel");
-  _loadingPanel = PanelAt<LoadingPanelController>(scene, "/CanvasFront/LoadingPanel");
-  _gameOverPanel = PanelAt<GameOverPanelController>(scene, "/CanvasFront/GameOverPanel");
-
-  _reloadButton = &scene.Get("/CanvasFront/Scores/ReloadButton");
-  _reloadButton->SetActive(mode != GameMode::Online);
-  _resultButton = scene.Find("/CanvasFront/ResultButton");
-  if (_resultButton) _resultButton->SetActive(false);
-  if (Platform::SceneObject* restart = scene.Find("/CanvasFront/RestartPanel")) {
-    _restartPanel = restart->Find<ExitPanelController>();
-    restart->SetActive(false);
-  }
-  _startNotice = scene.Find("/CanvasFront/StartNotice");
-  if (_startNotice) _startNotice->SetActive(false);
-  _refusedMark = scene.Find("/RefusedMark");
-  if (_refusedMark) _refusedMark->SetActive(false);
+  _panels.CloseAtStart();
+  if (_references.reloadButton) _references.reloadButton->SetActive(mode != GameMode::Online);
+  for (const Platform::Ref<Platform::SceneObject>* hidden :
+       {&_references.resultButton, &_references.startNotice, &_references.refusedMark})
+    if (*hidden) (*hidden)->SetActive(false);
 
   InitializeLanguageStrings();
-  StartCoach();
-  if (mode == GameMode::SinglePlayer) StartSequence(ShowStartNotice());
+  _coach.Start();
+  if (mode == GameMode::SinglePlayer) StartSequence(_presenter.ShowStartNotice());
 }
 
 void BoardSceneController::OnDestroy() {
-  SaveGame();
-  StopCoach();
+  _coach.SaveGame();
+  _coach.Stop();
   RemoveListeners();
   // Leaving or restarting the board gives up the computer's turn: its search ends now rather
   // than at its own time limit, so that searches never pile up.
-  if (_minimax && _search.IsRunning()) _minimax->AbandonSearch(_search);
+  _computer.Abandon();
+  if (_references.review) _references.review->Unbind();
 }
 
 void BoardSceneController::RemoveListeners() {
@@ -163,16 +129,16 @@ void BoardSceneController::RemoveListeners() {
 
 void BoardSceneController::InitializeLanguageStrings() {
   if (!_i18n) return;
-  _i18n->TranslateTextElement("/CanvasFront/HeaderPanel/HeaderText", "GameTitle");
-  TranslateCoach();
-  if (_isGameOver)
-    RefreshFinalTexts();
+  _presenter.TranslateHeader();
+  _coach.Translate();
+  if (_play.IsGameOver())
+    _presenter.RefreshFinalTexts();
   else
     UpdateScoresPanel(false);
   UpdatePlayerNames();
   TranslateEndOfGameControls();
-  TranslateTurnNotices();
-  UpdateCards();
+  _presenter.TranslateTurnNotices();
+  _presenter.UpdateCards();
 }
 
 }  // namespace Corvanta::Tessellon

@@ -1,47 +1,28 @@
-// The scene's keys, its four panels, the restart and the scene change.
+// The scene's keys, its panels, the restart and the scene change.
 #include "audio/sound_effect.h"
 #include "board_scene/board_scene_controller.h"
-#include "common/game_mode.h"
+#include "board_scene/board_scene_settings.h"
 #include "platform/application.h"
-#include "settings/settings_manager.h"
-#include "settings_ui/settings_panel_controller.h"
-#include "ui/exit_panel_controller.h"
-#include "ui/game_over_panel_controller.h"
-#include "ui/loading_panel_controller.h"
-#include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon {
-
-namespace {
-
-bool IsOnline() {
-  SettingsManager* settings = SettingsManager::Instance();
-  return settings != nullptr && settings->SelectedGameMode() == GameMode::Online;
-}
-
-void HideIfOpen(PanelController* panel) {
-  if (IsOpen(panel)) panel->HidePanel();
-}
-
-}  // namespace
 
 bool BoardSceneController::HandleMenuButtonsEvents() {
   const Platform::Input& input = App().GetInput();
   if (input.BackKeyWentDown()) {
-    if (IsOpen(_restartPanel.Get()))
-      _restartPanel->CancelButton();
-    else if (IsOpen(_exitPanel.Get()))
+    if (_panels.IsRestartOpen())
+      _panels.CancelRestart();
+    else if (_panels.IsExitOpen())
       StartSequence(LoadLevel(Scenes::MainMenuScene));
-    else if (IsOpen(_settingsPanel.Get()))
+    else if (_panels.IsSettingsOpen())
       ShowSettingsPanel(false);
-    else if (!_isGameOver)
+    else if (!_play.IsGameOver())
       ShowExitPanel(true);
     else
       StartSequence(LoadLevel(Scenes::MainMenuScene));
     return true;
   }
   if (input.MenuKeyWentDown()) {
-    if (IsOpen(_settingsPanel.Get())) {
+    if (_panels.IsSettingsOpen()) {
       ShowSettingsPanel(false);
     } else {
       HideAllPanels();
@@ -53,57 +34,59 @@ bool BoardSceneController::HandleMenuButtonsEvents() {
 }
 
 bool BoardSceneController::IsPanelShown() const {
-  return IsOpen(_exitPanel.Get()) || IsOpen(_settingsPanel.Get()) || IsOpen(_loadingPanel.Get()) ||
-         IsOpen(_gameOverPanel.Get()) || IsOpen(_restartPanel.Get());
+  return _panels.IsPanelShown();
 }
 
 void BoardSceneController::HideAllPanels() {
-  HideIfOpen(_exitPanel.Get());
-  HideIfOpen(_settingsPanel.Get());
-  HideIfOpen(_loadingPanel.Get());
-  HideIfOpen(_gameOverPanel.Get());
-  HideIfOpen(_restartPanel.Get());
+  _panels.HideAllPanels();
 }
 
 void BoardSceneController::ShowSettingsPanel(bool show) {
-  _isDragging = false;
+  _input.CancelDrag();
   PlaySoundEffect(SoundEffects::BUTTON_CLICK);
-  if (!_settingsPanel) return;
+  if (!_references.settingsPanel) return;
   if (show) {
     HideAllPanels();
-    _settingsPanel->ShowPanel();
+    _panels.ShowSettings();
   } else {
-    _settingsPanel->HidePanel();
+    _panels.HideSettings();
   }
 }
 
 void BoardSceneController::ShowExitPanel(bool show) {
-  _isDragging = false;
+  _input.CancelDrag();
   PlaySoundEffect(SoundEffects::BUTTON_CLICK);
   if (!show) {
-    if (_exitPanel) _exitPanel->HidePanel();
+    _panels.HideExit();
     return;
   }
-  if (_isGameOver) {
+  if (_play.IsGameOver()) {
     StartSequence(LoadLevel(Scenes::MainMenuScene));
     return;
   }
   HideAllPanels();
-  if (IsOnline()) return;
-  if (_exitPanel) _exitPanel->ShowPanel();
+  if (BoardSceneSettings::IsOnline()) return;
+  _panels.ShowExit();
 }
 
 void BoardSceneController::ReloadButtonEvent() {
-  _isDragging = false;
+  _input.CancelDrag();
   PlaySoundEffect(SoundEffects::BUTTON_CLICK);
   if (AskBeforeRestart()) return;
   StartSequence(LoadLevel(Scenes::BoardScene));
 }
 
+bool BoardSceneController::AskBeforeRestart() {
+  if (!IsGameInProgress() || !_references.restartPanel) return false;
+  HideAllPanels();
+  _panels.ShowRestartQuestion();
+  return true;
+}
+
 void BoardSceneController::BoardSizeChanged() {
-  SettingsManager* settings = SettingsManager::Instance();
-  if (settings == nullptr || !_board) return;
-  if (settings->SelectedBoardSize() != _boardSize && !IsOnline() && !AskBeforeRestart())
+  if (!BoardSceneSettings::Available() || _play.Board() == nullptr) return;
+  if (BoardSceneSettings::BoardSize() != _play.BoardSize() && !BoardSceneSettings::IsOnline() &&
+      !AskBeforeRestart())
     StartSequence(LoadLevel(Scenes::BoardScene));
 }
 
@@ -115,7 +98,7 @@ void BoardSceneController::AiTimeChanged() {
 Platform::Sequence BoardSceneController::LoadLevel(Scenes level) {
   HideAllPanels();
   co_await Platform::WaitSeconds(0.1f);
-  if (_loadingPanel) _loadingPanel->ShowPanel();
+  _panels.ShowLoading();
   co_await Platform::WaitSeconds(0.3f);
   App().LoadScene(static_cast<int>(level));
   co_await Platform::WaitFrame();

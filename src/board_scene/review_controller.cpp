@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "audio/sound_effect.h"
-#include "board_scene/board_scene_controller.h"
-#include "common/game_mode.h"
+#include "board_scene/segment_lookup.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"
-#include "settings/settings_manager.h"
-#include "ui/game_over_panel_controller.h"
 
 namespace Corvanta::Tessellon {
 
@@ -17,14 +14,6 @@ namespace {
 
 std::string Format(const std::string& format, std::vector<FormatArgument> arguments) {
   return FormatText(format, arguments);
-}
-
-Model::Segment SegmentOf(const Model::Board& board, const Minimax::LineValue& value) {
-  for (const Model::Segment& segment : board.Segments())
-    if (segment.S() == value.s && segment.T() == value.t &&
-        segment.Direction() == value.direction && segment.StartPoint() != segment.EndPoint())
-      return segment;
-  return {};
 }
 
 }  // namespace
@@ -38,7 +27,13 @@ void ReviewController::OnDestroy() {
   if (_analyst) _analyst->Stop();
 }
 
-void ReviewController::BeginAnalysis(BoardSceneController& board, const Model::GameRecord& record) {
+void ReviewController::BindTexts(Platform::InterfaceText* turnText,
+                                 Platform::InterfaceText* verdictText) {
+  _turnText = turnText;
+  _verdictText = verdictText;
+}
+
+void ReviewController::BeginAnalysis(ReviewBoard& board, const Model::GameRecord& record) {
   Forget();
   _board = &board;
   _record = record;
@@ -115,13 +110,11 @@ void ReviewController::Close() {
   if (!_board || !_record) return;
   _board->ShowCoachLine(std::nullopt);
   _board->ShowRecordedPosition(_record->Lines().size(), _record->Lines().size());
-  if (Platform::SceneObject* panel = App().CurrentScene().Find("/CanvasFront/GameOverPanel"))
-    if (auto* controller = panel->Find<GameOverPanelController>()) controller->ShowPanel();
+  _board->ShowResultPanel();
 }
 
 void ReviewController::ShowTurnLine(bool show) {
-  if (Platform::SceneObject* line = App().CurrentScene().Find("/CanvasFront/Scores/TurnInfoText"))
-    line->SetActive(show);
+  if (_board) _board->ShowTurnLine(show);
 }
 
 void ReviewController::First() {
@@ -186,13 +179,11 @@ void ReviewController::Show() {
   const Minimax::TurnReview& review = _reviews[_turn];
   _board->ShowRecordedPosition(review.turn.first + review.turn.count, review.turn.first);
   if (review.LostBoxes() && review.best && _board->CurrentBoard())
-    _board->ShowCoachLine(SegmentOf(*_board->CurrentBoard(), *review.best));
+    _board->ShowCoachLine(SegmentNamed(*_board->CurrentBoard(), *review.best));
   else
     _board->ShowCoachLine(std::nullopt);
-  if (auto* text = Object().Find("TurnText"); text != nullptr)
-    if (auto* label = text->Find<Platform::InterfaceText>()) label->SetText(TurnText());
-  if (auto* text = Object().Find("VerdictText"); text != nullptr)
-    if (auto* label = text->Find<Platform::InterfaceText>()) label->SetText(VerdictText());
+  if (_turnText) _turnText->SetText(TurnText());
+  if (_verdictText) _verdictText->SetText(VerdictText());
 }
 
 }  // namespace Corvanta::Tessellon

@@ -5,14 +5,15 @@
 // the game turned. The values come from the engine, asked off the main thread as soon as the
 // game ends; a value it could not settle in its time is shown as not settled, never guessed.
 //
-// A component of the board scene's "ReviewBar" object, which holds its texts and buttons.
-// Main thread only.
+// A component of the board scene's "ReviewBar" object, which holds its texts and buttons. It
+// works on the board only through the ReviewBoard it is given. Main thread only.
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board_scene/board_review.h"
 #include "computer/coach.h"
 #include "model/game_record.h"
 #include "platform/component.h"
@@ -21,25 +22,28 @@
 
 namespace Corvanta::Tessellon {
 
-class BoardSceneController;
 class I18NManager;
 
-class ReviewController : public Platform::Component {
+class ReviewController : public Platform::Component, public GameReview {
  public:
   // Milliseconds the engine may search each position of the game.
   static constexpr int32_t kPositionMilliseconds = 2000;
 
+  // The bar's two lines of text, bound by the scene data.
+  void BindTexts(Platform::InterfaceText* turnText, Platform::InterfaceText* verdictText);
+
   // Starts asking the engine about every turn of `record` (the last turns first: they are
   // settled soonest). The bar stays hidden until Open.
-  void BeginAnalysis(BoardSceneController& board, const Model::GameRecord& record);
+  void BeginAnalysis(ReviewBoard& board, const Model::GameRecord& record) override;
   // Stops the analysis and closes the review (the game was taken back).
-  void Forget();
+  void Forget() override;
+  void Unbind() override { _board = nullptr; }
 
   // The game-over panel's review button: hides that panel and shows the first turn.
   void Open();
   // Back to the finished board and the game-over panel.
   void Close();
-  bool IsOpen() const { return _open; }
+  bool IsOpen() const override { return _open; }
 
   void First();
   void Previous();
@@ -66,8 +70,10 @@ class ReviewController : public Platform::Component {
   void ShowTurnLine(bool show);
   std::string Text(const char* key) const;
 
-  Platform::Ref<BoardSceneController> _board;
+  ReviewBoard* _board = nullptr;
   Platform::Ref<I18NManager> _i18n;
+  Platform::Ref<Platform::InterfaceText> _turnText;
+  Platform::Ref<Platform::InterfaceText> _verdictText;
   std::optional<Model::GameRecord> _record;
   std::vector<size_t> _lineCounts;  // the positions asked, in the order asked
   std::shared_ptr<Minimax::Analyst> _analyst;

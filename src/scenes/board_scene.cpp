@@ -6,6 +6,7 @@
 #include "assets/asset_paths.h"
 #include "board_scene/board_scene_cards.h"
 #include "board_scene/board_scene_controller.h"
+#include "board_scene/board_scene_references.h"
 #include "common/scenes.h"
 #include "platform/application.h"
 #include "platform/camera.h"
@@ -24,6 +25,7 @@
 #include "scenes/board_scene_coach.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
+#include "settings_ui/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
@@ -55,6 +57,7 @@ constexpr Color kYouBadgeColor = Color::FromBytes(15, 118, 110);
 constexpr Color kRefusedColor{0.86f, 0.2f, 0.2f, 0.45f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
+using References = BoardSceneReferences;
 
 // The canvas layout (reference pixels): the header's height, and in landscape the band of the
 // turn line under it and the width of the columns beside the board.
@@ -180,8 +183,11 @@ class BoardSceneLayout : public Platform::Component {
   int _width = -1, _height = -1;
 };
 
-void BuildBoard(SceneObject& boards, int n) {
+BoardObjects BuildBoard(SceneObject& boards, int n) {
   SceneObject& board = boards.CreateChild("Board" + std::to_string(n));
+  BoardObjects objects;
+  objects.size = n;
+  objects.container = &board;
   board.SetLocalPosition(BoardCentre(boards.App().ScreenHeight()));
   const float spacing = kBoardSpan / static_cast<float>(n - 1);
   auto place = [&](float column, float row) {
@@ -201,6 +207,7 @@ void BuildBoard(SceneObject& boards, int n) {
     auto& text = square.CreateChild("Text").Add<Platform::WorldText>();
     text.SetCharacterSize(spacing * 0.3f);
     text.SetColor({0.75f, 0.77f, 0.8f, 1});
+    objects.boxes.push_back({&square, &text.Object(), &background});
   }
 
   SceneObject& grid = board.CreateChild("PointsGrid");
@@ -218,15 +225,18 @@ void BuildBoard(SceneObject& boards, int n) {
     drag.SetStartWidth(0.08f);
     drag.SetEndWidth(0.08f);
     drag.SetSortingOrder(2);
+    objects.dots.emplace_back(&dot);
   }
   board.SetActive(false);  // the set-up activates the board of the chosen size
+  return objects;
 }
 
-void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
+void BuildHeader(SceneObject& canvas, const ControllerRef& controller, References& refs) {
   SceneObject& header =
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 90}, {0.5f, 1}});
   header.Add<Platform::Image>().SetColor(Palette::kHeader);
-  TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 38, {1, 1, 1, 1});
+  refs.headerText = &TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon",
+                                 38, {1, 1, 1, 1});
   ButtonElement(header, "BackButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, "\u2190",
                 Palette::kHeader, [controller] {
                   if (controller) controller->ShowExitPanel(true);
@@ -239,19 +249,21 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
 
 // The marks a score card carries: a bar in the player's colour under the card on turn, the
 // badge of the human's card against the computer, and the computer's thinking ring.
-void BuildCardMarks(SceneObject& card, Color color) {
+void BuildCardMarks(SceneObject& card, Color color, ScoreCardObjects& refs) {
   SceneObject& mark = Element(card, "TurnMark", {{0.2f, 0}, {0.8f, 0}, {0, 4}, {0, 6}, {0.5f, 0}});
   auto& bar = mark.Add<Platform::Image>();
   bar.SetColor(color);
   bar.SetCornerRadius(3);
   mark.SetActive(false);
+  refs.turnMark = &mark;
 
   SceneObject& badge = Element(card, "YouBadge", {{0, 1}, {0, 1}, {8, -8}, {58, 26}, {0, 1}});
   auto& pill = badge.Add<Platform::Image>();
   pill.SetColor(kYouBadgeColor);
   pill.SetCornerRadius(13);
-  TextElement(badge, "Text", kFill, "", 18, Palette::kWhite);
+  refs.youBadgeText = &TextElement(badge, "Text", kFill, "", 18, Palette::kWhite);
   badge.SetActive(false);
+  refs.youBadge = &badge;
 
   SceneObject& thinking = Element(card, "Thinking", {{1, 1}, {1, 1}, {-8, -8}, {26, 26}, {1, 1}});
   auto& ring = thinking.Add<Platform::Image>();
@@ -259,20 +271,22 @@ void BuildCardMarks(SceneObject& card, Color color) {
   ring.SetPicture(card.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   thinking.Add<LoadingCircleBehaviour>();
   thinking.SetActive(false);
+  refs.thinking = &thinking;
 }
 
 // The notice of who begins a game against the computer, over the middle of the board.
-void BuildStartNotice(SceneObject& canvas) {
+void BuildStartNotice(SceneObject& canvas, References& refs) {
   SceneObject& notice = Element(canvas, "StartNotice", At({0, -60}, {420, 76}));
   auto& body = notice.Add<Platform::Image>();
   body.SetColor(Palette::kHeader);
   body.SetCornerRadius(38);
-  TextElement(notice, "Text", kFill, "", 32, Palette::kWhite);
+  refs.startNoticeText = &TextElement(notice, "Text", kFill, "", 32, Palette::kWhite);
   notice.SetActive(false);
+  refs.startNotice = &notice;
 }
 
 // The mark of a refused line: the stroke the player tried and a ring where it ended.
-void BuildRefusedMark(Platform::Scene& scene) {
+void BuildRefusedMark(Platform::Scene& scene, References& refs) {
   SceneObject& mark = scene.CreateObject("RefusedMark");
   auto& ring = mark.Add<Platform::Sprite>();
   ring.SetShape(Platform::Sprite::Shape::Circle);
@@ -286,6 +300,8 @@ void BuildRefusedMark(Platform::Scene& scene) {
   stroke.SetEndWidth(0.06f);
   stroke.SetSortingOrder(2);
   mark.SetActive(false);
+  refs.refusedMark = &mark;
+  refs.refusedStroke = &stroke;
 }
 
 // The question before a game in progress is thrown away: the exit panel's look.
@@ -293,36 +309,47 @@ RestartPanelController& BuildRestartPanel(SceneObject& canvas) {
   return BuildQuestionPanel<RestartPanelController>(canvas, "RestartPanel", Scenes::BoardScene);
 }
 
-void BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, Color color) {
+ScoreCardObjects BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX,
+                                  Color color) {
+  ScoreCardObjects refs;
   SceneObject& panel =
       Element(scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}});
   auto& body = panel.Add<Platform::Image>();
   body.SetColor(ScoreCards::BackgroundFor(color));  // the controller keeps it so
   body.SetCornerRadius(14);
-  TextElement(panel, "PlayerText", {{0, 0.6f}, {1, 1}, {}, {-10, 0}}, "", 26, color);
-  TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
-  BuildCardMarks(panel, color);
+  refs.background = &body;
+  refs.name = &TextElement(panel, "PlayerText", {{0, 0.6f}, {1, 1}, {}, {-10, 0}}, "", 26, color);
+  refs.score =
+      &TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
+  BuildCardMarks(panel, color, refs);
+  return refs;
 }
 
-void BuildScores(SceneObject& canvas, const ControllerRef& controller) {
+void BuildScores(SceneObject& canvas, const ControllerRef& controller, References& refs) {
   SceneObject& scores = Element(canvas, "Scores", kScoresPortrait);
-  BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, {1, 0.3019608f, 0.3019608f, 1});
-  BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, {0.3019608f, 0.3019608f, 1, 1});
-  TextElement(scores, "TurnInfoText", kTurnPortrait, "", 28, Palette::kInk);
-  ButtonElement(scores, "ReloadButton", kReloadPortrait, "\u21bb", Palette::kButton, [controller] {
-    if (controller) controller->ReloadButtonEvent();
-  });
+  refs.player1 =
+      BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, {1, 0.3019608f, 0.3019608f, 1});
+  refs.player2 =
+      BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, {0.3019608f, 0.3019608f, 1, 1});
+  refs.turnInfoText = &TextElement(scores, "TurnInfoText", kTurnPortrait, "", 28, Palette::kInk);
+  Platform::Button& reload = ButtonElement(scores, "ReloadButton", kReloadPortrait, "\u21bb",
+                                           Palette::kButton, [controller] {
+                                             if (controller) controller->ReloadButtonEvent();
+                                           });
+  refs.reloadButton = &reload.Object();
 }
 
 // The game-over panel's control that moves it aside, so that the final board can be seen.
-void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller) {
-  ButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}}, "",
-                Palette::kSecondary, [controller] {
-                  if (controller) controller->ShowFinalBoard();
-                });
+void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller, References& refs) {
+  Platform::Button& button =
+      ButtonElement(content, "ViewBoardButton", {{0.5f, 1}, {0.5f, 1}, {0, -305}, {280, 48}}, "",
+                    Palette::kSecondary, [controller] {
+                      if (controller) controller->ShowFinalBoard();
+                    });
+  refs.viewBoardButtonText = &button.Object().Get("Text").Get<Platform::InterfaceText>();
 }
 
-void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
+void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller, References& refs) {
   SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::kInk);
@@ -350,9 +377,11 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller) {
                 Palette::kButton, [controller] {
                   if (controller) controller->ReloadButtonEvent();
                 });
-  AddCoachToGameOverPanel(object);
-  WirePanel(object.Add<GameOverPanelController>());
-  BuildViewBoardButton(content, controller);
+  AddCoachToGameOverPanel(object, refs);
+  auto& panel = object.Add<GameOverPanelController>();
+  WirePanel(panel);
+  refs.gameOverPanel = &panel;
+  BuildViewBoardButton(content, controller, refs);
 }
 
 // Height in reference pixels of the banner strip at the bottom of the screen.
@@ -364,7 +393,7 @@ float BannerReferenceHeight(const Platform::Application& app) {
 
 // After the end: the control that brings the game-over panel back over the final board, just
 // above the banner; inactive until the panel has been moved aside.
-void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
+void BuildResultButton(SceneObject& canvas, const ControllerRef& controller, References& refs) {
   const float bottom = BannerReferenceHeight(canvas.App()) + kResultMargin;
   Platform::Button& button = ButtonElement(
       canvas, "ResultButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "",
@@ -372,6 +401,8 @@ void BuildResultButton(SceneObject& canvas, const ControllerRef& controller) {
         if (controller) controller->ShowResult();
       });
   button.Object().SetActive(false);
+  refs.resultButton = &button.Object();
+  refs.resultButtonText = &button.Object().Get("Text").Get<Platform::InterfaceText>();
 }
 
 }  // namespace
@@ -393,26 +424,32 @@ void BuildBoardScene(Platform::Scene& scene) {
                               Platform::MakeMaterial("Player1Line", {0.9f, 0.15f, 0.15f, 1}),
                               Platform::MakeMaterial("Player2Line", {0.15f, 0.3f, 0.95f, 1}));
   const ControllerRef ref(&controller);
+  References refs;
 
   SceneObject& boards = scene.CreateObject("Boards");
-  for (int n : kBoardSizes) BuildBoard(boards, n);
+  for (int n : kBoardSizes) refs.boards.push_back(BuildBoard(boards, n));
 
   SceneObject& canvasObject = scene.CreateObject("CanvasFront");
   canvasObject.Add<Platform::Canvas>().SetSortingOrder(1);
-  BuildHeader(canvasObject, ref);
-  BuildScores(canvasObject, ref);
-  BuildCoachControls(canvasObject, ref);
-  BuildSettingsPanel(canvasObject);
+  BuildHeader(canvasObject, ref, refs);
+  BuildScores(canvasObject, ref, refs);
+  BuildCoachControls(canvasObject, ref, refs);
+  refs.settingsPanel = &BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
-  BuildResultButton(canvasObject, ref);
-  BuildStartNotice(canvasObject);
-  BuildGameOverPanel(canvasObject, ref);
+  refs.exitPanel = &exitPanel;
+  BuildResultButton(canvasObject, ref, refs);
+  BuildStartNotice(canvasObject, refs);
+  BuildGameOverPanel(canvasObject, ref, refs);
   RestartPanelController& restartPanel = BuildRestartPanel(canvasObject);
+  refs.restartPanel = &restartPanel;
   // Built last, so that it is drawn over the panels that are still hiding.
-  SceneObject& loading = BuildLoadingPanel(canvasObject).Object();
+  LoadingPanelController& loadingPanel = BuildLoadingPanel(canvasObject);
+  SceneObject& loading = loadingPanel.Object();
+  refs.loadingPanel = &loadingPanel;
   exitPanel.SetLoadingPanel(&loading);
   restartPanel.SetLoadingPanel(&loading);
-  BuildRefusedMark(scene);
+  BuildRefusedMark(scene, refs);
+  controller.Bind(refs);
 }
 
 void RegisterBoardScene(Platform::SceneRegistry& registry) {

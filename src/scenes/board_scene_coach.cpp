@@ -70,11 +70,12 @@ float BuildBanner(const SceneObject& canvas) {
 
 }  // namespace
 
-void BuildCoachControls(SceneObject& canvas,
-                        const Platform::Ref<BoardSceneController>& controller) {
+void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneController>& controller,
+                        BoardSceneReferences& refs) {
   const float banner = BuildBanner(canvas);
   SceneObject& coach = Element(canvas, "Coach", Strip(banner));
   // Narrow, so that the end of the game's show-result button fits between them.
+  refs.coachBar = &coach;
   ButtonElement(coach, "UndoButton", {{0, 0.5f}, {0, 0.5f}, {62, 0}, {104, 50}}, "",
                 Palette::kButton, [controller] {
                   if (controller) controller->Undo();
@@ -85,19 +86,27 @@ void BuildCoachControls(SceneObject& canvas,
                 });
   for (const char* name : {"UndoButton", "HintButton"})
     coach.Get(name).Get("Text").Get<Platform::InterfaceText>().SetFontSize(22);
+  refs.undoButton = &coach.Get("UndoButton");
+  refs.undoButtonText = &coach.Get("UndoButton").Get("Text").Get<Platform::InterfaceText>();
+  refs.hintButton = &coach.Get("HintButton");
+  refs.hintButtonText = &coach.Get("HintButton").Get("Text").Get<Platform::InterfaceText>();
   SceneObject& notice = Element(coach, "NoticeText", {{0, 0}, {1, 1}, {}, {-20, 0}});
   auto& card = notice.Add<Platform::Image>();
   card.SetColor(kNoticeColor);
   card.SetCornerRadius(12);
-  TextElement(notice, "Text", kFill, "", 18, Palette::kInk);
+  refs.coachNoticeText = &TextElement(notice, "Text", kFill, "", 18, Palette::kInk);
   notice.SetActive(false);
+  refs.coachNotice = &notice;
 
   SceneObject& bar = Element(canvas, "ReviewBar", kFill);
   auto& review = bar.Add<ReviewController>();
   const Platform::Ref<ReviewController> ref(&review);
-  TextElement(bar, "TurnText", {{0, 1}, {1, 1}, {0, -235}, {-20, 36}}, "", 26, Palette::kInk);
-  TextElement(bar, "VerdictText", {{0, 1}, {1, 1}, {0, -276}, {-20, 34}}, "", 20,
-              Palette::kMutedInk);
+  refs.review = ref;
+  auto& turnText =
+      TextElement(bar, "TurnText", {{0, 1}, {1, 1}, {0, -235}, {-20, 36}}, "", 26, Palette::kInk);
+  auto& verdictText = TextElement(bar, "VerdictText", {{0, 1}, {1, 1}, {0, -276}, {-20, 34}}, "",
+                                  20, Palette::kMutedInk);
+  review.BindTexts(&turnText, &verdictText);
   SceneObject& steps = Element(bar, "Buttons", Strip(banner));
   for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i) {
     const Step& step = kSteps[i];
@@ -143,18 +152,18 @@ void LayOutCoachControls(Platform::Scene& scene, const CoachFrame& frame) {
           StepAt(i, kLandscapeStepSpacing, kLandscapeStepSize));
 }
 
-void AddCoachToGameOverPanel(SceneObject& gameOverPanel) {
+void AddCoachToGameOverPanel(SceneObject& gameOverPanel, BoardSceneReferences& refs) {
   SceneObject& content = gameOverPanel.Get("Table/Content");
   // Under the winner line, above the rows of the result.
-  TextElement(content, "CoachHintsText", {{0, 1}, {1, 1}, {0, -86}, {0, 28}}, "", 19,
-              Palette::kMutedInk);
-  ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}), "", Palette::kSecondButton,
-                [panel = Platform::Ref<SceneObject>(&gameOverPanel)] {
-                  if (!panel) return;
-                  SceneObject* bar = panel->OwnerScene().Find("/CanvasFront/ReviewBar");
-                  if (auto* review = bar != nullptr ? bar->Find<ReviewController>() : nullptr)
-                    review->Open();
-                });
+  auto& hints = TextElement(content, "CoachHintsText", {{0, 1}, {1, 1}, {0, -86}, {0, 28}}, "", 19,
+                            Palette::kMutedInk);
+  refs.hintsUsedObject = &hints.Object();
+  refs.hintsUsedText = &hints;
+  Platform::Button& button = ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}),
+                                           "", Palette::kSecondButton, [review = refs.review] {
+                                             if (review) review->Open();
+                                           });
+  refs.reviewButtonText = &button.Object().Get("Text").Get<Platform::InterfaceText>();
 }
 
 }  // namespace Corvanta::Tessellon::SceneData

@@ -3,15 +3,17 @@
 // bar, and the hint count and review button of the game-over panel. Small controls placed clear
 // of the board, the score panel and the banner.
 #include "board_scene/board_scene_controller.h"
+#include "board_scene/board_scene_references.h"
 #include "platform/ref.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace Corvanta::Tessellon::SceneData {
 
-// "Coach" (UndoButton, HintButton, NoticeText) and "ReviewBar" on the canvas.
+// "Coach" (UndoButton, HintButton, NoticeText) and "ReviewBar" on the canvas, bound in `refs`.
 void BuildCoachControls(Platform::SceneObject& canvas,
-                        const Platform::Ref<BoardSceneController>& controller);
+                        const Platform::Ref<BoardSceneController>& controller,
+                        BoardSceneReferences& refs);
 // The frame of the board scene's layout the coach's controls are placed in (reference pixels).
 struct CoachFrame {
   bool landscape = false;
@@ -26,7 +28,8 @@ struct CoachFrame {
 // changes, so that they follow a resize and stay clear of the board and the score cards.
 void LayOutCoachControls(Platform::Scene& scene, const CoachFrame& frame);
 
-// "CoachHintsText" in the panel's content, "ReviewButton" just below its table.
-void AddCoachToGameOverPanel(Platform::SceneObject& gameOverPanel);
+// "CoachHintsText" in the panel's content, "ReviewButton" just below its table, which opens the
+// review bound in `refs` (built first).
+void AddCoachToGameOverPanel(Platform::SceneObject& gameOverPanel, BoardSceneReferences& refs);
 
 }  // namespace Corvanta::Tessellon::SceneData

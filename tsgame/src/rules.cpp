@@ -64,6 +64,14 @@ bool OnlyChainsAndLoops(const Geometry& geometry, const Sides& sides) {
   return (sides.two | sides.four) == geometry.AllBoxes();
 }
 
+Openings::Openings(const Geometry& geometry, Position position) : _stride(geometry.Width() - 1) {
+  uint64_t left, right;
+  geometry.VerticalSides(position, left, right);
+  const uint64_t bottom = position >> _stride;  // box b's bottom is line b + (width - 1)
+  _toRight = geometry.BoxesWithRightNeighbour() & ~right;
+  _below = (geometry.AllBoxes() >> _stride) & ~bottom;
+}
+
 bool ChainsAndLoops(const Geometry& geometry, const Sides& sides, Position position,
                     std::vector<int>& components) {
   // Checked first, where it is cheap: most positions have a box with fewer sides.
@@ -128,29 +136,6 @@ Walk WalkRun(const Geometry& geometry, uint64_t two, Position position, int box,
     box = next;
   }
 }
-
-// The neighbours of boxes across undrawn lines, for a whole set of boxes at once.
-class Openings {
- public:
-  Openings(const Geometry& geometry, Position position) : _stride(geometry.Width() - 1) {
-    uint64_t left, right;
-    geometry.VerticalSides(position, left, right);
-    const uint64_t bottom = position >> _stride;  // box b's bottom is line b + (width - 1)
-    _toRight = geometry.BoxesWithRightNeighbour() & ~right;
-    _below = (geometry.AllBoxes() >> _stride) & ~bottom;
-  }
-  // The boxes joined to some box of `boxes` by an undrawn line.
-  uint64_t Neighbours(uint64_t boxes) const {
-    const uint64_t rightward = (boxes & _toRight) << 1, leftward = (boxes >> 1) & _toRight;
-    const uint64_t downward = (boxes & _below) << _stride, upward = (boxes >> _stride) & _below;
-    return rightward | leftward | downward | upward;
-  }
-
- private:
-  int _stride;
-  uint64_t _toRight;  // boxes whose right side is undrawn and joins a box
-  uint64_t _below;    // boxes whose bottom is undrawn and joins a box
-};
 
 // The boxes with two sides (`two`) fall into runs joined by their undrawn lines: paths, whose
 // two ends are boxes without two sides or the border, and loops. Calls `f` with each run.

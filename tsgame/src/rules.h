@@ -86,6 +86,24 @@ int GiveawayBound(const Geometry& geometry, const Sides& sides, Position positio
 // A line is safe when neither of its boxes gets a third side.
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line);
 
+// The neighbours of boxes across undrawn lines, for a whole set of boxes at once (the border is
+// no box: boxes that only share it are not neighbours).
+class Openings {
+ public:
+  Openings(const Geometry& geometry, Position position);
+  // The boxes joined to some box of `boxes` by an undrawn line.
+  uint64_t Neighbours(uint64_t boxes) const {
+    const uint64_t rightward = (boxes & _toRight) << 1, leftward = (boxes >> 1) & _toRight;
+    const uint64_t downward = (boxes & _below) << _stride, upward = (boxes >> _stride) & _below;
+    return rightward | leftward | downward | upward;
+  }
+
+ private:
+  int _stride;
+  uint64_t _toRight;  // boxes whose right side is undrawn and joins a box
+  uint64_t _below;    // boxes whose bottom is undrawn and joins a box
+};
+
 // The board is only chains (ending at the border) and loops when every unfinished box has exactly
 // two sides drawn.
 bool OnlyChainsAndLoops(const Geometry& geometry, const Sides& sides);

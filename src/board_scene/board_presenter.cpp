@@ -1,0 +1,249 @@
+// The turn line, the score cards, the notices and the final texts.
+#include "board_scene/board_presenter.h"
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "audio/sound_effect.h"
+#include "board_scene/board_scene_cards.h"
+#include "board_scene/board_scene_settings.h"
+#include "common/game_mode.h"
+#include "i18n/composite_format.h"
+#include "i18n/i18n_manager.h"
+#include "platform/image.h"
+#include "platform/line_strip.h"
+#include "ui/game_over_panel_controller.h"
+
+namespace Corvanta::Tessellon {
+
+namespace {
+
+void SetText(const Platform::Ref<Platform::InterfaceText>& text, std::string value) {
+  if (text) text->SetText(std::move(value));
+}
+
+void SetColor(const Platform::Ref<Platform::InterfaceText>& text, Platform::Color color) {
+  if (text) text->SetColor(color);
+}
+
+void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) {
+  if (object && object->ActiveSelf() != active) object->SetActive(active);
+}
+
+std::string Format(const std::string& format, std::initializer_list<FormatArgument> arguments) {
+  return FormatText(format, std::span<const FormatArgument>(arguments.begin(), arguments.size()));
+}
+
+}  // namespace
+
+BoardPresenter::BoardPresenter(const BoardSceneReferences& references, const BoardPlay& play)
+    : _references(references), _play(play) {}
+
+void BoardPresenter::SetCatalogue(I18NManager* i18n) {
+  _i18n = i18n;
+}
+
+std::string BoardPresenter::Text(const char* key) const {
+  return _i18n ? _i18n->GetText(key) : std::string();
+}
+
+void BoardPresenter::UpdateScoresPanel(bool hasDrawns) {
+  const Model::Board* board = _play.Board();
+  if (board == nullptr) return;  // the scene was never set up (no settings store)
+  const GameMode mode = BoardSceneSettings::Mode();
+  const int32_t current = _play.CurrentPlayer();
+  if (_i18n && mode != GameMode::Online) {
+    std::string turnLine;
+    if (mode == GameMode::SinglePlayer) {
+      if (current == _play.AiPlayer())
+        turnLine = Text(hasDrawns ? "BoardComputerPlayAgain" : "BoardComputerTurn");
+      else
+        turnLine = Text(hasDrawns ? "BoardYouPlayAgain" : "BoardYourTurn");
+    } else {
+      turnLine = Format(Text(hasDrawns ? "BoardPlayerPlayAgainFormat" : "BoardPlayerTurnFormat"),
+                        {current});
+    }
+    SetText(_references.turnInfoText, std::move(turnLine));
+  }
+
+  ShowScores(board->Player1Score(), board->Player2Score());
+
+  if (current == 1)
+    SetHighlight(_player1Color, _disabledColor);
+  else
+    SetHighlight(_disabledColor, _player2Color);
+}
+
+void BoardPresenter::ShowScores(int32_t player1, int32_t player2) {
+  SetText(_references.player1.score, std::to_string(player1));
+  SetText(_references.player2.score, std::to_string(player2));
+}
+
+void BoardPresenter::SetHighlight(Platform::Color player1, Platform::Color player2) {
+  SetColor(_references.player1.name, player1);
+  SetColor(_references.player1.score, player1);
+  SetColor(_references.player2.name, player2);
+  SetColor(_references.player2.score, player2);
+  UpdateCards();
+}
+
+void BoardPresenter::UpdatePlayerNames() {
+  if (!_i18n) return;
+  const GameMode mode = BoardSceneSettings::Mode();
+  if (mode == GameMode::Online) return;
+  if (mode == GameMode::SinglePlayer) {
+    const std::string computer = Text("BoardComputer");
+    const std::string player = Text("BoardPlayer");
+    SetText(_references.player1.name, _play.AiPlayer() == 1 ? computer : player);
+    SetText(_references.player2.name, _play.AiPlayer() == 1 ? player : computer);
+    return;
+  }
+  const std::string player = Text("BoardPlayer");
+  SetText(_references.player1.name, Format("{0} 1", {player}));
+  SetText(_references.player2.name, Format("{0} 2", {player}));
+}
+
+void BoardPresenter::UpdateCards() {
+  const GameMode mode = BoardSceneSettings::Mode();
+  const int32_t aiPlayer = _play.AiPlayer();
+  for (int32_t player : {1, 2}) {
+    const ScoreCardObjects& card = player == 1 ? _references.player1 : _references.player2;
+    if (!card.name) continue;
+    if (card.background)
+      card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
+    SetActive(card.turnMark, !_play.IsGameOver() && _play.CurrentPlayer() == player);
+    SetActive(card.youBadge,
+              mode == GameMode::SinglePlayer && aiPlayer != -1 && player != aiPlayer);
+  }
+}
+
+void BoardPresenter::UpdateTurnLooks(bool computerThinking, float deltaTime) {
+  const int32_t aiPlayer = _play.AiPlayer();
+  if (aiPlayer == 1 || aiPlayer == 2) {
+    const ScoreCardObjects& card = aiPlayer == 1 ? _references.player1 : _references.player2;
+    if (card.name) SetActive(card.thinking, computerThinking && !_play.IsGameOver());
+  }
+
+  const Platform::Ref<Platform::SceneObject>& mark = _references.refusedMark;
+  if (mark && mark->ActiveSelf()) {
+    _refusalLeft -= deltaTime;
+    if (_refusalLeft <= 0) mark->SetActive(false);
+  }
+}
+
+void BoardPresenter::TranslateHeader() {
+  if (_i18n && _references.headerText)
+    _i18n->TranslateTextElement(*_references.headerText, "GameTitle");
+}
+
+void BoardPresenter::TranslateTurnNotices() {
+  if (!_i18n) return;
+  if (_references.startNoticeText)
+    _i18n->TranslateTextElement(*_references.startNoticeText,
+                                _play.AiPlayer() == 1 ? "ComputerStartsText" : "YouStartText");
+  for (const ScoreCardObjects* card : {&_references.player1, &_references.player2})
+    if (card->youBadgeText) _i18n->TranslateTextElement(*card->youBadgeText, "YouMarkText");
+}
+
+void BoardPresenter::TranslateEndOfGameControls() {
+  if (!_i18n) return;
+  if (_references.resultButtonText)
+    _i18n->TranslateTextElement(*_references.resultButtonText, "ShowResultButton");
+  if (_references.viewBoardButtonText)
+    _i18n->TranslateTextElement(*_references.viewBoardButtonText, "ViewBoardButton");
+}
+
+Platform::Sequence BoardPresenter::ShowStartNotice() {
+  if (!_references.startNotice || _play.AiPlayer() == -1) co_return;
+  TranslateTurnNotices();
+  _references.startNotice->SetActive(true);
+  co_await Platform::WaitSeconds(kStartNoticeSeconds);
+  if (_references.startNotice) _references.startNotice->SetActive(false);
+}
+
+void BoardPresenter::ShowRefusal(Platform::Vector3 from, Platform::Vector3 at) {
+  const Platform::Ref<Platform::SceneObject>& mark = _references.refusedMark;
+  if (!mark) return;
+  mark->SetPosition({at.x, at.y, 0});
+  if (Platform::LineStrip* stroke = _references.refusedStroke.Get()) {
+    stroke->SetPositionCount(2);
+    stroke->SetPosition(0, {from.x, from.y, 0});
+    stroke->SetPosition(1, {at.x, at.y, 0});
+  }
+  _refusalLeft = kRefusalSeconds;
+  mark->SetActive(true);
+}
+
+std::string BoardPresenter::TurnLine() const {
+  return _references.turnInfoText ? _references.turnInfoText->Text() : std::string();
+}
+
+void BoardPresenter::SetTurnLine(const std::string& text) {
+  SetText(_references.turnInfoText, text);
+}
+
+void BoardPresenter::ShowTurnLine(bool show) {
+  if (_references.turnInfoText) _references.turnInfoText->Object().SetActive(show);
+}
+
+BoardPresenter::FinalTexts BoardPresenter::ComposeFinalTexts() const {
+  FinalTexts texts;
+  const Model::Board* board = _play.Board();
+  if (board == nullptr) return texts;
+  const int32_t p1 = board->Player1Score();
+  const int32_t p2 = board->Player2Score();
+  const int32_t aiPlayer = _play.AiPlayer();
+  const std::string gameOver = Text("GameOver");
+
+  if (BoardSceneSettings::Mode() == GameMode::SinglePlayer) {
+    const int32_t w = p1 > p2 ? 1 : 2;
+    texts.winner = Text(p1 == p2 ? "MatchDrawn" : w == aiPlayer ? "ComputerWon" : "YouWon");
+    texts.turnLine = Format("{0}. {1}.", {gameOver, texts.winner});
+    texts.label1 = Text(aiPlayer == 1 ? "ComputerScore" : "YourScore");
+    texts.label2 = Text(aiPlayer == 2 ? "ComputerScore" : "YourScore");
+  } else {
+    if (p1 == p2) {
+      texts.winner = Text("MatchDrawn");
+      texts.turnLine = Format("{0}. {1}.", {gameOver, texts.winner});
+    } else {
+      texts.winner = Format(Text("PlayerWonFormat"), {p1 > p2 ? 1 : 2});
+      texts.turnLine = gameOver + ". " + texts.winner;  // no closing full stop
+    }
+    texts.label1 = Format(Text("PlayerScoreFormat"), {1});
+    texts.label2 = Format(Text("PlayerScoreFormat"), {2});
+  }
+  return texts;
+}
+
+void BoardPresenter::AnnounceResult() {
+  const Model::Board* board = _play.Board();
+  if (BoardSceneSettings::Mode() == GameMode::Online || board == nullptr) return;
+
+  const FinalTexts texts = ComposeFinalTexts();
+  SetText(_references.turnInfoText, texts.turnLine);
+
+  PlaySoundEffect(SoundEffects::END_GAME);
+  if (_references.gameOverPanel)
+    _references.gameOverPanel->ShowPanel(texts.winner, texts.label1, texts.label2,
+                                         board->Player1Score(), board->Player2Score());
+}
+
+void BoardPresenter::RefreshFinalTexts() {
+  const Model::Board* board = _play.Board();
+  if (board == nullptr) return;
+  ShowScores(board->Player1Score(), board->Player2Score());
+  LightBothSides();
+  if (BoardSceneSettings::Mode() == GameMode::Online) return;  // the online end writes no result
+
+  const FinalTexts texts = ComposeFinalTexts();
+  SetText(_references.turnInfoText, texts.turnLine);
+  if (_references.gameOverPanel) {
+    _references.gameOverPanel->FillLocal(texts.winner, texts.label1, texts.label2,
+                                         board->Player1Score(), board->Player2Score());
+    _references.gameOverPanel->InitializeLanguageStrings();
+  }
+}
+
+}  // namespace Corvanta::Tessellon

@@ -1,0 +1,21 @@
+#pragma once
+// The board scene's one window on the settings store: what the scene reads of the stored
+// settings, each read at its use (a save during the game is seen at once), with the values the
+// scene falls back on when no store exists.
+#include <cstdint>
+
+#include "common/game_mode.h"
+
+namespace Corvanta::Tessellon::BoardSceneSettings {
+
+// Whether a settings store exists: without one the scene sends the player to the main menu.
+bool Available();
+// The stored game mode; SinglePlayer without a store.
+GameMode Mode();
+bool IsOnline();
+// The stored board size, AI level and AI time (seconds); 0 without a store.
+int32_t BoardSize();
+int32_t AiLevel();
+int32_t AiTime();
+
+}  // namespace Corvanta::Tessellon::BoardSceneSettings

@@ -1,0 +1,71 @@
+// The chain battle: the impartial game under the score. Scores and taken boxes are left aside; the
+// lines are the same, a box completed still obliges another line, and a player who cannot move
+// loses (so whoever completes the last box loses). In that game a loony line, one after which the
+// receiver may either take every box handed over and move on or decline the last two (four of a
+// loop) and make the giver move on in the very same position, loses for whoever draws it: the
+// receiver picks the answer that wins. So the player who must make the first loony line loses, and
+// the winner is the player who will be in control when the long chains and loops are opened.
+//
+// Its positions have nim-values: 0 when the side to move loses. The solver values a position with
+// no box to take by
+//   - its options: a safe line (no box gets a third side), and a line that hands over boxes the
+//     receiver cannot decline (a single box, a pair opened in its middle), after the receiver has
+//     taken them (the receiver then moves); loony lines are no options. A position whose every
+//     line is loony, or the full board, is worth 0.
+//   - its parts: boxes joined by undrawn lines form parts that share no box and no line (the border
+//     joins nothing); a position's value is the exclusive or of its parts' values, and each part is
+//     valued alone (the other parts' lines drawn) and kept in a table by its canonical form.
+// Every claim here is checked in the tests against an exhaustive reference of that game played
+// beside a nim heap (the heap's size that makes the sum lost for the mover is the nim-value).
+//
+// One solver per thread; its table is its own and keeps growing values across calls.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "geometry.h"
+#include "rules.h"
+
+namespace TsGame {
+
+// What drawing a line does in the battle, in a position with no box to take.
+enum class BattleLine { kSafe, kSacrifice, kLoony };
+// The kind of `line` (undrawn); for a safe line or a sacrifice, *after receives the position once
+// it is drawn and the receiver has taken what it hands over (the receiver then moves).
+BattleLine ClassifyBattleLine(const Geometry& geometry, const Sides& sides, Position position,
+                              int line, Position* after);
+
+class ChainBattle {
+ public:
+  static constexpr int kUnknown = -1;
+  static constexpr uint64_t kNoBudget = std::numeric_limits<uint64_t>::max();
+  // A table of 2^tableBits entries of 8 bytes.
+  explicit ChainBattle(const Geometry& geometry, int tableBits = 20);
+
+  // The nim-value of `position`, which must have no box with three sides drawn, for the side to
+  // move; kUnknown once more than `budget` parts not in the table have been valued (what was
+  // finished by then stays in the table, so a later call goes on from there).
+  int Value(Position position, uint64_t budget = kNoBudget);
+
+  // Parts valued so far (one node each).
+  uint64_t Nodes() const { return _nodes; }
+  const Geometry& Board() const { return _geometry; }
+
+ private:
+  int ValueOfParts(Position position);
+  int ValueOfPart(Position part);
+  bool Lookup(Position key, int& value) const;
+  void Store(Position key, int value);
+
+  const Geometry& _geometry;
+  // Per entry: the canonical part in the low 60 bits, its value + 1 in the top four (0: empty).
+  std::vector<uint64_t> _table;
+  uint64_t _mask;
+  uint64_t _nodes = 0;
+  uint64_t _limit = kNoBudget;
+  bool _aborted = false;
+};
+
+}  // namespace TsGame
