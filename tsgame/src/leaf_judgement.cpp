@@ -14,10 +14,6 @@ constexpr int kOpenBoard = 6;
 // What the side the rule favours gets more: two boxes keep the value's parity.
 constexpr int kControlShare = 2;
 
-constexpr Position Bit(int line) {
-  return Position{1} << line;
-}
-
 int LongChains(const Geometry& geometry, const Sides& sides, Position position) {
   uint64_t pending = sides.two;
   int longChains = 0;
@@ -70,14 +66,7 @@ int LongChains(const Geometry& geometry, Position position) {
 int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
               std::vector<int>& components) {
   const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
-  int gain = 0;
-  for (;;) {
-    const Sides sides(geometry, position);
-    const int capture = AnyCapture(geometry, sides, position);
-    if (capture < 0) break;
-    gain += Completes(geometry, sides, capture);
-    position |= Bit(capture);
-  }
+  const int gain = TakeEveryBox(geometry, position);
   int value = gain + PlayOut(geometry, position, chains, components);
 
   const Sides sides(geometry, position);
