@@ -189,9 +189,10 @@ int RunGame(const CommandLine& line, std::ostream& err) {
     const GameSessionScope online(line, app);
     const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
     RegisterScenes(app.Scenes(), assets);
-    if (firstScene != static_cast<int>(Scenes::MainMenuScene))
+    const int opened = SceneToOpen(firstScene, app.Prefs(), warn);
+    if (opened != static_cast<int>(Scenes::MainMenuScene))
       CreateManagers(app.CurrentScene(), assets);
-    app.OpenScene(firstScene);
+    app.OpenScene(opened);
 
     for (int frame = 0; !app.QuitRequested() && (!line.frames || frame < *line.frames); ++frame) {
       bool quit = false;

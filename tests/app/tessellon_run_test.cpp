@@ -17,6 +17,11 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct RunCase {
   const char* name;
   std::vector<std::string> args;  // "@" starts a path in the case's folder
@@ -183,6 +188,36 @@ TEST(Preferences, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
   EXPECT_THAT(run.output, HasSubstr("[warning] preferences file"));
   EXPECT_THAT(run.output, HasSubstr("will not be saved over it"));
   EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.json" / "inside"));
+}
+
+// The online mode stored and the board asked for: no match can be waiting at start, so the
+// run opens the main menu (the very picture a plain run shows) and says why; the other modes
+// open the board.
+TEST(StartingScene, TheBoardInTheOnlineModeOpensTheMainMenuInstead) {
+  const auto folder = FreshFolder("OnlineBoardAtStart");
+  auto run = [&folder](int mode, bool board, const char* shot) {
+    WriteFile(folder / "preferences.json", "{\"SelectedGameMode\": " + std::to_string(mode) + "}");
+    std::vector<std::string> args = {"--headless",
+                                     "--frames",
+                                     "20",
+                                     "--prefs",
+                                     folder.string(),
+                                     "--screenshot",
+                                     (folder / shot).string()};
+    if (board) args.insert(args.end(), {"--scene", "2"});
+    return RunTessellon(args);
+  };
+  const RunResult online = run(2, true, "online.png");
+  ASSERT_EQ(online.exitCode, 0) << online.output;
+  EXPECT_THAT(online.output, HasSubstr("--scene 2: an online game needs a match"));
+  const RunResult menu = run(2, false, "menu.png");
+  ASSERT_EQ(menu.exitCode, 0) << menu.output;
+  EXPECT_EQ(ReadAll(folder / "online.png"), ReadAll(folder / "menu.png"));
+
+  const RunResult twoPlayers = run(1, true, "board.png");
+  ASSERT_EQ(twoPlayers.exitCode, 0) << twoPlayers.output;
+  EXPECT_THAT(twoPlayers.output, Not(HasSubstr("needs a match")));
+  EXPECT_NE(ReadAll(folder / "board.png"), ReadAll(folder / "menu.png"));
 }
 
 // The game's own log reaches stderr only at --verbose; without it the run prints nothing of it.
