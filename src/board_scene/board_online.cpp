@@ -149,7 +149,8 @@ void BoardOnline::ShowTurnLine() {
     _presenter.SetTurnLine(_presenter.Text(again ? "BoardYouPlayAgain" : "BoardYourTurn"));
     return;
   }
-  const FormatArgument name(NameOf(current == 1 ? state.match->PlayerOne() : state.match->PlayerTwo()));
+  const FormatArgument name(
+      NameOf(current == 1 ? state.match->PlayerOne() : state.match->PlayerTwo()));
   _presenter.SetTurnLine(FormatText(
       _presenter.Text(again ? "BoardOnlinePlayerPlayAgainFormat" : "BoardOnlinePlayerTurnFormat"),
       std::span(&name, 1)));

@@ -114,10 +114,9 @@ void BoardPresenter::UpdateCards() {
     if (card.background)
       card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
     SetActive(card.turnMark, !_play.IsGameOver() && _play.CurrentPlayer() == player);
-    SetActive(card.youBadge, mode == GameMode::Online
-                                 ? player == _play.MyPlayer()
-                                 : mode == GameMode::SinglePlayer && aiPlayer != -1 &&
-                                       player != aiPlayer);
+    SetActive(card.youBadge, mode == GameMode::Online ? player == _play.MyPlayer()
+                                                      : mode == GameMode::SinglePlayer &&
+                                                            aiPlayer != -1 && player != aiPlayer);
   }
 }
 

@@ -16,20 +16,25 @@
 #include <thread>
 
 #include "ads/admob_manager.h"
+#include "audio/sound_manager.h"
+#include "board_scene/board_scene_controller.h"
 #include "common/game_mode.h"
 #include "common/language_code.h"
 #include "common/scenes.h"
 #include "headless_player.h"
 #include "i18n/i18n_manager.h"
+#include "online/game_over.h"
 #include "online_client/game_session.h"
 #include "online_scenes/login_scene_controller.h"
 #include "platform/application.h"
+#include "platform/camera.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/image.h"
 #include "platform/input_field.h"
 #include "platform/interface_text.h"
 #include "platform/rect_transform.h"
 #include "platform/toggle.h"
+#include "scenes/board_scene.h"
 #include "scenes/login_scene.h"
 #include "scenes/match_maker_scene.h"
 #include "server_process.h"
@@ -61,7 +66,7 @@ class OnlineScenesFlowTest : public testing::Test {
 
   // A game run in its log-in scene, with the managers of the main menu and stand-ins for the
   // main menu and the board.
-  void OpenGame(LanguageCode language = Language::English) {
+  void OpenGame(LanguageCode language = Language::English, bool realBoard = false) {
     Online::OnlineSession::Options options;
     options.connection.address = *Online::ParseServerAddress(_server->Url());
     options.connection.firstRetry = 100ms;
@@ -73,8 +78,11 @@ class OnlineScenesFlowTest : public testing::Test {
     Platform::SceneRegistry& scenes = _app->Scenes();
     scenes.Register(static_cast<int>(Scenes::MainMenuScene), "MainMenuScene",
                     [](Platform::Scene& scene) { scene.CreateObject("MainMenu"); });
-    scenes.Register(static_cast<int>(Scenes::BoardScene), "BoardScene",
-                    [](Platform::Scene& scene) { scene.CreateObject("Board"); });
+    if (realBoard)
+      SceneData::RegisterBoardScene(scenes);
+    else
+      scenes.Register(static_cast<int>(Scenes::BoardScene), "BoardScene",
+                      [](Platform::Scene& scene) { scene.CreateObject("Board"); });
     SceneData::RegisterLoginScene(scenes);
     SceneData::RegisterMatchMakerScene(scenes);
     for (const char* path :
@@ -85,6 +93,7 @@ class OnlineScenesFlowTest : public testing::Test {
     managers.Add<SettingsManager>();
     managers.Add<AdmobManager>();
     managers.Add<I18NManager>();
+    managers.Add<SoundManager>();
     I18NManager::Instance()->SetCurrentLanguage(language);
     _app->OpenScene(static_cast<int>(Scenes::LoginScene));
     _app->RunFrame();
@@ -131,6 +140,52 @@ class OnlineScenesFlowTest : public testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  BoardSceneController& Board() { return At("/BoardSceneController").Get<BoardSceneController>(); }
+  Platform::Vector2 ScreenOfDot(int dot) {
+    Platform::SceneObject& object =
+        Board().CurrentBoardContainer()->Get("PointsGrid/Point" + std::to_string(dot));
+    const Platform::Vector3 screen = _app->MainCamera()->WorldToScreenPoint(object.Position());
+    return {screen.x, screen.y};
+  }
+  // The player's drag from dot a to dot b, as on the board scene's own tests.
+  void DragOnBoard(int a, int b) {
+    _backend->Press(ScreenOfDot(a));
+    _app->RunFrame();
+    _backend->MovePointer(ScreenOfDot(b));
+    _app->RunFrame();
+    _backend->Release(ScreenOfDot(b));
+    _app->RunFrame();
+  }
+  // The "Line" objects on the screen.
+  int LineCount() {
+    int count = 0;
+    for (const auto& root : _app->CurrentScene().Roots())
+      count += root->Name() == "Line" && !root->IsDestroyed();
+    return count;
+  }
+  // The first free line of the board on the screen.
+  std::pair<int, int> FirstFreeLine() {
+    const Model::Board& board = *Board().CurrentBoard();
+    const int n = board.Size();
+    for (int dot = 0; dot < n * n; ++dot) {
+      if (dot % n != n - 1 && board.TruthTable().IsTrue(dot, dot + 1)) return {dot, dot + 1};
+      if (dot + n < n * n && board.TruthTable().IsTrue(dot, dot + n)) return {dot, dot + n};
+    }
+    return {-1, -1};
+  }
+  // Registers `name` through the log-in scene's registration form and waits for the
+  // match-maker.
+  void RegisterThroughTheForm(const std::string& name) {
+    ASSERT_TRUE(RunUntil([&] { return Indicator() == LoginSceneController::kConnectedSprite; }));
+    Tap("/Canvas/LoginPanel/RegisterButton");
+    Type("/Canvas/RegisterPanel/UserNameInput", name);
+    Type("/Canvas/RegisterPanel/PasswordInput", kPassword);
+    Type("/Canvas/RegisterPanel/ConfirmPasswordInput", kPassword);
+    Tap("/Canvas/RegisterPanel/CreateButton");
+    ASSERT_TRUE(RunUntil([&] { return InMatchMaker() || ErrorShown(); }));
+    ASSERT_TRUE(InMatchMaker()) << Text("/Canvas/ServerErrorPanel/ServerErrorText");
+  }
+
   bool InMatchMaker() { return SceneIndex() == static_cast<int>(Scenes::MatchMakerScene); }
   bool ErrorShown() {
     return SceneIndex() == static_cast<int>(Scenes::LoginScene) &&
@@ -178,6 +233,67 @@ TEST_F(OnlineScenesFlowTest, ARegistrationGoesOnToTheMatchMakerWhichShowsThePlay
   ASSERT_TRUE(state.InMatch());
   EXPECT_EQ(state.match->BoardSize(), 4) << "the picker's size, not the stored one";
   EXPECT_TRUE(erin.WaitFor([](const HeadlessPlayer::Snapshot& s) { return s.InMatch(); }));
+}
+
+// The game's own board against a client without a screen: the player's drags are sent, the
+// opponent's lines are drawn, both end on the same board and the game-over panel shows the
+// server's result with the ratings.
+TEST_F(OnlineScenesFlowTest, AWholeMatchOnTheGamesBoardEndsAlikeForBoth) {
+  OpenGame(Language::English, /*realBoard=*/true);
+  ASSERT_NO_FATAL_FAILURE(RegisterThroughTheForm("hanna"));
+  HeadlessPlayer ivan(_server->Url(), "ivan");
+  ASSERT_TRUE(ivan.Register().value_or(HeadlessPlayer::Answer{}).ok);
+  At("/Canvas/BoardSizePicker/combo_box_board_size/ComboBox")
+      .Get<BoardSizeComboBox>()
+      .SetSelected(4);
+  Tap("/Canvas/SearchGameButton");
+  ASSERT_TRUE(ivan.Search(4).value_or(HeadlessPlayer::Answer{}).ok);
+  ASSERT_TRUE(RunUntil([&] {
+    return SceneIndex() == static_cast<int>(Scenes::BoardScene) &&
+           Board().CurrentBoard() != nullptr;
+  }));
+  ASSERT_EQ(Board().BoardSize(), 4);
+  Online::OnlineSession& session = *Online::GameSession();
+
+  for (int guard = 0; guard < 200 && !session.Read().gameOver; ++guard) {
+    const auto state = session.Read();
+    const std::size_t drawn = state.lines.size();
+    if (state.nextPlayer == state.myPlayer) {
+      ASSERT_TRUE(RunUntil([&] { return Board().CurrentPlayer() == state.myPlayer; }));
+      const auto [a, b] = FirstFreeLine();
+      ASSERT_GE(a, 0);
+      DragOnBoard(a, b);
+    } else {
+      ASSERT_TRUE(ivan.PlayFirstFreeLine());
+    }
+    ASSERT_TRUE(RunUntil([&] {
+      return session.Read().lines.size() > drawn && ivan.Read().lines.size() > drawn;
+    })) << "line "
+        << drawn << "; server log:\n"
+        << _server->Log();
+  }
+  ASSERT_TRUE(RunUntil([&] { return Board().IsGameOver(); }));
+  ASSERT_TRUE(
+      ivan.WaitFor([](const HeadlessPlayer::Snapshot& s) { return s.gameOver != nullptr; }));
+
+  // One board: the one on the screen and the one the other client drew.
+  const Model::Board theirs = ivan.Board();
+  EXPECT_EQ(*Board().CurrentBoard(), theirs);
+  EXPECT_EQ(Board().CurrentBoard()->TruthTable(), theirs.TruthTable());
+  EXPECT_EQ(LineCount(), 24);
+  const SharedModel::GameOver over = *session.Read().gameOver;
+  EXPECT_EQ(over.WinReason(), SharedModel::WinReason::kScore);
+  EXPECT_EQ(Board().CurrentBoard()->Player1Score(), over.Player1Score());
+  ASSERT_TRUE(At("/CanvasFront/GameOverPanel").ActiveInHierarchy());
+  const std::string content = "/CanvasFront/GameOverPanel/Table/Content/";
+  const int delta = over.Player1RatingDelta();
+  EXPECT_EQ(Text(content + "Player1RatingValue"), std::to_string(over.Player1Rating()) + " (" +
+                                                      (delta > 0 ? "+" : "") +
+                                                      std::to_string(delta) + ")");
+  if (over.Winner() != 0) {
+    const std::string winner = over.Winner() == session.Read().myPlayer ? "hanna" : "ivan";
+    EXPECT_THAT(Text(content + "WinnerText"), testing::HasSubstr(winner));
+  }
 }
 
 TEST_F(OnlineScenesFlowTest, RememberMeKeepsOnlyTheTokenAndTheNextStartLogsInWithIt) {
