@@ -28,8 +28,8 @@ class OnlineBoardTest : public BoardSceneFixture {
  protected:
   // A 4x4 match (the stored size is 5) in which this device plays `player`.
   void Start(int player) {
-    StartGame({.mode = GameMode::Online, .boardSize = 5, .onlinePlayer = player,
-               .matchBoardSize = 4});
+    StartGame(
+        {.mode = GameMode::Online, .boardSize = 5, .onlinePlayer = player, .matchBoardSize = 4});
   }
   bool Shown(const std::string& path) { return App().CurrentScene().Get(path).ActiveInHierarchy(); }
   bool YouBadgeOn(int player) {
@@ -141,10 +141,10 @@ TEST_P(OnlineEndTest, ShowsTheOnlineFormOfTheGameOverPanelInTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, OnlineEndTest,
-    testing::Values(EndCase{"Resignation", 2, SharedModel::WinReason::kResignation, "WinByResignation"},
-                    EndCase{"Disconnection", 1, SharedModel::WinReason::kDisconnection,
-                            "WinByDisconnection"},
-                    EndCase{"Timeout", 2, SharedModel::WinReason::kTimeout, "WinByTimeout"}),
+    testing::Values(
+        EndCase{"Resignation", 2, SharedModel::WinReason::kResignation, "WinByResignation"},
+        EndCase{"Disconnection", 1, SharedModel::WinReason::kDisconnection, "WinByDisconnection"},
+        EndCase{"Timeout", 2, SharedModel::WinReason::kTimeout, "WinByTimeout"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(OnlineBoardTest, AFullBoardEndsAfterItsLastLineIsInViewWithTheServersScores) {
