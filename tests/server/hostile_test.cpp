@@ -2,12 +2,6 @@
 // up, and the honest match beside them goes on.
 #include <gtest/gtest.h>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include "match_helpers.h"
 
 namespace Tessellon::ServerTesting {
@@ -228,20 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HealthTest, AnswersOverPlainHttp) {
   ServerProcess server;
-  namespace beast = boost::beast;
-  namespace http = beast::http;
-  boost::asio::io_context io;
-  beast::tcp_stream stream(io);
-  stream.connect(
-      boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server.Port()));
-  http::request<http::empty_body> request(http::verb::get, "/health", 11);
-  request.set(http::field::host, "127.0.0.1");
-  http::write(stream, request);
-  beast::flat_buffer buffer;
-  http::response<http::string_body> response;
-  http::read(stream, buffer, response);
-  EXPECT_EQ(response.result(), http::status::ok);
-  EXPECT_EQ(response.body(), R"({"status":"ok"})");
+  EXPECT_EQ(HttpGet(server.Port(), "/health"),
+            (std::pair<int, std::string>{200, R"({"status":"ok"})"}));
+  EXPECT_EQ(HttpGet(server.Port(), "/other").first, 404);
 }
 
 }  // namespace

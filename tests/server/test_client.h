@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -50,5 +51,8 @@ class TestClient {
   int64_t _nextId = 0;
   bool _closed = false;
 };
+
+// A plain HTTP GET to 127.0.0.1:port: the status and the body. Throws after 10 seconds.
+std::pair<int, std::string> HttpGet(unsigned short port, const std::string& target);
 
 }  // namespace Tessellon::ServerTesting
