@@ -123,9 +123,21 @@ TEST(HostileTest, AFloodIsRefusedThenClosedAndTheHonestMatchGoesOn) {
   TestClient flood(server.Port());
   flood.Request("Hello", {{"Version", 1}});
   const std::string message = json{{"type", "OnlineUsers"}}.dump();
-  for (int k = 0; k < 400; ++k) flood.SendText(message);
-  EXPECT_TRUE(flood.Sees("Error", 5s));
-  EXPECT_EQ(flood.Next("Error")["body"]["Code"], "rate_limited");
+  // Past the burst the messages are refused, and the connection stays open.
+  for (int k = 0; k < 60; ++k) flood.SendText(message);
+  int answered = 0;
+  int refused = 0;
+  while (answered + refused < 60) {
+    const json reply = flood.NextAny(5s);
+    (reply["type"] == "Error" && reply["body"]["Code"] == "rate_limited" ? refused : answered)++;
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GE(answered, 30) << "the burst is let through";
+  // A client that keeps flooding is closed (the sends may fail once it is).
+  try {
+    for (int k = 0; k < 400; ++k) flood.SendText(message);
+  } catch (const std::runtime_error&) {
+  }
   EXPECT_TRUE(flood.ClosedByServer());
   EXPECT_TRUE(server.Running());
   EXPECT_EQ(PlayOut(pairing).lines, 24);

@@ -166,6 +166,16 @@ json TestClient::Next(const std::string& type, std::chrono::milliseconds within)
   throw std::runtime_error("no " + type + " came");
 }
 
+json TestClient::NextAny(std::chrono::milliseconds within) {
+  if (!_kept.empty()) {
+    json found = _kept.front();
+    _kept.pop_front();
+    return found;
+  }
+  if (auto message = Receive(std::chrono::steady_clock::now() + within)) return *message;
+  throw std::runtime_error("no message came");
+}
+
 bool TestClient::Sees(const std::string& type, std::chrono::milliseconds within) {
   for (const auto& message : _kept) {
     if (message["type"] == type) return true;

@@ -32,6 +32,8 @@ class TestClient {
                std::chrono::milliseconds within = 10s);
   // The next message of that type (earlier ones of other types are kept); throws on time out.
   json Next(const std::string& type, std::chrono::milliseconds within = 10s);
+  // The next message of any type; throws on time out.
+  json NextAny(std::chrono::milliseconds within = 10s);
   // Whether a message of that type arrives within the time (kept, not taken).
   bool Sees(const std::string& type, std::chrono::milliseconds within);
   // The server closed the connection within the time.
