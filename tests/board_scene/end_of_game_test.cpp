@@ -93,7 +93,7 @@ TEST_F(EndOfGameViewTest, TheKeysCursorGoesWhenTheGameIsOver) {
   Backend().PressKey(Platform::Key::Right);
   RunFrames(1);
   auto cursorShown = [this] {
-    const Platform::SceneObject* cursor = App().CurrentScene().Find("/KeyCursor");
+    const Platform::SceneObject* cursor = OnBoard("KeyCursor");
     return cursor != nullptr && cursor->ActiveSelf();
   };
   ASSERT_TRUE(cursorShown());
