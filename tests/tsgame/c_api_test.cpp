@@ -463,7 +463,7 @@ size_t ResidentBytes() {
 // Engines made at once share the process's table budget: eight engines of the 6x6 level without a
 // depth limit, whose tables would take 256 MiB each as their first search on two threads readies
 // them, keep within TSGAME_TABLE_MB=64 (their memory in use far below the 2 GiB of their tables),
-// and every one still plays its turn.
+// and every one still plays its turn (under the default budget they would hold 1 GiB).
 TEST(CApi, ManyEnginesKeepToTheTableBudget) {
   const ScopedEnvironment budget("TSGAME_TABLE_MB", "64");
   const ScopedEnvironment threads("TSGAME_THREADS", "2");
@@ -481,7 +481,7 @@ TEST(CApi, ManyEnginesKeepToTheTableBudget) {
     ASSERT_EQ(TsGame_MyMove(game), 1) << "engine " << i;
     EXPECT_FALSE(ReadTurn(TsGame_GetLastSegments(game)).empty());
   }
-  EXPECT_LT(ResidentBytes(), size_t{1} << 30);
+  EXPECT_LT(ResidentBytes(), size_t{768} << 20);
   for (void* game : games) TsGame_Delete(game);
 }
 
