@@ -344,16 +344,19 @@ void Draw(void* game, const Geometry& geometry, const char* text) {
   }
 }
 
-// A stop sent once the analysis is under way ends it long before its limit, and every line keeps
-// the bounds found: sound (the exact value of each line within them, of the parity of the boxes
-// left), something learnt, and not yet everything. The position, 5x5 dots with 8 lines drawn,
-// takes a second or more to analyse in full.
+// A stop sent once the analysis is a third of the way through (a third of the processor time the
+// whole analysis of the position took on this build) ends it long before its limit, and every line
+// keeps the bounds found: sound (the exact value of each line within them, of the parity of the
+// boxes left), something learnt, and not yet everything.
 TEST(CApi, StopEndsLineValuesWithTheBoundsFound) {
   constexpr const char* kOpening = "h4.0,h2.2,h3.3,h2.4,v3.1,v0.3,v0.4,v3.4";
   const Geometry geometry(5, 5);
   void* full = TsGame_New(5, 5, 20, 60, 1);
   Draw(full, geometry, kOpening);
+  const auto before = CpuTime(pthread_self());
   const auto exact = ReadValues(TsGame_LineValues(full, 600'000));
+  const auto third =
+      std::chrono::duration_cast<std::chrono::milliseconds>(CpuTime(pthread_self()) - before) / 3;
   ASSERT_EQ(exact.size(), 32u);
   for (const ValueRecord& r : exact) ASSERT_EQ(r.low, r.high) << "the full analysis is exact";
   TsGame_Delete(full);
@@ -368,9 +371,8 @@ TEST(CApi, StopEndsLineValuesWithTheBoundsFound) {
     returned = true;
     done.set_value();
   });
-  ASSERT_TRUE(SpendsProcessorTime(worker.native_handle(), std::chrono::milliseconds(300), [&] {
-    return returned.load();
-  })) << "the analysis ended by itself";
+  ASSERT_TRUE(SpendsProcessorTime(worker.native_handle(), third, [&] { return returned.load(); }))
+      << "the analysis ended by itself";
   ASSERT_EQ(TsGame_MyMoveStop(game), 1);
   if (done.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
     EndWithFailure("a stopped analysis ran on");
