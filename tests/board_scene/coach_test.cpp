@@ -246,6 +246,42 @@ TEST_F(CoachTest, HintShowsTheBestLineForAMomentAndIsCounted) {
 
 // The coach's buttons are reached with the keys alone: Tab until the button has the focus,
 // then Enter presses it.
+// A hint shows that it is being sought (a turning ring on the hint button) and asks the engine
+// for at most two seconds, whatever the computer's own time.
+struct HintTimeCase {
+  int aiTime;
+  int32_t milliseconds;
+};
+
+class HintTimeTest : public CoachTest, public testing::WithParamInterface<HintTimeCase> {};
+
+TEST_P(HintTimeTest, AHintShowsItIsThinkingAndTakesAtMostTwoSeconds) {
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
+  StartGame(
+      {.mode = GameMode::SinglePlayer, .boardSize = 4, .aiTime = GetParam().aiTime, .aiPlayer = 2});
+  const Platform::SceneObject& ring =
+      App().CurrentScene().Get("/CanvasFront/Coach/HintButton/Thinking");
+  EXPECT_FALSE(ring.ActiveSelf());
+  FakeTsGame::SetLineValues(std::vector<int32_t>{1, 1, 0, 3, 0, 0});
+  Controller().Hint();
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_LineValues", 1));
+  RunFrames(1);
+  ASSERT_TRUE(Controller().IsHintThinking());
+  EXPECT_TRUE(ring.ActiveSelf());
+  const auto calls = FakeTsGame::CallsOf("TsGame_LineValues");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args.at(0), GetParam().milliseconds);
+  FakeTsGame::ReleaseSearches();
+  RunUntil([this] { return !Controller().IsHintThinking(); });
+  RunFrames(1);
+  EXPECT_FALSE(ring.ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(AiTimes, HintTimeTest,
+                         testing::Values(HintTimeCase{1, 1000}, HintTimeCase{5, 2000},
+                                         HintTimeCase{10, 2000}),
+                         [](const auto& tc) { return std::to_string(tc.param.aiTime) + "s"; });
+
 class CoachKeysTest : public CoachTest {
  protected:
   void TabToAndPress(const std::string& path) {
