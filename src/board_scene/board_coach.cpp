@@ -166,7 +166,9 @@ bool BoardCoach::IsReviewOpen() const {
 }
 
 void BoardCoach::UpdateButtons() {
-  SetButtonEnabled(_references.undoButton.Get(), _references.undoButtonText.Get(), CanUndo());
+  // Under an open panel (the result, a question) undo is out of reach and looks it.
+  SetButtonEnabled(_references.undoButton.Get(), _references.undoButtonText.Get(),
+                   CanUndo() && !_parts.panels.IsPanelShown());
   SetButtonEnabled(_references.hintButton.Get(), _references.hintButtonText.Get(), CanHint());
   if (Platform::SceneObject* thinking = _references.hintThinking.Get();
       thinking != nullptr && thinking->ActiveSelf() != IsHintThinking())
@@ -330,7 +332,7 @@ void BoardCoach::ShowRecordedPosition(size_t lineCount, size_t highlightFrom) {
   if (Platform::LineStrip* last = play.LastMovementRenderer(); last && highlightFrom >= lineCount)
     last->SetMaterial(play.Materials().neutral);
   presenter.LightBothSides();
-  presenter.ShowScores(play.Board()->Player1Score(), play.Board()->Player2Score());
+  presenter.ShowScores(play.ScoreOfSeat(1), play.ScoreOfSeat(2));
 }
 
 void BoardCoach::ShowNotice(const std::string& text) {

@@ -172,7 +172,8 @@ void AddCoachToGameOverPanel(SceneObject& gameOverPanel, BoardSceneReferences& r
                             Palette::kMutedInk);
   refs.hintsUsedObject = &hints.Object();
   refs.hintsUsedText = &hints;
-  Platform::Button& button = ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}),
+  // Inside the panel's table, under the view-board button and over the footer's buttons.
+  Platform::Button& button = ButtonElement(gameOverPanel, "ReviewButton", At({0, -80}, {280, 48}),
                                            "", Palette::kSecondButton, [review = refs.review] {
                                              if (review) review->Open();
                                            });
