@@ -90,6 +90,8 @@ class BoardPlay {
   int32_t AiPlayer() const { return _aiPlayer; }
   void SetAiPlayer(int32_t player) { _aiPlayer = player; }
   int32_t MyPlayer() const { return _myPlayer; }
+  // The player on this device in an online match (1 or 2).
+  void SetMyPlayer(int32_t player) { _myPlayer = player; }
   // Where a player sits: seat 1 is the left card and the red lines and boxes, seat 2 the right
   // card and the blue ones. Against the computer the human always sits in seat 1, whoever
   // starts (the turn says who does); otherwise player n sits in seat n.

@@ -122,7 +122,10 @@ void BoardPresenter::UpdateCards() {
     if (card.thinkingRing) card.thinkingRing->SetColor(card.name->GetColor());
     SetActive(card.turnMark, !_play.IsGameOver() && !_play.BoardFull() &&
                                  _play.SeatOf(_play.CurrentPlayer()) == seat);
-    SetActive(card.youBadge, mode == GameMode::SinglePlayer && aiPlayer != -1 && seat == 1);
+    // Online the seats are the players' numbers; against the computer the human sits in seat 1.
+    SetActive(card.youBadge, mode == GameMode::Online
+                                 ? seat == _play.MyPlayer()
+                                 : mode == GameMode::SinglePlayer && aiPlayer != -1 && seat == 1);
   }
 }
 
