@@ -254,7 +254,7 @@ constexpr TextEntry kTextTable[] = {
      "Victoria por puntos",
      "Victoire par points"},
     {"LossByScore",
-     "Lost on points",
+     "Lost by score",
      "Derrota por puntos",
      "Défaite aux points"},
     {"DrawByScore",
