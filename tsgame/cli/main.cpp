@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = Options::Parse({argv + 2, argv + argc}, &error);
   if (!options) {
-    std::fprintf(stderr, "tsgame: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "tsgame: %s\n%s", Printable(error).c_str(), kUsage);
     return 2;
   }
   const std::vector<std::string> known =
@@ -100,11 +100,11 @@ int main(int argc, char** argv) {
                                      "search-threads", "tt-mb",   "records"}
           : std::vector<std::string>{};
   if (known.empty()) {
-    std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", command.c_str(), kUsage);
+    std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", Printable(command).c_str(), kUsage);
     return 2;
   }
   if (const auto unknown = options->Unknown(known); !unknown.empty()) {
-    std::fprintf(stderr, "tsgame: unknown option %s\n%s", unknown[0].c_str(), kUsage);
+    std::fprintf(stderr, "tsgame: unknown option %s\n%s", Printable(unknown[0]).c_str(), kUsage);
     return 2;
   }
   try {
@@ -120,7 +120,9 @@ int main(int argc, char** argv) {
     if (command == "suite") return Suite(*options);
     return Match(*options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tsgame: %s\n", e.what());
+    // Messages quote files and arguments: their control bytes are escaped, never sent to the
+    // terminal.
+    std::fprintf(stderr, "tsgame: %s\n", Printable(e.what()).c_str());
     return 2;
   }
 }
