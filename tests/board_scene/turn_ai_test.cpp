@@ -228,6 +228,8 @@ TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
   FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
   FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1);
+  // The search is under way before the AI time runs out: the turn sends it its one stop.
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
   RunSeconds(3);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
   EXPECT_TRUE(Controller().IsAIPlaying());
