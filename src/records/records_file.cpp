@@ -62,9 +62,8 @@ bool RecordsFile::Save(std::string* error) {
       return fail("it is a symbolic link to a damaged file, which is left as it is");
     std::string why;
     if (!ec && fs::is_regular_file(status)) {
-      const bool kept = _tooLarge
-                            ? Platform::FileIO::SetAside(_file, ".damaged", &why).has_value()
-                            : Platform::FileIO::KeepCopy(_file, ".damaged", &why).has_value();
+      const bool kept = _tooLarge ? Platform::FileIO::SetAside(_file, ".damaged", &why).has_value()
+                                  : Platform::FileIO::KeepCopy(_file, ".damaged", &why).has_value();
       if (!kept) return fail("the damaged file could not be kept aside (" + why + ")");
     }
     _damaged = _tooLarge = false;  // its bytes are safe: once is enough

@@ -41,7 +41,11 @@ bool IsName(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    std::size_t length = c < 0x80           ? 1
+                         : (c >> 5) == 0x6  ? 2
+                         : (c >> 4) == 0xe  ? 3
+                         : (c >> 3) == 0x1e ? 4
+                                            : 0;
     if (length == 0 || i + length > text.size()) return false;
     if (length == 1 && (c < 0x20 || c == 0x7f)) return false;
     uint32_t point = length == 1 ? c : c & (0x7f >> length);
@@ -112,11 +116,11 @@ std::optional<FinishedGame> ReadGame(const nlohmann::json& entry) {
   game.aiLevel = *level;
   game.aiPlayer = *aiPlayer;
   // A time past what 64 bits hold is no time the game wrote: it reads as unknown (0).
-  game.finishedAt = finished->is_number_unsigned() &&
-                            finished->get<uint64_t>() >
-                                static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                        ? 0
-                        : finished->get<int64_t>();
+  game.finishedAt =
+      finished->is_number_unsigned() &&
+              finished->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+          ? 0
+          : finished->get<int64_t>();
   game.player1Name = *player1;
   game.player2Name = *player2;
   game.record = std::move(*replayed);

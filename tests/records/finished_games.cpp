@@ -14,7 +14,12 @@ namespace Corvanta::Tessellon::Testing {
 
 namespace {
 
-// Random free lines from `seed`, each player moving again after completing a box.
+int32_t Boxes(int32_t size) {
+  return (size - 1) * (size - 1);
+}
+
+}  // namespace
+
 Model::GameRecord RandomGame(int32_t size, uint32_t seed) {
   std::mt19937 random(seed);
   Model::Board board(size);
@@ -35,12 +40,6 @@ Model::GameRecord RandomGame(int32_t size, uint32_t seed) {
   }
   return record;
 }
-
-int32_t Boxes(int32_t size) {
-  return (size - 1) * (size - 1);
-}
-
-}  // namespace
 
 Model::GameRecord GameWithScore(int32_t size, int32_t player1Boxes) {
   static std::map<std::pair<int32_t, int32_t>, Model::GameRecord> found;

@@ -8,6 +8,10 @@
 
 namespace Corvanta::Tessellon::Testing {
 
+// A whole game on `size` dots of random free lines drawn in the order `seed` gives, each player
+// moving again after completing a box.
+Model::GameRecord RandomGame(int32_t size, uint32_t seed);
+
 // A whole game on `size` dots in which player 1 ends with `player1Boxes` boxes (found among
 // games of random lines drawn from fixed seeds; fails the test when none has that score).
 Model::GameRecord GameWithScore(int32_t size, int32_t player1Boxes);

@@ -88,13 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"ADraw", {Easy5(2, Outcome::Drawn, 0)}, {{kEasy5, {0, 0, 1, 0, 0, 0}}}, 0, 0},
         // A loss or a draw ends a run of wins; the best run stays; the widest win is the
         // widest of the wins only.
-        CountCase{"RunsOfWinsAndTheWidestWin",
-                  {Easy5(2, Outcome::Won, 2), Easy5(1, Outcome::Won, 6), Easy5(2, Outcome::Lost, 10),
-                   Easy5(2, Outcome::Won, 4), Easy5(2, Outcome::Drawn, 0),
-                   Easy5(1, Outcome::Won, 2)},
-                  {{kEasy5, {4, 1, 1, 1, 2, 6}}},
-                  1,
-                  2},
+        CountCase{
+            "RunsOfWinsAndTheWidestWin",
+            {Easy5(2, Outcome::Won, 2), Easy5(1, Outcome::Won, 6), Easy5(2, Outcome::Lost, 10),
+             Easy5(2, Outcome::Won, 4), Easy5(2, Outcome::Drawn, 0), Easy5(1, Outcome::Won, 2)},
+            {{kEasy5, {4, 1, 1, 1, 2, 6}}},
+            1,
+            2},
         // Boards and levels are counted apart; the run against the computer spans them all,
         // and a two-player game neither adds to it nor ends it.
         CountCase{"BoardsLevelsAndTwoPlayerGamesApart",

@@ -21,11 +21,11 @@ namespace Corvanta::Tessellon::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using Records::FinishedGame;
 using Records::GameRecords;
 using Records::Outcome;
 using Records::RecordsFile;
+using ::testing::HasSubstr;
 
 void WriteText(const fs::path& p, const std::string& content) {
   std::ofstream(p, std::ios::binary) << content;
@@ -109,12 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{"ARunLongerThanTheWins",
                  [](nlohmann::json& d) { d["tallies"][0]["bestStreak"] = 1000; }, "1 tallies", 2,
                  3},
-        PartCase{"ATallyTwice",
-                 [](nlohmann::json& d) { d["tallies"].push_back(d["tallies"][0]); }, "1 tallies",
-                 3, 3},
+        PartCase{"ATallyTwice", [](nlohmann::json& d) { d["tallies"].push_back(d["tallies"][0]); },
+                 "1 tallies", 3, 3},
         PartCase{"AGameThatDoesNotReplay",
-                 [](nlohmann::json& d) { d["recent"][0]["record"] = "1 h9.0\n"; },
-                 "1 recent games", 3, 2},
+                 [](nlohmann::json& d) { d["recent"][0]["record"] = "1 h9.0\n"; }, "1 recent games",
+                 3, 2},
         PartCase{"AGameNotFinished",
                  [](nlohmann::json& d) { d["recent"][1]["record"] = "1 h1.0\n2 h2.0\n"; },
                  "1 recent games", 3, 2},
@@ -134,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "2 recent games past the 20 kept", 3, GameRecords::kMaxRecentGames},
         PartCase{"NoTallies", [](nlohmann::json& d) { d.erase("tallies"); }, "the tallies", 0, 3},
-        PartCase{"TheStreakPastItsBest", [](nlohmann::json& d) { d["streak"] = 5; },
-                 "the streak", 3, 3}),
+        PartCase{"TheStreakPastItsBest", [](nlohmann::json& d) { d["streak"] = 5; }, "the streak",
+                 3, 3}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(RecordsTextTest, ATextThatIsNoRecordsFileReadsAsNone) {
@@ -155,7 +154,8 @@ class RecordsFileTest : public testing::Test {
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir = fs::temp_directory_path() / ("tessellon-records-" + std::to_string(::getpid()) + "-" + name);
+    dir = fs::temp_directory_path() /
+          ("tessellon-records-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
