@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "model/board.h"
@@ -41,14 +39,12 @@ Model::GameRecord RandomGame(int32_t size, uint32_t seed) {
   return record;
 }
 
-Model::GameRecord GameWithScore(int32_t size, int32_t player1Boxes) {
-  static std::map<std::pair<int32_t, int32_t>, Model::GameRecord> found;
-  if (const auto known = found.find({size, player1Boxes}); known != found.end())
-    return known->second;
+Model::GameRecord GameWithScore(int32_t size, int32_t player1Boxes, int32_t lastPlayer) {
   for (uint32_t seed = 1; seed < 20000; ++seed) {
     Model::GameRecord record = RandomGame(size, seed);
-    found.emplace(std::pair{size, record.Player1Score()}, record);
-    if (record.Player1Score() == player1Boxes) return record;
+    if (record.Player1Score() == player1Boxes &&
+        (lastPlayer == 0 || record.Lines().back().player == lastPlayer))
+      return record;
   }
   ADD_FAILURE() << "no game on " << size << " dots with " << player1Boxes << " boxes for player 1";
   return Model::GameRecord(size);

@@ -12,9 +12,10 @@ namespace Corvanta::Tessellon::Testing {
 // moving again after completing a box.
 Model::GameRecord RandomGame(int32_t size, uint32_t seed);
 
-// A whole game on `size` dots in which player 1 ends with `player1Boxes` boxes (found among
-// games of random lines drawn from fixed seeds; fails the test when none has that score).
-Model::GameRecord GameWithScore(int32_t size, int32_t player1Boxes);
+// A whole game on `size` dots in which player 1 ends with `player1Boxes` boxes, and whose last
+// line is `lastPlayer`'s when that is 1 or 2 (found among games of random lines drawn from fixed
+// seeds; fails the test when none is such).
+Model::GameRecord GameWithScore(int32_t size, int32_t player1Boxes, int32_t lastPlayer = 0);
 
 // A finished game against the computer at `level`, the computer playing `aiPlayer`, which the
 // player won, lost or drew by `margin` boxes (draws only exist on 5x5 dots: 16 boxes).
