@@ -9,8 +9,8 @@
 
 namespace Corvanta::Tessellon {
 
-void BoardRecords::Keep(Platform::Application& app, const Model::GameRecord& record,
-                        GameMode mode, int32_t aiPlayer, int32_t aiLevel) {
+void BoardRecords::Keep(Platform::Application& app, const Model::GameRecord& record, GameMode mode,
+                        int32_t aiPlayer, int32_t aiLevel) {
   if (_kept || record.Empty()) return;
   if (mode != GameMode::SinglePlayer && mode != GameMode::Multiplayer) return;
   if (!record.Replay().Squares().empty()) return;  // not finished
@@ -29,7 +29,8 @@ void BoardRecords::Keep(Platform::Application& app, const Model::GameRecord& rec
   Records::RecordsFile records(*file);
   if (!records.Warning().empty()) app.Log().Warning(records.Warning());
   std::string error;
-  if (!records.Add(std::move(game), &error)) app.Log().Error("game not kept in the records: " + error);
+  if (!records.Add(std::move(game), &error))
+    app.Log().Error("game not kept in the records: " + error);
 }
 
 }  // namespace Corvanta::Tessellon

@@ -28,9 +28,9 @@ class BoardRecordsTest : public BoardSceneFixture {
  protected:
   void SetUp() override {
     BoardSceneFixture::SetUp();
-    _folder = fs::temp_directory_path() /
-              ("tessellon_board_records_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    _folder =
+        fs::temp_directory_path() / ("tessellon_board_records_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_folder);
     _app.reset();
     _app = std::make_unique<Platform::Application>(
@@ -147,14 +147,13 @@ TEST_P(BoardRecordsComputerTest, IsCountedFromThePlayersSide) {
   EXPECT_FALSE(fs::exists(_folder / SavedGames::kFileName)) << "the finished game is not saved";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, BoardRecordsComputerTest,
-    testing::Values(ComputerCase{"WonAsPlayer1", 4, 2, 6, Outcome::Won, 3},
-                    ComputerCase{"LostAsPlayer1", 4, 2, 3, Outcome::Lost, 3},
-                    ComputerCase{"WonAsPlayer2", 4, 1, 3, Outcome::Won, 3},
-                    ComputerCase{"LostAsPlayer2", 4, 1, 6, Outcome::Lost, 3},
-                    ComputerCase{"Drawn", 5, 2, 8, Outcome::Drawn, 0}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sides, BoardRecordsComputerTest,
+                         testing::Values(ComputerCase{"WonAsPlayer1", 4, 2, 6, Outcome::Won, 3},
+                                         ComputerCase{"LostAsPlayer1", 4, 2, 3, Outcome::Lost, 3},
+                                         ComputerCase{"WonAsPlayer2", 4, 1, 3, Outcome::Won, 3},
+                                         ComputerCase{"LostAsPlayer2", 4, 1, 6, Outcome::Lost, 3},
+                                         ComputerCase{"Drawn", 5, 2, 8, Outcome::Drawn, 0}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(BoardRecordsTest, AGameOfTheRecordsOpensInItsReviewAndIsCountedNowhere) {
   // The records hold one game; a game in progress is saved.
