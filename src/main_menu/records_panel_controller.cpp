@@ -155,7 +155,9 @@ void RecordsPanelController::FillResults() {
   Activate(panel, page + "Streak", any);
   Write(panel, page + "Streak", StreakLine(_records, text));
   Write(panel, page + "Note",
-        _damaged ? text("RecordsDamaged") : any ? text("RecordsColumnsNote") : "");
+        _damaged ? text("RecordsDamaged")
+        : any    ? text("RecordsColumnsNote")
+                 : "");
   // The note right under the last row (under the word that there are none, without rows), down
   // to the page's end.
   if (Platform::SceneObject* note = panel.Find(page + "Note"))
@@ -184,7 +186,8 @@ void RecordsPanelController::FillResults() {
       label->SetColor(row.kind == RecordsRow::Kind::Level ? kMutedInk : kInk);
     }
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
-      Platform::InterfaceText* cell = TextAt(*object, std::string(1, 'C').append(std::to_string(c)));
+      Platform::InterfaceText* cell =
+          TextAt(*object, std::string(1, 'C').append(std::to_string(c)));
       if (cell == nullptr) continue;
       cell->SetText(row.cells[c]);
       // The column names are words, longer than the counts under them.

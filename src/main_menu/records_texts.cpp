@@ -49,7 +49,9 @@ std::vector<RecordsRow> ResultRows(const Records::GameRecords& records, const Te
                                       std::to_string(tally.draws),
                                       computer ? std::to_string(tally.bestStreak) : "", best};
   };
-  auto board = [](int32_t size) { return FormatText("{0}×{0}", std::vector<FormatArgument>{size}); };
+  auto board = [](int32_t size) {
+    return FormatText("{0}×{0}", std::vector<FormatArgument>{size});
+  };
   std::vector<RecordsRow> computer;
   std::vector<RecordsRow> twoPlayers;
   for (const int32_t level : Records::kLevels) {
@@ -68,10 +70,11 @@ std::vector<RecordsRow> ResultRows(const Records::GameRecords& records, const Te
   std::vector<RecordsRow> rows;
   if (!computer.empty()) {
     rows.push_back({RecordsRow::Kind::Heading, text("RecordsComputerHeading"), {}});
-    rows.push_back({RecordsRow::Kind::Columns,
-                    "",
-                    {text("RecordsWonColumn"), text("RecordsLostColumn"), text("RecordsDrawnColumn"),
-                     text("RecordsRunColumn"), text("RecordsBestColumn")}});
+    rows.push_back(
+        {RecordsRow::Kind::Columns,
+         "",
+         {text("RecordsWonColumn"), text("RecordsLostColumn"), text("RecordsDrawnColumn"),
+          text("RecordsRunColumn"), text("RecordsBestColumn")}});
     rows.insert(rows.end(), computer.begin(), computer.end());
   }
   if (!twoPlayers.empty()) {

@@ -18,14 +18,14 @@ struct RecordsRow {
   // A part's heading, the column names, a level's name (against the computer), a board's counts.
   enum class Kind { Heading, Columns, Level, Tally };
   Kind kind = Kind::Tally;
-  std::string label;                // the heading, the level, or the board
-  std::array<std::string, 5> cells; // the column names, or the counts
+  std::string label;                 // the heading, the level, or the board
+  std::array<std::string, 5> cells;  // the column names, or the counts
 };
 
 // Against the computer (each level played, easy first, with its boards), then between two
-// players (their boards); a part without games has no rows. Columns: won, lost, drawn, most wins in a row, widest win ("+N",
-// or "–" before the first win); between two players: player 1's wins, player 2's, draws, an
-// empty column and the widest win.
+// players (their boards); a part without games has no rows. Columns: won, lost, drawn, most wins in
+// a row, widest win ("+N", or "–" before the first win); between two players: player 1's wins,
+// player 2's, draws, an empty column and the widest win.
 std::vector<RecordsRow> ResultRows(const Records::GameRecords& records, const TextOf& text);
 
 // "Wins in a row now: 2 · best: 5".

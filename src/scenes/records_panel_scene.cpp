@@ -33,28 +33,33 @@ Layout Band(float top, float height) {
 }
 
 void BuildResultsPage(SceneObject& content) {
-  SceneObject& page = Element(content, "Results", {{0, 0}, {1, 1}, {0, -kPageTop / 2}, {0, -kPageTop}});
+  SceneObject& page =
+      Element(content, "Results", {{0, 0}, {1, 1}, {0, -kPageTop / 2}, {0, -kPageTop}});
   TextElement(page, "Streak", Band(0, 34), "", 22, Palette::kInk);
   for (int i = 0; i < RecordsPanelController::kResultRows; ++i) {
-    SceneObject& row = Element(page, "Row" + std::to_string(i), Band(kRowTop + kRowHeight * i, kRowHeight));
+    SceneObject& row =
+        Element(page, "Row" + std::to_string(i), Band(kRowTop + kRowHeight * i, kRowHeight));
     TextElement(row, "Label", {{0, 0}, {kLabelShare, 1}, {}, {0, 0}}, "", 21, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Left);
     const float cell = (1 - kLabelShare) / 5;
     for (int c = 0; c < 5; ++c) {
       const float left = kLabelShare + cell * static_cast<float>(c);
-      TextElement(row, std::string(1, 'C').append(std::to_string(c)), {{left, 0}, {left + cell, 1}, {}, {-4, 0}}, "", 21,
-                  Palette::kInk);
+      TextElement(row, std::string(1, 'C').append(std::to_string(c)),
+                  {{left, 0}, {left + cell, 1}, {}, {-4, 0}}, "", 21, Palette::kInk);
     }
     row.SetActive(false);
   }
   const float noteTop = kRowTop + kRowHeight * RecordsPanelController::kResultRows + 6;
   TextElement(page, "Note", {{0, 0}, {1, 1}, {0, -noteTop / 2}, {0, -noteTop}}, "", 17,
               Palette::kMutedInk);
-  TextElement(page, "Empty", {.size = {440, 80}}, "", 24, Palette::kMutedInk).Object().SetActive(false);
+  TextElement(page, "Empty", {.size = {440, 80}}, "", 24, Palette::kMutedInk)
+      .Object()
+      .SetActive(false);
 }
 
 void BuildRecentPage(SceneObject& content, const PanelRef& panel) {
-  SceneObject& page = Element(content, "Recent", {{0, 0}, {1, 1}, {0, -kPageTop / 2}, {0, -kPageTop}});
+  SceneObject& page =
+      Element(content, "Recent", {{0, 0}, {1, 1}, {0, -kPageTop / 2}, {0, -kPageTop}});
   for (int i = 0; i < RecordsPanelController::kGamesPerPage; ++i) {
     Platform::Button& button =
         ButtonElement(page, "Game" + std::to_string(i), Band(kGameTop + kGameStep * i, kGameHeight),
@@ -75,7 +80,9 @@ void BuildRecentPage(SceneObject& content, const PanelRef& panel) {
   }
   const float pageTextTop = kGameTop + kGameStep * RecordsPanelController::kGamesPerPage;
   TextElement(page, "PageText", Band(pageTextTop, 36), "", 20, Palette::kMutedInk);
-  TextElement(page, "Empty", {.size = {440, 80}}, "", 24, Palette::kMutedInk).Object().SetActive(false);
+  TextElement(page, "Empty", {.size = {440, 80}}, "", 24, Palette::kMutedInk)
+      .Object()
+      .SetActive(false);
   page.SetActive(false);
 }
 

@@ -89,10 +89,10 @@ TEST(RecordsTextsTest, TheResultsListEachLevelsBoardsThenTheTwoPlayerBoards) {
       for (const std::string& cell : row.cells) line += "|" + cell;
     shown.push_back(line);
   }
-  EXPECT_THAT(shown, testing::ElementsAre("Against the computer", "|Won|Lost|Drawn|Run|Best",
-                                          "Easy", "4×4|0|1|0|0|–", "5×5|1|0|0|1|+4", "Hard",
-                                          "6×6|1|0|0|1|+5", "Two players",
-                                          "|Player 1|Player 2|Drawn||Best", "5×5|0|0|1||–"));
+  EXPECT_THAT(
+      shown, testing::ElementsAre("Against the computer", "|Won|Lost|Drawn|Run|Best", "Easy",
+                                  "4×4|0|1|0|0|–", "5×5|1|0|0|1|+4", "Hard", "6×6|1|0|0|1|+5",
+                                  "Two players", "|Player 1|Player 2|Drawn||Best", "5×5|0|0|1||–"));
   EXPECT_EQ(StreakLine(records, English), "Wins in a row now: 0 · best: 2");
   EXPECT_TRUE(ResultRows(GameRecords(), English).empty());
 }
@@ -103,9 +103,9 @@ class RecordsPanelTest : public MainMenuFixture {
 
   void SetUp() override {
     MainMenuFixture::SetUp();
-    _folder = fs::temp_directory_path() /
-              ("tessellon_records_panel_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    _folder =
+        fs::temp_directory_path() / ("tessellon_records_panel_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_folder);
     fs::create_directories(_folder);
     _app.reset();
