@@ -226,6 +226,8 @@ TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
   FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
   FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1);
+  // Once the search runs, its one stop is taken (one sent before it began would be sent again).
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
   RunSeconds(3);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
   EXPECT_TRUE(Controller().IsAIPlaying());
