@@ -68,8 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LoginScene", {"--headless", "--scene", "1", "--frames", "60"}, 0, ""},
         RunCase{"MatchMakerScene", {"--headless", "--scene", "3", "--frames", "60"}, 0, ""},
         RunCase{"ScriptThatQuits", {"--headless", "--script", "@quits.txt"}, 0, ""},
-        RunCase{
-            "AdsOn", {"--headless", "--frames", "60", "--verbose"}, 0, "HandleAdLoaded", "Fail"},
+        // The desktop has no ad network: nothing is requested, nothing shown.
+        RunCase{"NoAdsByDefault",
+                {"--headless", "--frames", "60", "--verbose"},
+                0,
+                "No ad network on this device",
+                "HandleAd"},
+        RunCase{"AdsTest",
+                {"--headless", "--frames", "60", "--ads", "test", "--verbose"},
+                0,
+                "HandleAdLoaded",
+                "Fail"},
         RunCase{"AdsFail",
                 {"--headless", "--frames", "60", "--ads", "fail", "--verbose"},
                 0,
@@ -229,7 +238,7 @@ TEST(Log, TheGamesOwnLogIsPrintedOnlyAtVerbose) {
     if (verbose) args.push_back("--verbose");
     const RunResult run = RunTessellon(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("LocalAdNetwork is initialized") != std::string::npos, verbose)
+    EXPECT_EQ(run.output.find("No ad network on this device") != std::string::npos, verbose)
         << run.output;
   }
 }

@@ -429,6 +429,18 @@ TEST_F(SavedGameTest, AGameAgainstTheComputerKeepsItsSidesHintsAndEngine) {
   EXPECT_EQ(LinesToldToLastEngine(), RecordedLines());
 }
 
+// Who begins is said at the start of a game, not when one with lines drawn is continued.
+TEST_F(SavedGameTest, AContinuedGameSaysNothingOfWhoStarts) {
+  StartGame({.mode = GameMode::SinglePlayer, .boardSize = 4, .aiPlayer = 2});
+  ASSERT_TRUE(App().CurrentScene().Get("/CanvasFront/StartNotice").ActiveSelf());
+  Drag(0, 1);
+  FakeTsGame::SetBuffer(Answer({{1, 1, H}}));
+  ComputerTurn();
+  LeaveAndContinue();
+  ASSERT_FALSE(Controller().Record()->Empty());
+  EXPECT_FALSE(App().CurrentScene().Get("/CanvasFront/StartNotice").ActiveSelf());
+}
+
 TEST_F(SavedGameTest, ADamagedSaveGivesANewGameAndAWarning) {
   std::filesystem::create_directories(_folder);
   std::ofstream(SaveFile()) << "{\"version\": 1, \"mode\": 1, \"boardSize\": 4, \"aiPlayer\": -1, "
