@@ -23,8 +23,7 @@ std::optional<int> WaitUntil(pid_t pid, Clock::time_point deadline) {
   for (;;) {
     int status = 0;
     const pid_t got = waitpid(pid, &status, WNOHANG);
-    if (got == pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (got == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (got < 0) return -1;
     if (Clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -78,8 +77,8 @@ ChildProcess::ChildProcess(Options options) {
     const int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
     if (keep >= 0) fcntl(keep, F_SETFD, 0);
-    if (drop && (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 ||
-                 setuid(account.uid) != 0))
+    if (drop &&
+        (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 || setuid(account.uid) != 0))
       _exit(126);
     // After the change of account, which would clear it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -104,7 +103,8 @@ std::optional<std::string> ChildProcess::FirstLine(std::chrono::milliseconds lim
   while (_output >= 0) {
     if (const auto end = _buffered.find('\n'); end != std::string::npos)
       return _buffered.substr(0, end);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd wait{_output, POLLIN, 0};
     if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;

@@ -25,11 +25,11 @@ const Account& ServiceAccount();
 class ChildProcess {
  public:
   struct Options {
-    std::vector<std::string> argv;      // argv[0] is the program's path
-    std::filesystem::path log;          // standard error, and standard output unless piped
-    bool pipeOutput = false;            // standard output read through FirstLine()
-    bool asServiceAccount = false;      // run as ServiceAccount()
-    std::optional<int> inheritedFd;     // a descriptor the program gets, at the same number
+    std::vector<std::string> argv;   // argv[0] is the program's path
+    std::filesystem::path log;       // standard error, and standard output unless piped
+    bool pipeOutput = false;         // standard output read through FirstLine()
+    bool asServiceAccount = false;   // run as ServiceAccount()
+    std::optional<int> inheritedFd;  // a descriptor the program gets, at the same number
   };
 
   explicit ChildProcess(Options options);

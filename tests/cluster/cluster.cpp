@@ -104,9 +104,9 @@ Cluster::Cluster(Options options) : _options(std::move(options)) {
                  _folder / "initdb.log", true) != 0)
       throw std::runtime_error("initdb failed:\n" + ReadFile(_folder / "initdb.log"));
     StartPostgres();
-    if (RunToEnd({(bin / "createdb").string(), "-h", (_folder / "pg").string(), "-U", user,
-                  "tessellon"},
-                 _folder / "pg.log", false) != 0)
+    if (RunToEnd(
+            {(bin / "createdb").string(), "-h", (_folder / "pg").string(), "-U", user, "tessellon"},
+            _folder / "pg.log", false) != 0)
       throw std::runtime_error("createdb failed:\n" + Tail(_folder / "pg.log", 20));
     _database = "postgresql:///tessellon?host=" + (_folder / "pg").string() + "&user=" + user;
 
@@ -179,9 +179,19 @@ void Cluster::StartInstance(int k) {
   const std::string name = "instance" + std::to_string(k);
   const auto data = _folder / (name + "-" + std::to_string(instance.generation));
   MakeFolder(data, false);
-  std::vector<std::string> argv = {TESSELLON_SERVER_PATH, "--port", "0", "--data", data.string(),
-                                   "--db", _database, "--password-cost", "minimum",
-                                   "--move-clock", "30", "--grace", "30"};
+  std::vector<std::string> argv = {TESSELLON_SERVER_PATH,
+                                   "--port",
+                                   "0",
+                                   "--data",
+                                   data.string(),
+                                   "--db",
+                                   _database,
+                                   "--password-cost",
+                                   "minimum",
+                                   "--move-clock",
+                                   "30",
+                                   "--grace",
+                                   "30"};
   if (_redisOption)
     argv.insert(argv.end(), {"--redis", "unix:" + (_folder / "redis" / "redis.sock").string(),
                              "--instance", name});
@@ -193,7 +203,8 @@ void Cluster::StartInstance(int k) {
   const auto slash = line ? line->find("/play") : std::string::npos;
   if (colon == std::string::npos || slash == std::string::npos || slash < colon)
     throw std::runtime_error(name + " did not start:\n" + Logs());
-  instance.port = static_cast<unsigned short>(std::stoi(line->substr(colon + 1, slash - colon - 1)));
+  instance.port =
+      static_cast<unsigned short>(std::stoi(line->substr(colon + 1, slash - colon - 1)));
   if (_haproxy) {
     const std::string said = Haproxy("set server instances/" + name + " addr 127.0.0.1 port " +
                                      std::to_string(instance.port));
@@ -209,16 +220,20 @@ void Cluster::StartPostgres() {
   _postgres = std::make_unique<ChildProcess>(ChildProcess::Options{
       {(bin / "postgres").string(), "-D", (_folder / "pg" / "data").string(), "-c",
        "listen_addresses=", "-k", (_folder / "pg").string(), "-c", "fsync=off"},
-      _folder / "pg.log", false, true, std::nullopt});
+      _folder / "pg.log",
+      false,
+      true,
+      std::nullopt});
   const bool ready = Poll(
       [&] {
         return _postgres->Running() &&
-               RunToEnd({(bin / "pg_isready").string(), "-q", "-h", (_folder / "pg").string(),
-                         "-U", ServiceAccount().name, "-d", "postgres"},
+               RunToEnd({(bin / "pg_isready").string(), "-q", "-h", (_folder / "pg").string(), "-U",
+                         ServiceAccount().name, "-d", "postgres"},
                         _folder / "pg_isready.log", false, 5s) == 0;
       },
       30s, 100ms);
-  if (!ready) throw std::runtime_error("PostgreSQL did not start:\n" + Tail(_folder / "pg.log", 30));
+  if (!ready)
+    throw std::runtime_error("PostgreSQL did not start:\n" + Tail(_folder / "pg.log", 30));
 }
 
 void Cluster::StopPostgres() {
@@ -231,13 +246,15 @@ void Cluster::StartRedis() {
   _redis = std::make_unique<ChildProcess>(ChildProcess::Options{
       {Program("redis-server"), "--port", "0", "--unixsocket", socket.string(), "--unixsocketperm",
        "700", "--save", "", "--appendonly", "no", "--dir", (_folder / "redis").string()},
-      _folder / "redis.log", false, true, std::nullopt});
+      _folder / "redis.log",
+      false,
+      true,
+      std::nullopt});
   const std::string cli = Program("redis-cli");
   const bool ready = Poll(
       [&] {
-        return _redis->Running() &&
-               RunToEnd({cli, "-s", socket.string(), "ping"}, _folder / "redis-cli.log", false,
-                        5s) == 0;
+        return _redis->Running() && RunToEnd({cli, "-s", socket.string(), "ping"},
+                                             _folder / "redis-cli.log", false, 5s) == 0;
       },
       20s, 50ms);
   if (!ready) throw std::runtime_error("Redis did not start:\n" + Tail(_folder / "redis.log", 30));
@@ -267,8 +284,8 @@ void Cluster::StartHaproxy() {
 
   std::string servers;
   for (int k = 1; k <= Instances(); ++k)
-    servers += "    server instance" + std::to_string(k) + " 127.0.0.1:" +
-               std::to_string(InstancePort(k)) + " check\n";
+    servers += "    server instance" + std::to_string(k) +
+               " 127.0.0.1:" + std::to_string(InstancePort(k)) + " check\n";
   std::string config = ReadFile(TESSELLON_HAPROXY_TEMPLATE);
   const auto fill = [&config](const std::string& name, const std::string& value) {
     for (auto at = config.find(name); at != std::string::npos; at = config.find(name, at))
@@ -279,9 +296,12 @@ void Cluster::StartHaproxy() {
   fill("@BIND@", "fd@" + std::to_string(listener));
   fill("@MAX_CONNECTIONS@", "2000");
   std::ofstream(_folder / "haproxy.cfg") << config;
-  _haproxy = std::make_unique<ChildProcess>(ChildProcess::Options{
-      {Program("haproxy"), "-db", "-f", (_folder / "haproxy.cfg").string()},
-      _folder / "haproxy.log", false, false, listener});
+  _haproxy = std::make_unique<ChildProcess>(
+      ChildProcess::Options{{Program("haproxy"), "-db", "-f", (_folder / "haproxy.cfg").string()},
+                            _folder / "haproxy.log",
+                            false,
+                            false,
+                            listener});
   close(listener);
   if (!Poll([&] { return _haproxy->Running() && !Haproxy("show info").empty(); }, 20s))
     throw std::runtime_error("HAProxy did not start");
@@ -356,18 +376,16 @@ int Cluster::InstanceConnections(int k) {
   return -1;
 }
 
-bool Cluster::AwaitInstanceState(int k, const std::string& state,
-                                 std::chrono::milliseconds limit) {
+bool Cluster::AwaitInstanceState(int k, const std::string& state, std::chrono::milliseconds limit) {
   return Poll([&] { return InstanceState(k) == state; }, limit);
 }
 
 std::string Cluster::Query(const std::string& sql) {
   const auto out = _folder / ("query-" + std::to_string(++_queries) + ".txt");
-  const int status =
-      RunToEnd({(PostgresBin() / "psql").string(), "-X", "-q", "-At", "-v", "ON_ERROR_STOP=1",
-                "-h", (_folder / "pg").string(), "-U", ServiceAccount().name, "-d", "tessellon",
-                "-c", sql},
-               out, false, 30s);
+  const int status = RunToEnd(
+      {(PostgresBin() / "psql").string(), "-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-h",
+       (_folder / "pg").string(), "-U", ServiceAccount().name, "-d", "tessellon", "-c", sql},
+      out, false, 30s);
   std::string rows = ReadFile(out);
   std::filesystem::remove(out);
   if (status != 0) throw std::runtime_error("psql failed (" + sql + "): " + rows);
@@ -378,7 +396,10 @@ void Cluster::RunInBackground(const std::string& sql) {
   _background.push_back(std::make_unique<ChildProcess>(ChildProcess::Options{
       {(PostgresBin() / "psql").string(), "-X", "-q", "-h", (_folder / "pg").string(), "-U",
        ServiceAccount().name, "-d", "tessellon", "-c", sql},
-      _folder / "background.log", false, false, std::nullopt}));
+      _folder / "background.log",
+      false,
+      false,
+      std::nullopt}));
 }
 
 std::string Cluster::Logs() const {
@@ -386,8 +407,7 @@ std::string Cluster::Logs() const {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(_folder, error)) {
     if (entry.path().extension() != ".log") continue;
-    all += "--- " + entry.path().filename().string() + " (last lines)\n" +
-           Tail(entry.path(), 40);
+    all += "--- " + entry.path().filename().string() + " (last lines)\n" + Tail(entry.path(), 40);
   }
   return all;
 }

@@ -43,9 +43,9 @@ class Match {
     auto two = std::make_unique<HeadlessPlayer>(_cluster.Url(), NextName("bob"));
     for (HeadlessPlayer* player : {one.get(), two.get()}) {
       const auto answer = player->Register();
-      ASSERT_TRUE(answer && answer->ok) << player->Name() << ": "
-                                        << (answer ? answer->message : "no answer") << "\n"
-                                        << _cluster.Logs();
+      ASSERT_TRUE(answer && answer->ok)
+          << player->Name() << ": " << (answer ? answer->message : "no answer") << "\n"
+          << _cluster.Logs();
     }
     for (HeadlessPlayer* player : {one.get(), two.get()}) {
       const auto answer = player->Search(_size);
@@ -108,8 +108,8 @@ class Match {
         },
         limit);
     if (!settled)
-      ADD_FAILURE() << Describe(*_first) << "; " << Describe(*_second) << ": not both at "
-                    << count << " lines";
+      ADD_FAILURE() << Describe(*_first) << "; " << Describe(*_second) << ": not both at " << count
+                    << " lines";
     return settled;
   }
 
@@ -151,7 +151,8 @@ class Match {
     }
     // Stored once each, the result once, each rating changed once.
     EXPECT_EQ(_cluster.Query("SELECT count(*), count(DISTINCT move_number), max(move_number) "
-                             "FROM lines WHERE match_id = '" + Id() + "'"),
+                             "FROM lines WHERE match_id = '" +
+                             Id() + "'"),
               std::to_string(LinesOf(_size)) + "|" + std::to_string(LinesOf(_size)) + "|" +
                   std::to_string(LinesOf(_size) - 1) + "\n");
     EXPECT_EQ(_cluster.Query("SELECT winner, win_reason, delta1, delta2 FROM matches WHERE id = '" +
@@ -163,8 +164,7 @@ class Match {
                              _first->Name() + "', '" + _second->Name() + "')"),
               _first->Name() < _second->Name()
                   ? std::to_string(1500 + delta1) + ":1," + std::to_string(1500 - delta1) + ":1\n"
-                  : std::to_string(1500 - delta1) + ":1," + std::to_string(1500 + delta1) +
-                        ":1\n");
+                  : std::to_string(1500 - delta1) + ":1," + std::to_string(1500 + delta1) + ":1\n");
   }
 
  private:
@@ -176,8 +176,8 @@ class Match {
 // Where in a match the instance holding it is lost.
 struct KillPoint {
   const char* name;
-  int linesBefore;    // drawn and acknowledged before the kill
-  bool lineInFlight;  // the mover's next line sent just before the kill, its answer unseen
+  int linesBefore;          // drawn and acknowledged before the kill
+  bool lineInFlight;        // the mover's next line sent just before the kill, its answer unseen
   bool duringRatingUpdate;  // the last line sent, the result's transaction held by a lock
 };
 
@@ -238,8 +238,9 @@ void PlayThroughAKill(Cluster& cluster, Match& match, const KillPoint& point, in
   }
   cluster.KillInstance(victim);
   if (point.duringRatingUpdate)
-    cluster.Query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                  "WHERE query LIKE '%pg_sleep(60)%' AND pid <> pg_backend_pid()");
+    cluster.Query(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        "WHERE query LIKE '%pg_sleep(60)%' AND pid <> pg_backend_pid()");
   if (restart >= 1) cluster.StartInstance(restart);
   const int expected = point.linesBefore + (point.lineInFlight || point.duringRatingUpdate ? 1 : 0);
   // A line in flight may have been drawn before the kill or not: both must see the same.
