@@ -41,8 +41,7 @@ void ReviewController::BeginAnalysis(ReviewBoard& board, const Model::GameRecord
   _lineCounts.clear();
   _lineCounts.push_back(record.Lines().size());
   for (auto turn = turns.rbegin(); turn != turns.rend(); ++turn) _lineCounts.push_back(turn->first);
-  _analysis =
-      std::make_unique<Minimax::CoachAnalysis>(record, _lineCounts, kPositionMilliseconds);
+  _analysis = std::make_unique<Minimax::CoachAnalysis>(record, _lineCounts, kPositionMilliseconds);
   _answered = 0;
   _turn = 0;
   Refresh();

@@ -29,7 +29,8 @@ void CoachAnalysis::AskNext() {
   // Seconds for the engine's own turn limit: unused by the question, but a sane value.
   const int32_t seconds = std::max(1, _milliseconds / 1000);
   try {
-    _current = std::make_unique<ComputerOpponent>(_record, _lineCounts[_next], kCoachDepth, seconds);
+    _current =
+        std::make_unique<ComputerOpponent>(_record, _lineCounts[_next], kCoachDepth, seconds);
     _current->RequestLineValues(_milliseconds);
   } catch (const EngineLoadError& error) {
     // Without an engine nothing can be answered: the review shows every turn as not judged.

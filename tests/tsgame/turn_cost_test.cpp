@@ -35,28 +35,28 @@ TEST_P(TurnCostTest, CostsWhatTheTurnGaveUp) {
   EXPECT_EQ(cost.high, c.cost.high);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, TurnCostTest,
-    ::testing::Values(
-        // Exact values: the cost is exact.
-        CostCase{"best quiet turn", {2, 2}, 0, {-2, -2}, {0, 0}},
-        CostCase{"quiet turn that gave two boxes", {3, 3}, 0, {-1, -1}, {2, 2}},
-        CostCase{"took one, then gave two", {3, 3}, 1, {0, 0}, {2, 2}},
-        CostCase{"took three, kept the rest", {4, 4}, 3, {-1, -1}, {0, 0}},
-        CostCase{"last turn filled the board", {2, 2}, 2, {0, 0}, {0, 0}},
-        // Bounds: the cost's bounds come from the same bounds of both values.
-        CostCase{"before not settled", {1, 5}, 0, {-1, -1}, {0, 4}},
-        CostCase{"after not settled", {2, 2}, 0, {-3, 3}, {0, 5}},
-        CostCase{"neither settled", {0, 4}, 1, {1, 3}, {0, 6}},
-        CostCase{"surely lost some", {4, 6}, 0, {-2, 0}, {2, 6}},
-        // Never below 0, even from bounds that are not yet consistent.
-        CostCase{"bounds below zero", {-2, -2}, 0, {1, 1}, {0, 0}}),
-    [](const auto& param) {
-      std::string name = param.param.name;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Values, TurnCostTest,
+                         ::testing::Values(
+                             // Exact values: the cost is exact.
+                             CostCase{"best quiet turn", {2, 2}, 0, {-2, -2}, {0, 0}},
+                             CostCase{
+                                 "quiet turn that gave two boxes", {3, 3}, 0, {-1, -1}, {2, 2}},
+                             CostCase{"took one, then gave two", {3, 3}, 1, {0, 0}, {2, 2}},
+                             CostCase{"took three, kept the rest", {4, 4}, 3, {-1, -1}, {0, 0}},
+                             CostCase{"last turn filled the board", {2, 2}, 2, {0, 0}, {0, 0}},
+                             // Bounds: the cost's bounds come from the same bounds of both values.
+                             CostCase{"before not settled", {1, 5}, 0, {-1, -1}, {0, 4}},
+                             CostCase{"after not settled", {2, 2}, 0, {-3, 3}, {0, 5}},
+                             CostCase{"neither settled", {0, 4}, 1, {1, 3}, {0, 6}},
+                             CostCase{"surely lost some", {4, 6}, 0, {-2, 0}, {2, 6}},
+                             // Never below 0, even from bounds that are not yet consistent.
+                             CostCase{"bounds below zero", {-2, -2}, 0, {1, 1}, {0, 0}}),
+                         [](const auto& param) {
+                           std::string name = param.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 // Any record with `low` and `high` works alike: the game's own range of 32-bit values too.
 TEST(TurnCostTest, TakesAnyBoundsRecord) {
