@@ -39,12 +39,10 @@ int LongChains(const Geometry& geometry, const Sides& sides, Position position) 
   return longChains;
 }
 
-// Safe lines drawn in turn, centre first, until none is left; then the chains and loops valued
-// for whoever must open one (0 when the board is not only chains and loops). For the side to
-// move first; no box may be left to take.
-int PlayOut(const Geometry& geometry, Position position, ChainSolver& chains,
-            std::vector<int>& components) {
-  int sign = 1;
+// Safe lines drawn in turn, centre first, until none is left: the board then, and +1 when the side
+// that was to move is to move again there (-1 when the other side is). No box may be left to take.
+Position PlaySafeLines(const Geometry& geometry, Position position, int& sign) {
+  sign = 1;
   for (;;) {
     const Sides sides(geometry, position);
     int safe = -1;
@@ -53,33 +51,35 @@ int PlayOut(const Geometry& geometry, Position position, ChainSolver& chains,
         safe = line;
         break;
       }
-    if (safe < 0)
-      return ChainsAndLoops(geometry, sides, position, components) ? sign * chains.Value(components)
-                                                                   : 0;
+    if (safe < 0) return position;
     position |= Bit(safe);
     sign = -sign;
   }
 }
 
-}  // namespace
-
-int LongChains(const Geometry& geometry, Position position) {
-  return LongChains(geometry, Sides(geometry, position), position);
-}
-
-int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
-              std::vector<int>& components) {
-  const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
+// The boxes the side to move takes in a row before anything else; `position` receives the board
+// after them.
+int TakeAll(const Geometry& geometry, Position& position) {
   int gain = 0;
   for (;;) {
     const Sides sides(geometry, position);
     const int capture = AnyCapture(geometry, sides, position);
-    if (capture < 0) break;
+    if (capture < 0) return gain;
     gain += Completes(geometry, sides, capture);
     position |= Bit(capture);
   }
-  int value = gain + PlayOut(geometry, position, chains, components);
+}
 
+// The judgement of a board with no box to take, without the chain battle: the play-out's chains
+// and loops valued for whoever must open one (0 when the board is not only chains and loops), and
+// while many safe lines are left, the long-chain rule's share.
+int JudgeByRule(const Geometry& geometry, Position position, ChainSolver& chains,
+                std::vector<int>& components) {
+  int sign;
+  const Position end = PlaySafeLines(geometry, position, sign);
+  const Sides endSides(geometry, end);
+  int value =
+      ChainsAndLoops(geometry, endSides, end, components) ? sign * chains.Value(components) : 0;
   const Sides sides(geometry, position);
   const Position open = geometry.AllLines() & ~position;
   int safe = 0;
@@ -91,7 +91,45 @@ int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
         (std::popcount(open) - boxesLeft + LongChains(geometry, sides, position)) & 1;
     value += inControl ? kControlShare : -kControlShare;
   }
-  return std::clamp(value, -remaining, remaining);
+  return value;
+}
+
+}  // namespace
+
+int LongChains(const Geometry& geometry, Position position) {
+  return LongChains(geometry, Sides(geometry, position), position);
+}
+
+int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
+              std::vector<int>& components) {
+  const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
+  const int gain = TakeAll(geometry, position);
+  return std::clamp(gain + JudgeByRule(geometry, position, chains, components), -remaining,
+                    remaining);
+}
+
+int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains, ChainBattle& battle,
+              uint64_t budget, std::vector<int>& components) {
+  const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
+  const int gain = TakeAll(geometry, position);
+  const int battleValue = battle.Value(position, budget);
+  if (battleValue == ChainBattle::kUnknown)
+    return std::clamp(gain + JudgeByRule(geometry, position, chains, components), -remaining,
+                      remaining);
+  // The play-out gives the shape of the board once the safe lines are gone; the battle tells who
+  // wins the fight over them. Where the play-out's end has the other side win the battle (its
+  // short chains counted), the board is valued with the other side to move there.
+  int sign;
+  const Position end = PlaySafeLines(geometry, position, sign);
+  const int endValue = battle.Value(end, budget);
+  if (endValue != ChainBattle::kUnknown && ((endValue != 0) == (sign > 0)) != (battleValue != 0))
+    sign = -sign;
+  // The runs of boxes with two sides as chains and loops, those between boxes with fewer sides
+  // too: those boxes join runs later, which makes the count a guess there, and exact on a board
+  // of only chains and loops.
+  const Sides endSides(geometry, end);
+  ComponentsOf(geometry, end, endSides.two, components);
+  return std::clamp(gain + sign * chains.Value(components), -remaining, remaining);
 }
 
 }  // namespace TsGame
