@@ -60,27 +60,6 @@ TEST_P(ReductionTest, CandidateMovesKeepABestMove) {
   }
 }
 
-// On every position of the small boards (loops among them), the bound holds for every line it is
-// given for, and it is met in some, so it is not vacuous.
-TEST_P(ReductionTest, GiveawayBoundIsNeverExceeded) {
-  int tight = 0;
-  for (Position p = 0; p + 1 < Count(); ++p) {
-    const Sides sides(geometry, p);
-    if (sides.three != 0) continue;
-    for (int line = 0; line < geometry.LineCount(); ++line) {
-      if (p >> line & 1) continue;
-      const int bound = GiveawayBound(geometry, sides, p, line);
-      if (bound == kNoBound) continue;
-      const int value = MoveValue(p, line);
-      ASSERT_LE(value, bound) << "position " << p << " line " << line;
-      tight += value == bound;
-    }
-  }
-  if (geometry.BoxCount() > 1) {
-    EXPECT_GT(tight, 0);
-  }
-}
-
 // Taking every box handed over leads to the position with the handed lines drawn, and so does
 // declining the last two (four of a loop) with the giver then to move: the line is worth the
 // better of the two for the receiver, or the first when nothing can be declined.

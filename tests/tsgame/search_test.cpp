@@ -1,10 +1,12 @@
 // The engine's values and whole turns against the exhaustive reference.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <optional>
 #include <thread>
 
 #include "engine.h"
+#include "position_text.h"
 #include "reference.h"
 #include "rules.h"
 #include "search.h"
@@ -242,6 +244,56 @@ TEST(Search, StopEndsEveryThread) {
   searcher.Stop();
   solver.join();
   EXPECT_EQ(value, std::nullopt);
+}
+
+// The search's invariants are checked wherever asserts are compiled in, as in the sanitizer builds:
+// a choice asked on a full board stops there rather than searching nothing.
+TEST(SearchDeathTest, AChoiceOnAFullBoardIsCaught) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "this build leaves the asserts out";
+#else
+  const Geometry geometry(3, 3);
+  Searcher searcher(geometry, size_t{1} << 20);
+  const auto now = Clock::now();
+  EXPECT_DEATH(searcher.Choose(geometry.AllLines(), kUnlimited, now, now), "Assertion");
+#endif
+}
+
+// The search keeps what it needs a line deep off the call stack (about 0.8 KiB a line stays on it):
+// a solve of 38 open lines fits in a thread of 128 KiB, where 12 KiB a line on the stack overflowed
+// even 256 KiB. (The sanitizers' frames are several times larger: they get 8 MiB.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr size_t kSmallStack = size_t{8} << 20;
+#else
+constexpr size_t kSmallStack = size_t{128} << 10;
+#endif
+
+TEST(Search, ADeepSolveFitsInASmallStack) {
+  struct Work {
+    Geometry geometry{6, 6};
+    Position position = 0;
+    std::optional<int> value;
+  } work;
+  work.position = *ParsePosition(work.geometry,
+                                 "h3.0,h5.0,h1.1,h3.3,h4.3,h5.3,h3.4,h1.5,v1.1,v2.1,v4.1,v1.2,v3.2,"
+                                 "v4.2,v5.2,v1.3,v2.3,v0.4,v4.4,v0.5,v2.5,v4.5");
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, kSmallStack), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* argument) -> void* {
+                  auto& w = *static_cast<Work*>(argument);
+                  Searcher searcher(w.geometry, size_t{16} << 20);
+                  w.value = searcher.Solve(w.position);
+                  return nullptr;
+                },
+                &work),
+            0);
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  EXPECT_EQ(work.value, 1);  // the bench's value of this opening
 }
 
 }  // namespace

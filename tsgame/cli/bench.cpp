@@ -25,39 +25,8 @@ constexpr BenchCase kSuite[] = {
     {5, 8, 2}, {6, 26, 1}, {6, 26, 2}, {6, 26, 3}, {6, 22, 1}, {6, 22, 2},
 };
 
-}  // namespace
-
-int Bench(const Options& options) {
-  // 64 MiB whatever the board, so that the signature stays comparable.
-  const size_t tableBytes = TableBytes(options, kDefaultTableBytes);
-  // One thread by default: only then is the node count the same from run to run.
-  const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
-  // The stop and the turn below are timed on the engine's own choice of threads unless given.
-  const int engineThreads = options.Has("threads") ? threads : 0;
-  uint64_t totalNodes = 0;
-  double totalSeconds = 0;
-  std::printf("%-5s %-6s %-5s %6s %12s %10s  %s\n", "dots", "drawn", "seed", "value", "nodes", "ms",
-              "position");
-  for (const BenchCase& c : kSuite) {
-    const Geometry geometry(c.dots, c.dots);
-    const Position position = QuietPosition(geometry, c.lines, c.seed);
-    Searcher searcher(geometry, tableBytes);
-    searcher.SetThreads(threads);
-    searcher.PrepareThreads();
-    const auto start = std::chrono::steady_clock::now();
-    const int value = *searcher.Solve(position);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    totalNodes += searcher.Nodes();
-    totalSeconds += seconds;
-    std::printf("%-5d %-6d %-5llu %+6d %12llu %10.1f  %s\n", c.dots, c.lines,
-                static_cast<unsigned long long>(c.seed), value,
-                static_cast<unsigned long long>(searcher.Nodes()), seconds * 1000,
-                FormatPosition(geometry, position).c_str());
-    std::fflush(stdout);
-  }
-  std::printf("total time %.3f s, nps %.0f\n", totalSeconds, totalNodes / totalSeconds);
-
+// How soon a stop from another thread is answered, and the longest turn at a one-second limit.
+void Timed(size_t tableBytes, int engineThreads) {
   // How soon a stop from another thread gets a whole turn back, on searches far from done.
   double worstStop = 0;
   for (int dots : {5, 6}) {
@@ -98,6 +67,43 @@ int Bench(const Options& options) {
     }
   }
   std::printf("longest turn at a 1 s limit %.1f ms\n", longestTurn * 1000);
+}
+
+}  // namespace
+
+int Bench(const Options& options) {
+  // 64 MiB whatever the board, so that the signature stays comparable.
+  const size_t tableBytes = TableBytes(options, kDefaultTableBytes);
+  // One thread by default: only then is the node count the same from run to run.
+  const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
+  // The stop and the turn below are timed on the engine's own choice of threads unless given.
+  const int engineThreads = options.Has("threads") ? threads : 0;
+  // --timed 0: the suite and its signature alone, without the stop and the turns timed below.
+  const bool timed = options.Number("timed", 1, 0, 1) == 1;
+  uint64_t totalNodes = 0;
+  double totalSeconds = 0;
+  std::printf("%-5s %-6s %-5s %6s %12s %10s  %s\n", "dots", "drawn", "seed", "value", "nodes", "ms",
+              "position");
+  for (const BenchCase& c : kSuite) {
+    const Geometry geometry(c.dots, c.dots);
+    const Position position = QuietPosition(geometry, c.lines, c.seed);
+    Searcher searcher(geometry, tableBytes);
+    searcher.SetThreads(threads);
+    searcher.PrepareThreads();
+    const auto start = std::chrono::steady_clock::now();
+    const int value = *searcher.Solve(position);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    totalNodes += searcher.Nodes();
+    totalSeconds += seconds;
+    std::printf("%-5d %-6d %-5llu %+6d %12llu %10.1f  %s\n", c.dots, c.lines,
+                static_cast<unsigned long long>(c.seed), value,
+                static_cast<unsigned long long>(searcher.Nodes()), seconds * 1000,
+                FormatPosition(geometry, position).c_str());
+    std::fflush(stdout);
+  }
+  std::printf("total time %.3f s, nps %.0f\n", totalSeconds, totalNodes / totalSeconds);
+  if (timed) Timed(tableBytes, engineThreads);
   if (threads == 1)
     std::printf("signature %llu\n", static_cast<unsigned long long>(totalNodes));
   else  // several threads share out the work differently every run

@@ -26,7 +26,8 @@
  * has. The environment variable TSGAME_THREADS (a whole number from 1 to 64, read by TsGame_New)
  * sets that number for the engines made after it (TSGAME_THREADS=1: the calling thread alone).
  * The depth-limited levels always search on one thread.
- * TsGame_MyMoveStop ends every one of those threads.
+ * TsGame_MyMoveStop ends every one of those threads. A search takes under 64 KiB of the stack of
+ * the thread that calls it (its work space per line searched is on the heap).
  */
 #ifndef TSGAME_H
 #define TSGAME_H

@@ -11,14 +11,6 @@ namespace TsGame {
 
 namespace {
 
-// A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
-int RoundUp(int value, int remaining) {
-  return value + ((value - remaining) & 1);
-}
-int RoundDown(int value, int remaining) {
-  return value - ((value - remaining) & 1);
-}
-
 // One position after an open line, with what is known of its value for its side to move.
 struct Child {
   Position position;

@@ -6,10 +6,6 @@ namespace TsGame {
 
 namespace {
 
-constexpr Position Bit(int line) {
-  return Position{1} << line;
-}
-
 constexpr int kValueShift = 60;
 constexpr uint64_t kKeyMask = (uint64_t{1} << kValueShift) - 1;
 constexpr int kLargestStored = 14;  // value + 1 fits in four bits

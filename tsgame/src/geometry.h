@@ -13,6 +13,11 @@ namespace TsGame {
 
 using Position = uint64_t;
 
+// The position with `line` alone drawn.
+constexpr Position Bit(int line) {
+  return Position{1} << line;
+}
+
 enum Direction : int32_t { Horizontal = 0, Vertical = 1 };
 
 // A line as the outside world names it: (s, t) is the column and row of its larger-index dot.

@@ -14,10 +14,6 @@ constexpr int kOpenBoard = 6;
 // What the side the rule favours gets more: two boxes keep the value's parity.
 constexpr int kControlShare = 2;
 
-constexpr Position Bit(int line) {
-  return Position{1} << line;
-}
-
 int LongChains(const Geometry& geometry, const Sides& sides, Position position) {
   uint64_t pending = sides.two;
   int longChains = 0;
@@ -57,19 +53,6 @@ Position PlaySafeLines(const Geometry& geometry, Position position, int& sign) {
   }
 }
 
-// The boxes the side to move takes in a row before anything else; `position` receives the board
-// after them.
-int TakeAll(const Geometry& geometry, Position& position) {
-  int gain = 0;
-  for (;;) {
-    const Sides sides(geometry, position);
-    const int capture = AnyCapture(geometry, sides, position);
-    if (capture < 0) return gain;
-    gain += Completes(geometry, sides, capture);
-    position |= Bit(capture);
-  }
-}
-
 // The judgement of a board with no box to take, without the chain battle: the play-out's chains
 // and loops valued for whoever must open one (0 when the board is not only chains and loops), and
 // while many safe lines are left, the long-chain rule's share.
@@ -103,7 +86,7 @@ int LongChains(const Geometry& geometry, Position position) {
 int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
               std::vector<int>& components) {
   const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
-  const int gain = TakeAll(geometry, position);
+  const int gain = TakeEveryBox(geometry, position);
   return std::clamp(gain + JudgeByRule(geometry, position, chains, components), -remaining,
                     remaining);
 }
@@ -111,7 +94,7 @@ int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
 int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains, ChainBattle& battle,
               uint64_t budget, std::vector<int>& components) {
   const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
-  const int gain = TakeAll(geometry, position);
+  const int gain = TakeEveryBox(geometry, position);
   const int battleValue = battle.Value(position, budget);
   if (battleValue == ChainBattle::kUnknown)
     return std::clamp(gain + JudgeByRule(geometry, position, chains, components), -remaining,

@@ -167,70 +167,6 @@ void ForEachRun(const Geometry& geometry, uint64_t two, Position position, F&& f
   }
 }
 
-struct Handout {
-  int boxes;       // boxes the receiver can take in a row (64 for a loop)
-  int bound;       // GiveawayBound
-  Position lines;  // the undrawn lines of those boxes
-  // kAlways, kNever (another line of the run is at least as good), or the run whose lines are
-  // all worth the same, so that one of them is enough.
-  int stands = kAlways;
-  static constexpr int kAlways = -1;
-  static constexpr int kNever = -2;
-};
-
-// The boxes with two sides fall into runs joined by their undrawn lines: paths, or loops. With no
-// box to take, a line that gives boxes away bounds one or two boxes of one run, and the receiver
-// can take the whole run from it outwards: each box gets its third side from the line before.
-// A path ends at the border or at a box with at most one side, which the run's last line cannot
-// complete (it gets that line, perhaps the line given, and had at most one).
-class Runs {
- public:
-  Runs(const Geometry& geometry, const Sides& sides, Position position) : _sides(sides) {
-    ForEachRun(geometry, sides.two, position, [&](const Run& run) {
-      const int id = _count++;
-      _loop[id] = run.loop;
-      _closed[id] = run.closed;
-      _length[id] = std::popcount(run.boxes);
-      _lines[id] = run.lines;
-      for (uint64_t boxes = run.boxes; boxes; boxes &= boxes - 1)
-        _run[std::countr_zero(boxes)] = static_cast<int8_t>(id);
-    });
-  }
-
-  // What drawing `line` hands over; the position must have no box to take.
-  Handout Of(const Geometry& geometry, int line) const {
-    const int x = geometry.LineBox(line, 0), y = geometry.LineBox(line, 1);
-    const bool xTwo = _sides.Is(_sides.two, x), yTwo = _sides.Is(_sides.two, y);
-    if (!xTwo && !yTwo) return {0, kNoBound, 0};
-    if (_sides.three != 0) return {0, kNoBound, 0};  // the receiver's takes would mix with others
-    const int id = _run[xTwo ? x : y];
-    const int length = _length[id];
-    // Whatever line opens it, the receiver can take the whole run and move next, or (where it can
-    // decline) take all but the last two (four of a loop) and have the giver move next, in the
-    // very same position: every line of the run is worth the same, except that a pair opened at
-    // an end lets the receiver decline where the pair's middle line does not. A path whose two
-    // ends meet at one box is left alone: taking all may give that box its third side.
-    const int stands = _closed[id] ? Handout::kAlways : id;
-    // A loop: the receiver takes all but four, then takes those too or hands them back as two
-    // pairs.
-    if (_loop[id]) return {64, -(length - 4), _lines[id], stands};
-    // The receiver takes the run on one side of the line whole, then all but two of the other,
-    // which needs two at least: only a single box and a pair opened in its middle leave no choice.
-    if (length == 1 || (length == 2 && xTwo && yTwo)) return {length, kNoBound, _lines[id], stands};
-    if (length == 2 && !_closed[id]) return {length, 0, _lines[id], Handout::kNever};
-    return {length, -(length - 2), _lines[id], stands};
-  }
-
- private:
-  const Sides& _sides;
-  int _count = 0;
-  // Per run, and per box with two sides its run; filled for those only.
-  std::array<int8_t, 64> _run;
-  std::array<int, 64> _length;
-  std::array<bool, 64> _loop, _closed;
-  std::array<Position, 64> _lines;
-};
-
 // Declining with `decline`, the far line of a box with two sides next to a takeable box, hands
 // both over and gives the box beyond `decline` its third side. When that box starts a run of two
 // or more boxes with two sides that ends at the border or at a box with at most one side, taking
@@ -246,8 +182,15 @@ bool TakingBeatsDeclining(const Geometry& geometry, const Sides& sides, Position
 
 }  // namespace
 
-int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line) {
-  return Runs(geometry, sides, position).Of(geometry, line).bound;
+int TakeEveryBox(const Geometry& geometry, Position& position) {
+  int taken = 0;
+  for (;;) {
+    const Sides sides(geometry, position);
+    const int capture = AnyCapture(geometry, sides, position);
+    if (capture < 0) return taken;
+    taken += Completes(geometry, sides, capture);
+    position |= Bit(capture);
+  }
 }
 
 int ForcedCapture(const Geometry& geometry, const Sides& sides, Position position) {
@@ -331,7 +274,16 @@ void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position posit
     insert(geometry.FirstRank(lines), boxes, bound, handed);  // centre first
   };
   if (sides.three == 0) {
-    // One line per run: see Runs::Of for why the lines of a run are worth the same.
+    // With no box to take, a line that gives boxes away bounds one or two boxes of one run, and
+    // the receiver can take the whole run from it outwards (each box gets its third side from
+    // the line before; a path ends at the border or at a box with at most one side, which the
+    // run's last line cannot complete). Whatever line opens it, the receiver can take the whole
+    // run and move next, or (where it can decline) take all but the last two (four of a loop)
+    // and have the giver move next, in the very same position: every line of the run is worth
+    // the same, so one line per run is enough, except that a pair opened at an end lets the
+    // receiver decline where the pair's middle line does not (only that middle line is kept),
+    // and a path whose two ends meet at one box keeps every line: taking all may give that box
+    // its third side. Only a single box and a pair opened in its middle leave nothing to decline.
     ForEachRun(geometry, sides.two, position, [&](const Run& run) {
       const Position lines = run.lines & candidates;
       candidates &= ~run.lines;

@@ -39,6 +39,19 @@ int Completes(const Geometry& geometry, const Sides& sides, int line);
 int Completes(const Geometry& geometry, Position position, int line);
 int CompletedBoxes(const Geometry& geometry, Position position);
 
+// A value, mine less theirs of the boxes left, has the parity of the boxes left (they add up to
+// that): a bound of the other parity rounds to the next value that can occur.
+inline int RoundUp(int value, int remaining) {
+  return value + ((value - remaining) & 1);
+}
+inline int RoundDown(int value, int remaining) {
+  return value - ((value - remaining) & 1);
+}
+
+// Takes every box that can be taken, one after another, drawing its line into `position`; the
+// boxes taken.
+int TakeEveryBox(const Geometry& geometry, Position& position);
+
 // A line that takes a box with three sides drawn and gives nothing new away: the box on the other
 // side of it is the border, or has not exactly two sides drawn. Taking it at once is never worse
 // than any other move. -1 when there is none.
@@ -56,7 +69,8 @@ struct MoveList {
   std::array<int8_t, 64> lines{};
   int size = 0;
   int quietEnd = 0;  // captures and safe lines come before this index, lines giving boxes after
-  // GiveawayBound of each line from the index OrderGiveaways started at, once it has run.
+  // The bound of each line from the index OrderGiveaways started at, once it has run (see
+  // kNoBound).
   std::array<int16_t, 64> bounds;
   // For the same lines, the undrawn lines of the boxes the line hands over (0 when it hands over
   // none): drawn, they give the position after the receiver has taken every one of them.
@@ -72,16 +86,15 @@ void CandidateMoves(const Geometry& geometry, const Sides& sides, Position posit
 void OrderGiveaways(const Geometry& geometry, const Sides& sides, Position position,
                     MoveList& moves, int from);
 
-// The most the side to move can win by drawing `line`, a line that completes nothing, in a
-// position with no box to take; kNoBound when nothing better than the board's size is known.
-// The line hands boxes over in a row; when the last two of them (or four of a loop) can be
-// declined, the receiver gets the better of taking all and moving next, or declining and letting
-// the giver move next in the very same position: at least all but two (four), whatever follows.
+// The bound of a line that gives boxes away (MoveList::bounds) when nothing better than the
+// board's size is known of it: the receiver has nothing to decline.
 inline constexpr int kNoBound = 1000;
-int GiveawayBound(const Geometry& geometry, const Sides& sides, Position position, int line);
-// Taking every box handed over is one of the receiver's choices, so the line is worth at most
-// -(boxes + value after taking them all); when GiveawayBound is kNoBound (nothing to decline) it
-// is the only sensible choice and the line is worth exactly that.
+// Such a line hands boxes over in a row. When the last two of them (or four of a loop) can be
+// declined, the receiver gets the better of taking all and moving next, or declining and letting
+// the giver move next in the very same position: at least all but two (four), whatever follows,
+// so the line is worth at most -(boxes - 2) (-(boxes - 4)). Taking every box handed over is one
+// of the receiver's choices, so the line is worth at most -(boxes + value after taking them all);
+// with nothing to decline that is the only sensible choice and the line is worth exactly that.
 
 // A line is safe when neither of its boxes gets a third side.
 bool IsSafe(const Geometry& geometry, const Sides& sides, int line);

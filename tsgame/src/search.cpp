@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdlib>
 #include <span>
 #include <system_error>
 #include <thread>
 
 #include "leaf_judgement.h"
+#include "move_picker.h"
 
 namespace TsGame {
 
 namespace {
 
-constexpr Position Bit(int line) {
-  return Position{1} << line;
-}
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
 constexpr int kEtcMinBoxes = 8;
@@ -46,156 +45,9 @@ constexpr int kExactAfterDraft = 8;
 constexpr uint64_t kBattleBudget = 256;
 constexpr int kBattleTableBits = 20;
 
-// A value has the parity of the boxes left (it is mine minus theirs, they add up to that).
-int RoundUp(int value, int remaining) {
-  return value + ((value - remaining) & 1);
-}
-int RoundDown(int value, int remaining) {
-  return value - ((value - remaining) & 1);
-}
-
 int NextDraft(int draft, bool capture) {
   return capture || draft == kUnlimited ? draft : draft - 1;
 }
-
-// What is known of one line of a position before it is searched.
-struct Child {
-  int line;
-  bool givesAway;   // listed among the lines that give boxes away: `bound` and `handed` hold
-  int bound;        // GiveawayBound (kNoBound: nothing to decline)
-  Position handed;  // the undrawn lines of the boxes it hands over (0: not known)
-  Position key;     // a safe line's: the canonical position after it, once looked up (else 0)
-  // A line giving boxes away: the position after the receiver has taken them all, once looked
-  // up: its canonical form (0: none), images, and the boxes taken.
-  Position takenKey;
-  const Geometry::Images* takenImages;
-  int taken;
-  int cap;          // the most the line is known to be worth (kNoBound: nothing known)
-  bool capInexact;  // that cap comes from a depth-limited entry
-  bool known;       // the cap is the line's value, or a lower bound of it reaching beta
-};
-
-// Hands out the lines of a position in the order they are tried: the table's best line, the
-// captures and safe lines centre first, then the lines that give boxes away, the fewest boxes
-// first. Those last are listed (OrderGiveaways) only when the search gets that far.
-class MovePicker {
- public:
-  // `moves` lists the captures and safe lines (and may list the rest already); `tableLine` is -1
-  // or a line to try first.
-  MovePicker(const Geometry& geometry, const Sides& sides, Position position, MoveList& moves,
-             int tableLine)
-      : _geometry(geometry), _sides(sides), _position(position), _moves(moves) {
-    if (tableLine >= 0) {
-      int8_t* end = moves.lines.data() + moves.size;
-      int8_t* found = std::find(moves.lines.data(), end, tableLine);
-      if (found != end) {
-        _tableIndex = static_cast<int>(found - moves.lines.data());
-        AddPlain(tableLine);
-      } else if (moves.pending >> tableLine & 1) {
-        moves.pending &= ~Bit(tableLine);  // tried here, not again among the lines giving boxes
-        AddPlain(tableLine);
-      }
-    }
-    for (int i = 0; i < moves.quietEnd; ++i)
-      if (i != _tableIndex) AddPlain(moves.lines[i]);
-    _quietEnd = _count;
-  }
-
-  // The next line to try, or null when none is left.
-  Child* Next() {
-    _startsGiveaways = _next == _quietEnd && !_givingStarted;
-    if (_startsGiveaways) {
-      _givingStarted = true;
-      ListGiveaways();
-    }
-    return _next < _count ? &_children[_next++] : nullptr;
-  }
-  // Lists the lines that give boxes away now, before Next() reaches them.
-  void ListGiveaways() {
-    if (_givingListed) return;
-    _givingListed = true;
-    if (_moves.pending != 0) OrderGiveaways(_geometry, _sides, _position, _moves, _moves.quietEnd);
-    for (int i = _moves.quietEnd; i < _moves.size; ++i)
-      if (i != _tableIndex)
-        _children[_count++] = {
-            _moves.lines[i], true, _moves.bounds[i], _moves.handed[i], 0, 0, nullptr, 0, kNoBound,
-            false,           false};
-  }
-  // Next() has just handed out the first line that gives boxes away.
-  bool StartsGiveaways() const { return _startsGiveaways; }
-  // The table's line, the captures and the safe lines.
-  std::span<Child> Quiet() { return {_children.data(), static_cast<size_t>(_quietEnd)}; }
-  // The lines that give boxes away, once listed.
-  std::span<Child> Giveaways() {
-    return {_children.data() + _quietEnd, static_cast<size_t>(_count - _quietEnd)};
-  }
-
- private:
-  // (Only what is read of a line that does not give boxes away.)
-  void AddPlain(int line) {
-    Child& child = _children[_count++];
-    child.line = line;
-    child.givesAway = false;
-    child.key = 0;
-    child.cap = kNoBound;
-    child.known = false;
-  }
-  const Geometry& _geometry;
-  const Sides& _sides;
-  Position _position;
-  MoveList& _moves;
-  std::array<Child, 64> _children;
-  int _count = 0;
-  int _next = 0;
-  int _quietEnd = 0;
-  int _tableIndex = -1;  // the table's line among `_moves`, when listed there
-  bool _givingListed = false;
-  bool _givingStarted = false;
-  bool _startsGiveaways = false;
-};
-
-// The lines of a position put off while threads share out its lines (see SearchingNow): once a
-// first line has been searched here (that one every thread searches), a line another thread is
-// searching now waits until the others are done, when its bounds are usually in the table. With
-// no registry (one thread, or too little work below) nothing is put off.
-class PutOff {
- public:
-  PutOff(SearchingNow* now, Position position) : _now(now), _position(position) {}
-  // The next line to try: the picker's, then those put off.
-  Child* Next(MovePicker& picker) {
-    if (Child* child = picker.Next()) return child;
-    _secondPass = true;
-    return _next < _count ? _lines[_next++] : nullptr;
-  }
-  // Whether `child` waits for the second pass; if not, it is about to be searched.
-  bool Defers(Child& child) {
-    _registers = _searched || _secondPass;
-    if (!_now || _secondPass) return false;
-    if (_searched && _now->Busy(_position | Bit(child.line))) {
-      _lines[_count++] = &child;
-      return true;
-    }
-    _searched = true;
-    return false;
-  }
-  // The search of `child` registered for the others to see, while the result lives. The first
-  // line searched is not: every thread here searches it, so the others only ever meet it by a
-  // transposition, and registering it cost every thread two writes of a shared slot per node,
-  // most nodes searching that one line only.
-  SearchingNow::Registration Register(const Child& child) const {
-    return {_registers ? _now : nullptr, _position | Bit(child.line)};
-  }
-
- private:
-  SearchingNow* _now;
-  Position _position;
-  std::array<Child*, 64> _lines;
-  int _count = 0;
-  int _next = 0;
-  bool _searched = false;
-  bool _secondPass = false;
-  bool _registers = false;  // the line about to be searched is registered
-};
 
 }  // namespace
 
@@ -223,17 +75,46 @@ class SearchThread {
     const Sides* sides = nullptr;
     const Geometry::Images* images = nullptr;
   };
+  // What one call of Search keeps beyond a few words: its lines, its images and the picker's
+  // room, about 10 KiB. One per ply in the thread's own stack of plies (_plies), so that the search
+  // takes about 0.8 KiB of the call stack a line deep (17 KiB 22 lines deep, measured; 12 KiB a
+  // line when these lived on it), some 50 KiB at most on a board of 60 lines, on whichever thread
+  // it runs.
+  struct Ply {
+    MoveList moves;
+    Geometry::Images images;
+    MovePicker::Storage picker;
+  };
+  // Search and Root hold their ply for as long as they run.
+  class PlyScope {
+   public:
+    explicit PlyScope(SearchThread& thread) : ply(thread._plies[thread._ply++]), _thread(thread) {
+      assert(thread._ply <= static_cast<int>(thread._plies.size()));
+    }
+    ~PlyScope() { Leave(); }
+    PlyScope(const PlyScope&) = delete;
+    PlyScope& operator=(const PlyScope&) = delete;
+    // Frees the ply for the next call at this depth (a search of the same position once more).
+    void Leave() {
+      if (_held) --_thread._ply, _held = false;
+    }
+    Ply& ply;
+
+   private:
+    SearchThread& _thread;
+    bool _held = true;
+  };
   // The position being searched, once its free captures are taken.
   struct Frame {
     Position position;
     Sides sides;
+    MoveList& moves;
     int gained = 0;     // boxes the free captures took
     int remaining = 0;  // boxes left after them
     Position key = 0;   // canonical form
     int symmetry = 0;
-    MoveList moves;
     bool listed = false;  // `moves` holds the lines of `position`
-    Frame(Position p, const Sides& s) : position(p), sides(s) {}
+    Frame(Position p, const Sides& s, MoveList& m) : position(p), sides(s), moves(m) {}
   };
 
   int Search(Position position, int alpha, int beta, int draft, const Known& known);
@@ -246,10 +127,6 @@ class SearchThread {
   std::optional<int> ProbeTable(const Frame& frame, int alpha, int beta, int draft, int& tableLine);
   std::optional<int> EnhancedCutoff(const Frame& frame, std::span<Child> quiet,
                                     const Geometry::Images& images, int beta, int draft);
-  void BoundByTakes(const Frame& frame, std::span<Child> giving, int alpha, int beta, int draft,
-                    const Geometry::Images& images, Geometry::Images* runImages);
-  // A line of `giving` whose value the look-ups after the takes told, reaching beta (null: none).
-  const Child* KnownCutoff(std::span<Child> giving, int beta);
   // `images`: the position's, when it looked ahead (else possibly null).
   int SearchChild(const Frame& frame, const Child& child, int alpha, int beta, int draft,
                   const Geometry::Images* images);
@@ -282,6 +159,9 @@ class SearchThread {
   Searcher& _owner;
   const Geometry& _geometry;
   TranspositionTable& _table;
+  // Root, and a Search for each line drawn below it: a board has at most kMaxLines.
+  std::vector<Ply> _plies = std::vector<Ply>(kMaxLines + 1);
+  int _ply = 0;  // the plies in use
   ChainSolver _chains;
   std::unique_ptr<ChainBattle> _battle;  // made at the first leaf judged with it
   std::vector<int> _components;
@@ -319,6 +199,8 @@ class SearchThread {
 
 Searcher::Searcher(const Geometry& geometry, size_t tableBytes)
     : _geometry(geometry), _table(tableBytes) {
+  // A position is one word, a set of boxes another.
+  assert(geometry.LineCount() <= kMaxLines && geometry.BoxCount() <= 64);
   _workers.push_back(std::make_unique<SearchThread>(*this));
 }
 
@@ -390,6 +272,7 @@ std::optional<int> Searcher::Solve(Position position) {
 
 Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
                         Clock::time_point hard) {
+  assert(position != _geometry.AllLines() && maxDraft >= 1);
   if (_threads == 1 || maxDraft != kUnlimited || _stop.load(std::memory_order_relaxed) ||
       !_table.Share(&_stop))
     return _workers[0]->Choose(position, maxDraft, soft, hard);
@@ -455,11 +338,15 @@ int SearchThread::TableMove(Position position, const TableEntry& entry, int symm
 }
 
 int SearchThread::Search(Position position, int alpha, int beta, int draft, const Known& known) {
+  assert(alpha < beta);
+  assert(draft >= 0 && draft <= kUnlimited);
   if ((++_nodes & kPollMask) == 0) Poll();
   if (_aborted) return 0;
   const uint64_t nodesBefore = _nodes;
+  PlyScope scope(*this);
+  Ply& ply = scope.ply;
 
-  Frame frame{position, known.sides ? *known.sides : Sides(_geometry, position)};
+  Frame frame{position, known.sides ? *known.sides : Sides(_geometry, position), ply.moves};
   TakeFreeCaptures(frame);
   if (frame.position == _geometry.AllLines()) return frame.gained;
   const int gained = frame.gained;
@@ -472,12 +359,11 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
 
   // The images of the position under the symmetries: the caller's when it knew the canonical
   // form, else made here for it (and kept for the look-ups below).
-  Geometry::Images madeImages;
   const Geometry::Images* images = nullptr;
   if (gained != 0 || known.key == 0) {
-    madeImages = _geometry.ImagesOf(frame.position);
-    images = &madeImages;
-    frame.key = _geometry.CanonicalOf(madeImages, &frame.symmetry);
+    ply.images = _geometry.ImagesOf(frame.position);
+    images = &ply.images;
+    frame.key = _geometry.CanonicalOf(ply.images, &frame.symmetry);
   } else {
     frame.key = known.key;
     frame.symmetry = known.symmetry;
@@ -491,49 +377,32 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   }
 
   if (!frame.listed) CandidateMoves(_geometry, frame.sides, frame.position, frame.moves, false);
-  MovePicker picker(_geometry, frame.sides, frame.position, frame.moves, tableLine);
-  const bool lookAhead = remaining >= kEtcMinBoxes;
-  if (lookAhead) {
+  // With several threads, a line another thread is searching now waits for a second pass.
+  SearchingNow* const sharing = Sharing(frame.position);
+  MovePicker picker(_geometry, frame.sides, frame.position, frame.moves, tableLine, ply.picker,
+                    sharing);
+  if (remaining >= kEtcMinBoxes) {
     if (!images) {
-      madeImages = _geometry.ImagesOf(frame.position);
-      images = &madeImages;
+      ply.images = _geometry.ImagesOf(frame.position);
+      images = &ply.images;
     }
     if (const auto value = EnhancedCutoff(frame, picker.Quiet(), *images, beta, draft))
       return gained + *value;
+    if (frame.sides.three == 0)
+      picker.LookUpTakes(_table, *images, remaining, alpha, beta, NextDraft(draft, false));
   }
 
   const uint64_t inexactBefore = _inexact;
-  Geometry::Images runImages[64];  // per run of boxes handed over, the images after the takes
   int best = -remaining - 1;
   int bestLine = -1;
   int a = alpha;
-  // The lines that give boxes away are looked up after the takes when the search reaches them,
-  // or sooner, once a line has been searched and failed: the refutation is then often a line
-  // handing over boxes that cannot be declined, whose position after the takes the table
-  // already values, and it needs no search.
-  bool lookUpTakes = lookAhead && frame.sides.three == 0;
-  bool failed = false;
-  // With several threads, a line another thread is searching now waits for a second pass.
-  SearchingNow* const sharing = Sharing(frame.position);
-  PutOff putOff(sharing, frame.position);
   const int pathIndex = sharing ? _pathSize++ : -1;
   if (sharing) _path[pathIndex] = {frame.key, alpha, beta, draft};
-  while (Child* child = putOff.Next(picker)) {
-    if (lookUpTakes && (failed || picker.StartsGiveaways())) {
-      lookUpTakes = false;
-      picker.ListGiveaways();
-      BoundByTakes(frame, picker.Giveaways(), a, beta, draft, *images, runImages);
-      if (const Child* cut = KnownCutoff(picker.Giveaways(), beta)) {
-        best = cut->cap;
-        bestLine = cut->line;
-        break;
-      }
-    }
-    if (Settled(*child, a, remaining, best, bestLine)) continue;
-    if (putOff.Defers(*child)) continue;
+  while (Child* child = picker.Next()) {
+    if (Settled(*child, a, remaining, best, bestLine) || picker.PutsOff(*child)) continue;
     int value;
     {
-      const SearchingNow::Registration registration = putOff.Register(*child);
+      const SearchingNow::Registration registration = picker.Register(*child);
       value = SearchChild(frame, *child, a, beta, draft, images);
     }
     if (_aborted) break;
@@ -543,7 +412,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
       if (value > a) a = value;
       if (a >= beta) break;
     }
-    failed = true;
+    picker.Failed(a);
   }
   if (sharing) --_pathSize;
   if (_aborted) {
@@ -551,6 +420,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
     // Another thread settled this position meanwhile: the table answers it now.
     _aborted = false;
     _unwindTo = -1;
+    scope.Leave();
     return gained + Search(frame.position, alpha, beta, draft,
                            {frame.key, frame.symmetry, &frame.sides, nullptr});
   }
@@ -634,73 +504,10 @@ std::optional<int> SearchThread::EnhancedCutoff(const Frame& frame, std::span<Ch
                    _geometry.MapLine(frame.symmetry, child.line), 1);
       return value;
     }
-    child.cap = -entry.lower;
+    child.cap = static_cast<int16_t>(-entry.lower);
     child.capInexact = entry.draft != kExactDraft;
   }
   return std::nullopt;
-}
-
-// A line that gives boxes away is worth at most what it is worth when the receiver takes them
-// all, and exactly that when the receiver cannot decline any: the table entry of the position
-// after the takes bounds it, and may spare its search. Lines that hand over the same boxes share
-// that position (one look-up per run); `runImages` receives its images per run.
-void SearchThread::BoundByTakes(const Frame& frame, std::span<Child> giving, int alpha, int beta,
-                                int draft, const Geometry::Images& images,
-                                Geometry::Images* runImages) {
-  struct Run {
-    Position handed;
-    Position key;  // 0: the takes leave boxes to take or fill the board
-    int taken;
-  };
-  Run runs[64];
-  int runCount = 0;
-  const int remaining = frame.remaining;
-  for (Child& child : giving) {
-    if (RoundDown(child.bound, remaining) <= alpha) continue;  // skipped anyway
-    if (child.handed == 0) continue;  // nothing known of what it hands over
-    int id = 0;
-    while (id < runCount && runs[id].handed != child.handed) ++id;
-    Run& run = runs[id];
-    if (id == runCount) {
-      ++runCount;
-      run = {child.handed, 0, 0};
-      Sides after = frame.sides;
-      after.AddAll(_geometry, child.handed);
-      if (after.three == 0 && (frame.position | child.handed) != _geometry.AllLines()) {
-        // The symmetry is found only when the line is searched: most runs are only looked up.
-        run.key = _geometry.CanonicalAfterLines(images, child.handed, nullptr, &runImages[id]);
-        run.taken = after.complete - frame.sides.complete;
-        _table.Prefetch(run.key);
-      }
-    }
-    child.takenKey = run.key;
-    child.takenImages = run.key ? &runImages[id] : nullptr;
-    child.taken = run.taken;
-  }
-  const int childDraft = NextDraft(draft, false);
-  for (Child& child : giving) {
-    TableEntry entry;
-    if (!child.takenKey || !_table.Read(child.takenKey, entry) || entry.draft < childDraft)
-      continue;
-    child.cap = -(child.taken + entry.lower);
-    child.capInexact = entry.draft != kExactDraft;
-    // Nothing to decline, the line is worth at least the other bound: enough when it reaches
-    // beta.
-    const bool forced = child.bound == kNoBound;
-    if (forced && (entry.lower == entry.upper || -(child.taken + entry.upper) >= beta)) {
-      child.cap = -(child.taken + entry.upper);
-      child.known = true;
-    }
-  }
-}
-
-const Child* SearchThread::KnownCutoff(std::span<Child> giving, int beta) {
-  for (const Child& child : giving)
-    if (child.known && child.cap >= beta) {
-      if (child.capInexact) ++_inexact;
-      return &child;
-    }
-  return nullptr;
 }
 
 bool SearchThread::Settled(const Child& child, int alpha, int remaining, int& best, int& bestLine) {
@@ -729,6 +536,7 @@ bool SearchThread::Shares(Position position) const {
 
 int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha, int beta,
                               int draft, const Geometry::Images* images) {
+  assert(!(frame.position >> child.line & 1));
   if (child.known) {
     if (child.capInexact) ++_inexact;
     return child.cap;
@@ -756,8 +564,12 @@ int SearchThread::SearchChild(const Frame& frame, const Child& child, int alpha,
 void SearchThread::StoreResult(const Frame& frame, int alpha, int beta, int draft, int best,
                                int bestLine, bool exact, uint64_t nodes) {
   const int remaining = frame.remaining;
-  const int lower = best > alpha ? RoundUp(best, remaining) : -remaining;
-  const int upper = best < beta ? RoundDown(best, remaining) : remaining;
+  // The values of an exact search have the parity of the boxes left, so its bounds round to it. A
+  // depth-limited search's leaf judgements need not have it: rounded, a value between alpha and
+  // beta made a lower bound above the upper one.
+  const int lower = best <= alpha ? -remaining : exact ? RoundUp(best, remaining) : best;
+  const int upper = best >= beta ? remaining : exact ? RoundDown(best, remaining) : best;
+  assert(-remaining <= lower && lower <= upper && upper <= remaining);
   // A line is kept only when it raised alpha. Below alpha every line failed, and the one that
   // failed least is a worse first try for the next search here than the line stored before, or
   // than the fixed order (measured: it cost 6% more nodes on 5x5 openings, 10% on 6x6).
@@ -769,6 +581,7 @@ bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, i
                             int& value) {
   const Position handed = child.handed;
   if (handed == 0) return false;
+  assert((handed & frame.position) == 0 && (handed >> child.line & 1));
   const Position all = frame.position | handed;
   if (all == _geometry.AllLines()) return false;
   Sides after = frame.sides;
@@ -800,27 +613,29 @@ bool SearchThread::Handover(const Frame& frame, const Child& child, int alpha, i
 
 int SearchThread::Root(Position position, int alpha, int beta, int draft, int& bestLine,
                        bool shares) {
+  assert(alpha < beta && position != _geometry.AllLines());
   ++_nodes;
+  PlyScope scope(*this);
+  Ply& ply = scope.ply;
   Sides sides(_geometry, position);
-  MoveList moves;
-  CandidateMoves(_geometry, sides, position, moves);
+  CandidateMoves(_geometry, sides, position, ply.moves);
   int symmetry = 0;
   const Position key = _geometry.Canonical(position, &symmetry);
   int tableLine = -1;
   if (TableEntry entry; _table.Read(key, entry)) tableLine = TableMove(position, entry, symmetry);
-  MovePicker picker(_geometry, sides, position, moves, tableLine);
+  // Shared out among the threads like the inner positions (see Search), unless told otherwise.
+  MovePicker picker(_geometry, sides, position, ply.moves, tableLine, ply.picker,
+                    shares ? Sharing(position) : nullptr);
   int best = -1000;
   bestLine = -1;
-  // Shared out among the threads like the inner positions (see Search), unless told otherwise.
-  PutOff putOff(shares ? Sharing(position) : nullptr, position);
-  while (Child* child = putOff.Next(picker)) {
-    if (putOff.Defers(*child)) continue;
+  while (Child* child = picker.Next()) {
+    if (picker.PutsOff(*child)) continue;
     const int line = child->line;
     const int won = Completes(_geometry, sides, line);
     const Position next = position | Bit(line);
     int value;
     {
-      const SearchingNow::Registration registration = putOff.Register(*child);
+      const SearchingNow::Registration registration = picker.Register(*child);
       value = won > 0 ? won + Search(next, alpha - won, beta - won, NextDraft(draft, true))
                       : -Search(next, -beta, -alpha, NextDraft(draft, false));
     }
@@ -964,15 +779,7 @@ int SearchThread::Evaluate(Position position) {
   // The plain evaluation: the side to move takes what it can, and what it takes is the value. It
   // sees boxes, not who will be forced to open chains (JudgeLeaf, for the other levels, does).
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
-  int gain = 0;
-  for (;;) {
-    const Sides sides(_geometry, position);
-    const int capture = AnyCapture(_geometry, sides, position);
-    if (capture < 0) break;
-    gain += Completes(_geometry, sides, capture);
-    position |= Bit(capture);
-  }
-  return std::clamp(gain, -remaining, remaining);
+  return std::clamp(TakeEveryBox(_geometry, position), -remaining, remaining);
 }
 
 }  // namespace TsGame
