@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 #include "rules.h"
 
@@ -13,6 +14,9 @@ namespace {
 constexpr int kOpenBoard = 6;
 // What the side the rule favours gets more: two boxes keep the value's parity.
 constexpr int kControlShare = 2;
+// With at most this many safe lines left, the chain battle is asked who gets control: with more,
+// its solver seldom answers within a leaf's budget, and the time it spends trying is lost.
+int kBattleSafeLines = getenv("TSGAME_BATTLE_SAFE") ? atoi(getenv("TSGAME_BATTLE_SAFE")) : 4;
 
 int LongChains(const Geometry& geometry, const Sides& sides, Position position) {
   uint64_t pending = sides.two;
@@ -95,8 +99,13 @@ int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains, 
               uint64_t budget, std::vector<int>& components) {
   const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
   const int gain = TakeEveryBox(geometry, position);
-  const int battleValue = battle.Value(position, budget);
-  if (battleValue == ChainBattle::kUnknown)
+  const Sides sides(geometry, position);
+  int safe = 0;
+  for (Position rest = geometry.AllLines() & ~position; rest && safe <= kBattleSafeLines;
+       rest &= rest - 1)
+    safe += IsSafe(geometry, sides, std::countr_zero(rest));
+  const int wins = safe <= kBattleSafeLines ? battle.Wins(position, budget) : ChainBattle::kUnknown;
+  if (wins == ChainBattle::kUnknown)
     return std::clamp(gain + JudgeByRule(geometry, position, chains, components), -remaining,
                       remaining);
   // The play-out gives the shape of the board once the safe lines are gone; the battle tells who
@@ -104,8 +113,8 @@ int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains, 
   // short chains counted), the board is valued with the other side to move there.
   int sign;
   const Position end = PlaySafeLines(geometry, position, sign);
-  const int endValue = battle.Value(end, budget);
-  if (endValue != ChainBattle::kUnknown && ((endValue != 0) == (sign > 0)) != (battleValue != 0))
+  const int endWins = battle.Wins(end, budget);
+  if (endWins != ChainBattle::kUnknown && ((endWins == 1) == (sign > 0)) != (wins == 1))
     sign = -sign;
   // The runs of boxes with two sides as chains and loops, those between boxes with fewer sides
   // too: those boxes join runs later, which makes the count a guess there, and exact on a board
