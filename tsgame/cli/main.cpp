@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::string> known =
-      command == "solve"     ? std::vector<std::string>{"dots", "lines", "threads", "tt-mb", "record"}
+      command == "solve" ? std::vector<std::string>{"dots", "lines", "threads", "tt-mb", "record"}
       : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
       : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
       : command == "bench"   ? std::vector<std::string>{"threads", "tt-mb", "timed"}

@@ -27,8 +27,7 @@ constexpr size_t kMaxRecordBytes = size_t{1} << 20;
 
 std::string Header(const Geometry& geometry, Position position) {
   return "# tsgame solve record, " + std::to_string(geometry.Width()) + "x" +
-         std::to_string(geometry.Height()) + " dots, lines: " +
-         FormatPosition(geometry, position);
+         std::to_string(geometry.Height()) + " dots, lines: " + FormatPosition(geometry, position);
 }
 
 // The values already settled, by line; throws on a record of another board or position, or a
@@ -81,7 +80,8 @@ std::map<int, int> ReadRecord(const std::string& path, const Geometry& geometry,
 // Appends `text` to the record with one write, flushed to the disk before the solve goes on.
 void Append(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("--record: cannot write " + path + ": " + std::strerror(errno));
+  if (fd < 0)
+    throw std::runtime_error("--record: cannot write " + path + ": " + std::strerror(errno));
   const ssize_t written = ::write(fd, text.data(), text.size());
   const bool ok = written == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
   ::close(fd);

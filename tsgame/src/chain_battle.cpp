@@ -8,8 +8,8 @@ namespace {
 
 constexpr int kValueShift = 60;
 constexpr uint64_t kKeyMask = (uint64_t{1} << kValueShift) - 1;
-// An entry's code: value + 1 for the values up to kLargestStored, kWinCode for a position known only
-// to be won (its value is not 0), 0 for an empty entry.
+// An entry's code: value + 1 for the values up to kLargestStored, kWinCode for a position known
+// only to be won (its value is not 0), 0 for an empty entry.
 constexpr int kLargestStored = 13;
 constexpr int kWinCode = 15;
 
@@ -67,7 +67,8 @@ int ChainBattle::Wins(Position position, uint64_t budget) {
 int ChainBattle::Lookup(Position key) const {
   const uint64_t index = (key * 0x9E3779B97F4A7C15ull >> 20) & _mask;
   for (uint64_t i = index; i < index + 2; ++i)
-    if (_table[i] != 0 && (_table[i] & kKeyMask) == key) return static_cast<int>(_table[i] >> kValueShift);
+    if (_table[i] != 0 && (_table[i] & kKeyMask) == key)
+      return static_cast<int>(_table[i] >> kValueShift);
   return 0;
 }
 

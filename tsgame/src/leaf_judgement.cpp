@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 
 #include "rules.h"
 
@@ -16,7 +15,7 @@ constexpr int kOpenBoard = 6;
 constexpr int kControlShare = 2;
 // With at most this many safe lines left, the chain battle is asked who gets control: with more,
 // its solver seldom answers within a leaf's budget, and the time it spends trying is lost.
-int kBattleSafeLines = getenv("TSGAME_BATTLE_SAFE") ? atoi(getenv("TSGAME_BATTLE_SAFE")) : 4;
+constexpr int kBattleSafeLines = 4;
 
 int LongChains(const Geometry& geometry, const Sides& sides, Position position) {
   uint64_t pending = sides.two;

@@ -24,8 +24,9 @@ namespace TsGame {
 int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
               std::vector<int>& components);
 
-// The judgement with the chain battle deciding who gets control, where its solver values the
-// position (after the side to move has taken what it can) within `budget` parts; else as above.
+// The judgement with the chain battle deciding who gets control, where the position (after the side
+// to move has taken what it can) has at most four safe lines left and the battle's solver tells
+// its winner within `budget` parts; else as above.
 // The play-out's board of chains and loops is then valued with the side to move there chosen so
 // that the battle's winner is the one in control.
 int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains, ChainBattle& battle,

@@ -42,7 +42,7 @@ constexpr int kShareMaxDepth = 6;
 constexpr int kExactAfterDraft = 8;
 // The chain battle at the leaves: parts its solver may value for one leaf (beyond, the long-chain
 // rule judges it), and its table, 8 bytes an entry, kept for the game by each thread.
-uint64_t kBattleBudget = getenv("TSGAME_BATTLE_BUDGET") ? atoi(getenv("TSGAME_BATTLE_BUDGET")) : 64;
+constexpr uint64_t kBattleBudget = 64;
 constexpr int kBattleTableBits = 20;
 
 int NextDraft(int draft, bool capture) {
