@@ -699,8 +699,9 @@ void Hub::PushOnlineUsers() {
   });
 }
 
-bool Hub::Healthy() {
-  return !_draining && _storage.Reachable();
+std::string_view Hub::Health() {
+  if (_draining) return "draining";
+  return _storage.Reachable() ? "ok" : "database";
 }
 
 void Hub::Drain() {

@@ -49,8 +49,9 @@ class Hub {
   // Text frames only: a binary one gets bad_message.
   void OnBinary(const std::shared_ptr<Peer>& peer);
 
-  // For /health: the database answers and the server is not draining.
-  bool Healthy();
+  // For /health: "ok" while the database answers and the server takes players, else
+  // "draining" or "database".
+  std::string_view Health();
   // Stops making matches, tells every client to reconnect elsewhere and closes them.
   void Drain();
 

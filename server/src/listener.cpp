@@ -108,9 +108,9 @@ class Connection final : public Peer, public std::enable_shared_from_this<Connec
     response->keep_alive(false);
     response->set(http::field::content_type, "application/json");
     if (request.method() == http::verb::get && request.target() == "/health") {
-      const bool healthy = _hub.Healthy();
-      response->result(healthy ? http::status::ok : http::status::service_unavailable);
-      response->body() = healthy ? R"({"status":"ok"})" : R"({"status":"unavailable"})";
+      const std::string_view health = _hub.Health();
+      response->result(health == "ok" ? http::status::ok : http::status::service_unavailable);
+      response->body() = R"({"status":")" + std::string(health) + R"("})";
     } else {
       response->result(http::status::not_found);
       response->body() = R"({"status":"not found"})";

@@ -1,7 +1,9 @@
 // tessellon-server: the online server of the game (see docs/protocol.md and server/README.md).
+#include <sys/resource.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // One descriptor a player: take every one the system allows.
+  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   const Server::Settings& settings = options.settings;
   try {
     const bool postgres = settings.database.starts_with("postgres");

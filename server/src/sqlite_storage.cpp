@@ -1,6 +1,9 @@
 // Storage in one SQLite file (WAL journal), the embedded default.
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "rating.h"
@@ -68,8 +71,20 @@ class SqliteStorage final : public Storage {
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
     Migrate();
+    // The journal is copied into the database file (and synced to disk) by a thread of its
+    // own, so that a commit on the server's thread never waits for a disk sync.
+    Exec("PRAGMA wal_autocheckpoint=0");
+    _checkpointer = std::thread([this, path] { Checkpoints(path); });
   }
-  ~SqliteStorage() override { sqlite3_close(_db); }
+  ~SqliteStorage() override {
+    {
+      std::lock_guard lock(_mutex);
+      _stopping = true;
+    }
+    _wake.notify_all();
+    _checkpointer.join();
+    sqlite3_close(_db);
+  }
 
   int SchemaVersion() override {
     Statement query(_db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
@@ -298,7 +313,27 @@ class SqliteStorage final : public Storage {
     return user;
   }
 
+  void Checkpoints(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_busy_timeout(db, 1000);
+      std::unique_lock lock(_mutex);
+      while (!_stopping) {
+        _wake.wait_for(lock, std::chrono::milliseconds(500));
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+      }
+    }
+    sqlite3_close(db);
+  }
+
   sqlite3* _db = nullptr;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  bool _stopping = false;
+  std::thread _checkpointer;
 };
 
 }  // namespace

@@ -36,8 +36,14 @@ void AdmobManager::OnCreate() {
     return;
   }
   instance = this;
+  Ads::AdNetwork* network = App().AdNetwork();
+  if (network == nullptr) {
+    Log("No ad network on this device: no advertisements are shown.");
+    Object().KeepAcrossScenes();
+    return;
+  }
   // Not awaited: the adapter lines may come after the first load events.
-  App().AdNetwork().Initialize([this, alive = AliveToken()](const Ads::InitializationStatus& s) {
+  network->Initialize([this, alive = AliveToken()](const Ads::InitializationStatus& s) {
     if (!alive.expired()) OnInitialized(s);
   });
   if (BannerView() == nullptr) RequestBanner();
@@ -70,7 +76,7 @@ Ads::AdRequest AdmobManager::CreateAdRequest() {
   // game's requests are never tagged as child-directed.
   Ads::RequestConfiguration configuration;
   configuration.tagForChildDirectedTreatment = Ads::TagForChildDirectedTreatment::False;
-  App().AdNetwork().SetRequestConfiguration(configuration);
+  if (Ads::AdNetwork* network = App().AdNetwork()) network->SetRequestConfiguration(configuration);
   return Ads::AdRequest{};
 }
 
@@ -82,8 +88,10 @@ auto AdmobManager::Bind(void (AdmobManager::*handler)(Sender*, const Args&)) {
 }
 
 void AdmobManager::RequestBanner() {
-  auto view = App().AdNetwork().CreateBannerView(
-      _adUnits.bannerAdUnitId, Ads::AdSize::SmartBanner(), Ads::AdPosition::Bottom);
+  Ads::AdNetwork* network = App().AdNetwork();
+  if (network == nullptr) return;
+  auto view = network->CreateBannerView(_adUnits.bannerAdUnitId, Ads::AdSize::SmartBanner(),
+                                        Ads::AdPosition::Bottom);
   {
     std::lock_guard lock(_mutex);
     _bannerView = view;
@@ -97,7 +105,9 @@ void AdmobManager::RequestBanner() {
 }
 
 void AdmobManager::RequestInterstitial() {
-  auto ad = App().AdNetwork().CreateInterstitial(_adUnits.interstitialAdUnitId);
+  Ads::AdNetwork* network = App().AdNetwork();
+  if (network == nullptr) return;
+  auto ad = network->CreateInterstitial(_adUnits.interstitialAdUnitId);
   {
     std::lock_guard lock(_mutex);
     _interstitial = ad;

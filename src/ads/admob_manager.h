@@ -1,7 +1,9 @@
 #pragma once
 // The long-lived ad manager: initialises the advertising SDK once, keeps one banner view at
 // the bottom of the screen and one interstitial loaded in advance, and writes every
-// advertising event it hears to the debug log. The first manager created is the instance and
+// advertising event it hears to the debug log. On a device without an ad network (the
+// desktop's, unless told to use the local test network) it says so once and holds no ad:
+// every request is skipped, so nothing is ever shown. The first manager created is the instance and
 // survives every scene change; a later copy destroys its own object and does nothing else.
 //
 // Main thread, except the SDK's event handlers: the SDK may raise those on a thread of its
@@ -29,6 +31,7 @@ class AdmobManager : public Platform::Component {
   const AdUnitSettings& AdUnits() const { return _adUnits; }
 
   // Requests a new banner / interstitial; the one held before is replaced, not destroyed.
+  // Without an ad network, nothing.
   void LoadBanner() { RequestBanner(); }
   void LoadInterstitial() { RequestInterstitial(); }
   // What a scene with ads does when it starts: shows the banner it holds, or requests one,

@@ -88,10 +88,11 @@ WindowSize Size(std::string_view option, std::string_view value) {
 }
 
 AdsMode Ads(std::string_view option, std::string_view value) {
-  if (value == "on") return AdsMode::On;
-  if (value == "off") return AdsMode::Off;
+  // "on" and "off" are the names older scripts use.
+  if (value == "none" || value == "off") return AdsMode::None;
+  if (value == "test" || value == "on") return AdsMode::Test;
   if (value == "fail") return AdsMode::Fail;
-  Refuse(option, Quoted(value) + " is not one of on, off, fail");
+  Refuse(option, Quoted(value) + " is not one of none, test, fail");
 }
 
 std::filesystem::path Path(std::string_view option, std::string_view value) {
@@ -191,7 +192,8 @@ options:
   --prefs DIR        keep the settings in DIR (default: the user's config folder)
   --language CODE    the device language: en, es, fr, de, ... (default: the system's)
   --size WxH         window size in pixels (default: the last one, else 540x960)
-  --ads on|off|fail  the local test ads; off shows none; fail makes every ad fail to load
+  --ads MODE         none (the default: no ad network), test (the local test network's
+                     banner and interstitial) or fail (every test ad fails to load)
   --headless         no window: frames are drawn in memory on a fixed 1/60 s step
   --frames N         quit after N frames
   --seed N           a fixed seed for the game's random draws (who the computer is)

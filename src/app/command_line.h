@@ -16,7 +16,9 @@
 
 namespace Corvanta::Tessellon::App {
 
-enum class AdsMode { On, Off, Fail };
+// None: no ad network, as on every desktop (the default). Test: the local test network's
+// banner and interstitial, for tests and pictures. Fail: the test network, every ad failing.
+enum class AdsMode { None, Test, Fail };
 
 struct WindowSize {
   int width = 540;  // portrait by default
@@ -32,7 +34,7 @@ struct CommandLine {
   std::optional<Platform::SystemLanguage> language;
   WindowSize size;
   bool sizeGiven = false;  // --size was given: it wins over the size the window last had
-  AdsMode ads = AdsMode::On;
+  AdsMode ads = AdsMode::None;
   bool headless = false;
   bool verbose = false;  // the game's own log on stderr too, not only its warnings and errors
   std::optional<int> frames;

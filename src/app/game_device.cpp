@@ -89,6 +89,7 @@ class SdlDevice : public GameDevice {
       o.X = window.x;
       o.Y = window.y;
       o.Fullscreen = window.fullscreen;
+      o.FitToDisplay = !line.sizeGiven;  // --size is kept as given
     }
     o.Headless = headless;
     o.Audio = !headless;

@@ -7,12 +7,12 @@
 #include <stdexcept>
 
 #include "ads/ad_unit_settings.h"
-#include "app/ads_off.h"
 #include "app/game_assets.h"
 #include "app/game_device.h"
 #include "app/scene_registration.h"
 #include "app/script.h"
 #include "app/window_state.h"
+#include "app/without_ads.h"
 #include "common/scenes.h"
 #include "online_client/game_session.h"
 #include "online_client/server_address.h"
@@ -180,18 +180,20 @@ int RunGame(const CommandLine& line, std::ostream& err) {
   }
   if (line.ads == AdsMode::Fail)
     device->LocalAds().SetFailLoads("No fill (the local ad network was told to fail).");
-  AdsOffBackend adsOff(device->GetBackend());
-  Platform::Backend& backend =
-      line.ads == AdsMode::Off ? static_cast<Platform::Backend&>(adsOff) : device->GetBackend();
+  WithoutAds withoutAds(device->GetBackend());
+  Platform::Backend& backend = line.ads == AdsMode::None
+                                   ? static_cast<Platform::Backend&>(withoutAds)
+                                   : device->GetBackend();
 
   try {
     Platform::Application app(backend, AppOptions(line, err));
     const GameSessionScope online(line, app);
     const GameAssets assets = LoadGameAssets(app.Resources(), AdUnits(line, err));
     RegisterScenes(app.Scenes(), assets);
-    if (firstScene != static_cast<int>(Scenes::MainMenuScene))
+    const int opened = SceneToOpen(firstScene, app.Prefs(), warn);
+    if (opened != static_cast<int>(Scenes::MainMenuScene))
       CreateManagers(app.CurrentScene(), assets);
-    app.OpenScene(firstScene);
+    app.OpenScene(opened);
 
     for (int frame = 0; !app.QuitRequested() && (!line.frames || frame < *line.frames); ++frame) {
       bool quit = false;

@@ -2,12 +2,14 @@
 
 #include "ads/admob_manager.h"
 #include "audio/sound_manager.h"
+#include "common/game_mode.h"
 #include "common/scenes.h"
 #include "i18n/i18n_manager.h"
 #include "scenes/board_scene.h"
 #include "scenes/login_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/match_maker_scene.h"
+#include "settings/settings_keys.h"
 #include "settings/settings_manager.h"
 
 namespace Corvanta::Tessellon::App {
@@ -30,6 +32,16 @@ std::vector<int> RegisteredScenes() {
 }
 
 int DefaultScene() {
+  return static_cast<int>(Scenes::MainMenuScene);
+}
+
+int SceneToOpen(int requested, const Platform::Preferences& preferences,
+                const std::function<void(const std::string&)>& warn) {
+  if (requested != static_cast<int>(Scenes::BoardScene) ||
+      preferences.GetInt(SettingsKeys::kSelectedGameMode) != static_cast<int32_t>(GameMode::Online))
+    return requested;
+  warn("--scene " + std::to_string(requested) +
+       ": an online game needs a match from the match maker; opening the main menu");
   return static_cast<int>(Scenes::MainMenuScene);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Every scene of the game under its index (Scenes): the one place that knows which scenes
 // this build has.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/game_assets.h"
+#include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/scene_registry.h"
 
@@ -16,6 +19,12 @@ std::vector<int> RegisteredScenes();
 
 // The scene the game opens without --scene.
 int DefaultScene();
+
+// The scene a run opens when `requested` is asked for: the board in the online mode stored in
+// `preferences` would have no match (only the match maker makes one), so the main menu opens
+// instead, and `warn` says why.
+int SceneToOpen(int requested, const Platform::Preferences& preferences,
+                const std::function<void(const std::string&)>& warn);
 
 // Creates the four long-lived managers on their own objects, as the main menu scene does, so
 // that a run started in another scene has its settings, texts, sound and ads. A main menu

@@ -11,6 +11,7 @@
 #include "board_scene/review_controller.h"
 #include "board_scene/segment_lookup.h"
 #include "computer/coach.h"
+#include "computer/computer_opponent.h"
 #include "i18n/composite_format.h"
 #include "platform/application.h"
 #include "platform/button.h"
@@ -125,19 +126,18 @@ void BoardCoach::Translate() {
 }
 
 void BoardCoach::Stop() {
-  if (_hintAnalyst) _hintAnalyst->Stop();
-  _hintAnalyst.reset();
+  if (_hint) _hint->Cancel();
+  _hint.reset();
 }
 
 void BoardCoach::Update() {
   if (!_record) return;
   const BoardPlay& play = _parts.play;
-  if (_hintAnalyst && !_hintAnalyst->IsRunning()) {
-    const auto results = _hintAnalyst->Results();
-    _hintAnalyst.reset();
-    if (!results.empty() && results[0] && _record->Lines().size() == _hintLineCount &&
-        !play.IsGameOver()) {
-      if (const auto best = Minimax::BestLine(*results[0])) {
+  if (_hint && _hint->IsDone()) {
+    const std::vector<Minimax::LineValue> values = _hint->TakeLineValues();
+    _hint.reset();
+    if (_record->Lines().size() == _hintLineCount && !play.IsGameOver()) {
+      if (const auto best = Minimax::BestLine(values)) {
         const Model::Segment segment = SegmentNamed(*play.Board(), *best);
         if (segment.StartPoint() != segment.EndPoint()) {
           ShowCoachLine(segment);
@@ -186,6 +186,8 @@ void BoardCoach::RecordLine(const Model::Segment& segment, int32_t player, int32
 
 bool BoardCoach::CanUndo() const {
   if (!_record || _record->Empty() || _parts.computer.IsPlaying()) return false;
+  // Between the last line and the result the game is neither on nor over: undo waits.
+  if (_parts.play.BoardFull() && !_parts.play.IsGameOver()) return false;
   const GameMode mode = _mode;
   if (mode == GameMode::Online) return false;
   const auto turns = _record->Turns();
@@ -218,12 +220,11 @@ bool BoardCoach::CanHint() const {
   const BoardPlay& play = _parts.play;
   return _record && play.Board() != nullptr && _mode == GameMode::SinglePlayer &&
          !play.IsGameOver() && !_parts.computer.IsPlaying() &&
-         play.CurrentPlayer() != play.AiPlayer() && !_hintAnalyst &&
-         !play.Board()->Squares().empty();
+         play.CurrentPlayer() != play.AiPlayer() && !_hint && !play.Board()->Squares().empty();
 }
 
 bool BoardCoach::IsHintThinking() const {
-  return _hintAnalyst != nullptr;
+  return _hint != nullptr;
 }
 
 void BoardCoach::Hint() {
@@ -231,7 +232,11 @@ void BoardCoach::Hint() {
   PlaySoundEffect(SoundEffects::BUTTON_CLICK);
   ++_hintsUsed;
   _hintLineCount = _record->Lines().size();
-  _hintAnalyst = Minimax::Analyst::Start(*_record, {_hintLineCount}, HintMilliseconds());
+  // A fresh engine at the coach's level on the position as it stands; its own turn limit is
+  // unused by the question, but a sane value.
+  _hint = std::make_unique<Minimax::ComputerOpponent>(
+      *_record, _hintLineCount, Minimax::kCoachDepth, std::max(1, HintMilliseconds() / 1000));
+  _hint->RequestLineValues(HintMilliseconds());
   UpdateButtons();
 }
 

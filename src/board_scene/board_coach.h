@@ -29,7 +29,7 @@
 namespace Corvanta::Tessellon {
 
 namespace Minimax {
-class Analyst;
+class ComputerOpponent;
 }
 
 class BoardCoach : public ReviewBoard {
@@ -102,8 +102,8 @@ class BoardCoach : public ReviewBoard {
   // store when the scene is left).
   GameMode _mode = GameMode::SinglePlayer;
   std::vector<SquareLook> _squareLooks;
-  std::shared_ptr<Minimax::Analyst> _hintAnalyst;
-  size_t _hintLineCount = 0;  // the record's length when the hint was asked
+  std::unique_ptr<Minimax::ComputerOpponent> _hint;  // the hint's question while it runs
+  size_t _hintLineCount = 0;                         // the record's length when the hint was asked
   float _hintSecondsLeft = 0;
   int32_t _hintsUsed = 0;
   Platform::Ref<Platform::SceneObject> _coachLine;

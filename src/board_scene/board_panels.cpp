@@ -67,8 +67,10 @@ void BoardPanels::HideSettings() {
   if (_references.settingsPanel) _references.settingsPanel->HidePanel();
 }
 
-void BoardPanels::ShowExit() {
-  if (_references.exitPanel) _references.exitPanel->ShowPanel();
+void BoardPanels::ShowExit(bool gameKept) {
+  if (!_references.exitPanel) return;
+  _references.exitPanel->SetQuestionKey(gameKept ? "LeaveKeptGameText" : "LeaveGameText");
+  _references.exitPanel->ShowPanel();
 }
 
 void BoardPanels::HideExit() {

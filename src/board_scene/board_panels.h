@@ -20,7 +20,8 @@ class BoardPanels {
   bool IsGameOverOpen() const;
   void ShowSettings();
   void HideSettings();
-  void ShowExit();
+  // The exit question, saying whether the game is kept for later.
+  void ShowExit(bool gameKept);
   void HideExit();
   void ShowLoading();
   void ShowGameOver();

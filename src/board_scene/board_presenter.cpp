@@ -54,9 +54,13 @@ void BoardPresenter::UpdateScoresPanel(bool hasDrawns) {
   if (board == nullptr) return;  // the scene was never set up (no settings store)
   const GameMode mode = BoardSceneSettings::Mode();
   const int32_t current = _play.CurrentPlayer();
+  // The last line is drawn and the result is coming: nobody is on turn any more.
+  const bool ending = _play.BoardFull() && !_play.IsGameOver();
   if (_i18n && mode != GameMode::Online) {
     std::string turnLine;
-    if (mode == GameMode::SinglePlayer) {
+    if (ending) {
+      turnLine = Text("GameOver");
+    } else if (mode == GameMode::SinglePlayer) {
       if (current == _play.AiPlayer())
         turnLine = Text(hasDrawns ? "BoardComputerPlayAgain" : "BoardComputerTurn");
       else
@@ -70,7 +74,9 @@ void BoardPresenter::UpdateScoresPanel(bool hasDrawns) {
 
   ShowScores(board->Player1Score(), board->Player2Score());
 
-  if (current == 1)
+  if (ending)
+    LightBothSides();
+  else if (current == 1)
     SetHighlight(_player1Color, _disabledColor);
   else
     SetHighlight(_disabledColor, _player2Color);
@@ -113,7 +119,10 @@ void BoardPresenter::UpdateCards() {
     if (!card.name) continue;
     if (card.background)
       card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
-    SetActive(card.turnMark, !_play.IsGameOver() && _play.CurrentPlayer() == player);
+    // The thinking ring in the card's text colour, which reads on the card's background.
+    if (card.thinkingRing) card.thinkingRing->SetColor(card.name->GetColor());
+    SetActive(card.turnMark,
+              !_play.IsGameOver() && !_play.BoardFull() && _play.CurrentPlayer() == player);
     SetActive(card.youBadge,
               mode == GameMode::SinglePlayer && aiPlayer != -1 && player != aiPlayer);
   }

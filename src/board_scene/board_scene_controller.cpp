@@ -93,7 +93,10 @@ void BoardSceneController::OnStart() {
 
   InitializeLanguageStrings();
   _coach.Start();
-  if (mode == GameMode::SinglePlayer) StartSequence(_presenter.ShowStartNotice());
+  // Who begins is news only at the start: a game continued with lines drawn goes on silently.
+  const Model::GameRecord* record = _coach.Record();
+  if (mode == GameMode::SinglePlayer && record != nullptr && record->Empty())
+    StartSequence(_presenter.ShowStartNotice());
 }
 
 void BoardSceneController::OnDestroy() {

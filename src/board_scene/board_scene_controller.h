@@ -48,7 +48,7 @@
 namespace Corvanta::Tessellon {
 
 namespace Minimax {
-class Minimax;
+class ComputerOpponent;
 }  // namespace Minimax
 class I18NManager;
 
@@ -139,7 +139,7 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   bool IsGameOver() const { return _play.IsGameOver(); }
   bool IsDragging() const { return _input.IsDragging(); }
   bool IsAIPlaying() const { return _computer.IsPlaying(); }
-  const std::shared_ptr<Minimax::Minimax>& Engine() const { return _computer.Engine(); }
+  const Minimax::ComputerOpponent* Engine() const { return _computer.Engine(); }
   Platform::SceneObject* CurrentBoardContainer() const { return _play.CurrentBoardContainer(); }
   Platform::LineStrip* LastMovementRenderer() const { return _play.LastMovementRenderer(); }
   int32_t CursorDot() const { return _input.CursorDot(); }

@@ -66,7 +66,8 @@ void BoardSceneController::ShowExitPanel(bool show) {
   }
   HideAllPanels();
   if (BoardSceneSettings::IsOnline()) return;
-  _panels.ShowExit();
+  // Yes goes back to the main menu, where a game with a line drawn can be continued.
+  _panels.ShowExit(IsGameInProgress());
 }
 
 void BoardSceneController::ReloadButtonEvent() {

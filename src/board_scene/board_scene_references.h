@@ -44,6 +44,7 @@ struct ScoreCardObjects {
   Platform::Ref<Platform::SceneObject> youBadge;
   Platform::Ref<Platform::InterfaceText> youBadgeText;
   Platform::Ref<Platform::SceneObject> thinking;
+  Platform::Ref<Platform::Image> thinkingRing;
 };
 
 struct BoardSceneReferences {

@@ -1,6 +1,6 @@
-// The computer's turn. The engine searches on a worker thread while the main thread only asks,
-// every 0.1 second, whether it still runs; the chosen segments are then drawn half a second
-// apart and scored as a human move is.
+// The computer's turn. The opponent searches on a worker thread while the main thread only asks,
+// every 0.1 second, whether it is done; the chosen segments are then drawn half a second apart
+// and scored as a human move is.
 #include "board_scene/computer_turn.h"
 
 #include <algorithm>
@@ -10,8 +10,7 @@
 #include "audio/sound_effect.h"
 #include "board_scene/board_scene_settings.h"
 #include "board_scene/segment_lookup.h"
-#include "computer/coach.h"
-#include "computer/minimax.h"
+#include "computer/computer_opponent.h"
 
 namespace Corvanta::Tessellon {
 
@@ -33,41 +32,38 @@ ComputerTurn::ComputerTurn() = default;
 ComputerTurn::~ComputerTurn() = default;
 
 void ComputerTurn::NewGame(int32_t size, int32_t level, int32_t seconds) {
-  _minimax = std::make_shared<Minimax::Minimax>(size, size, level, seconds);
+  _opponent = std::make_unique<Minimax::ComputerOpponent>(size, level, seconds);
 }
 
 void ComputerTurn::ResumeAt(const Model::GameRecord& record, size_t lineCount, int32_t level,
                             int32_t seconds) {
-  _minimax = Minimax::EngineAt(record, lineCount, level, seconds);
+  _opponent = std::make_unique<Minimax::ComputerOpponent>(record, lineCount, level, seconds);
 }
 
 void ComputerTurn::TellLine(const Model::Segment& segment) {
-  if (_minimax) _minimax->AddLine(segment.S(), segment.T(), segment.Direction());
+  if (_opponent) _opponent->AddLine(segment);
 }
 
 void ComputerTurn::Abandon() {
-  if (_minimax && _search.IsRunning()) _minimax->AbandonSearch(_search);
+  if (_opponent) _opponent->Cancel();
 }
 
 Platform::Sequence ComputerTurn::Play(Host& host) {
   _isAIPlaying = true;
 
   std::vector<Minimax::SegmentWrapper> records;
-  if (_minimax) {
-    _search = _minimax->AiMove();
+  if (_opponent) {
+    _opponent->RequestTurn();
     int32_t waitsLeft = ThinkingWaits(BoardSceneSettings::AiTime());
-    while (_search.IsRunning() && waitsLeft > 0) {
+    while (!_opponent->IsDone() && waitsLeft > 0) {
       co_await Platform::WaitSeconds(kThinkingStep);
       --waitsLeft;
     }
-    // A stop the engine did not take (its search had not begun yet) is sent again at each
-    // wait, or the search would run to the engine's own time limit.
-    bool stopTaken = _minimax->AiMoveStop();
-    while (_search.IsRunning()) {
-      co_await Platform::WaitSeconds(kThinkingStep);
-      if (!stopTaken && _search.IsRunning()) stopTaken = _minimax->AiMoveStop();
-    }
-    records = _minimax->GetLastSegments();
+    // Sent once, whether or not the search has ended: one the engine forgets (its search had
+    // not begun) ends at the engine's own time limit, which is the AI time.
+    _opponent->Stop();
+    while (!_opponent->IsDone()) co_await Platform::WaitSeconds(kThinkingStep);
+    records = _opponent->TakeTurn();
   }
 
   for (const Minimax::SegmentWrapper& record : records) {

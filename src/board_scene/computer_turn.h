@@ -1,10 +1,9 @@
 #pragma once
-// The computer's side of a game against the computer: the engine that knows the game, its
-// search on a worker thread, and the computer's turn as a timed sequence. It is the board
-// scene's only user of the engine bridge for play: it tells the engine the human's lines, asks
-// it for a turn, waits for it without blocking the main thread, and hands each chosen line to
-// the board through its host. Main thread only; the search's thread touches nothing of the
-// scene.
+// The computer's side of a game against the computer: the computer opponent that knows the
+// game, and the computer's turn as a timed sequence. It is the board scene's only user of the
+// opponent for play: it tells it the human's lines, asks it for a turn, waits for it without
+// blocking the main thread, and hands each chosen line to the board through its host. Main
+// thread only; the search's thread touches nothing of the scene.
 #include <cstdint>
 #include <memory>
 
@@ -12,12 +11,11 @@
 #include "model/game_record.h"
 #include "model/segment.h"
 #include "platform/sequence.h"
-#include "platform/worker_thread.h"
 
 namespace Corvanta::Tessellon {
 
 namespace Minimax {
-class Minimax;
+class ComputerOpponent;
 }
 
 class ComputerTurn {
@@ -43,7 +41,7 @@ class ComputerTurn {
   void NewGame(int32_t size, int32_t level, int32_t seconds);
   // A new engine that knows the first `lineCount` lines of `record`.
   void ResumeAt(const Model::GameRecord& record, size_t lineCount, int32_t level, int32_t seconds);
-  bool HasEngine() const { return _minimax != nullptr; }
+  bool HasEngine() const { return _opponent != nullptr; }
   // Tells the engine a line the human drew.
   void TellLine(const Model::Segment& segment);
 
@@ -52,15 +50,13 @@ class ComputerTurn {
   // turn at once. The host must outlive the sequence.
   Platform::Sequence Play(Host& host);
   bool IsPlaying() const { return _isAIPlaying; }
-  // Gives up a running search (the board is left): it ends now rather than at its own time.
+  // Gives up a running search (the board is left): its answer is never played.
   void Abandon();
 
-  const std::shared_ptr<Minimax::Minimax>& Engine() const { return _minimax; }
+  const Minimax::ComputerOpponent* Engine() const { return _opponent.get(); }
 
  private:
-  // Shared with the worker thread of a running search (the engine outlives an abandoned one).
-  std::shared_ptr<Minimax::Minimax> _minimax;
-  Platform::WorkerThread _search;
+  std::unique_ptr<Minimax::ComputerOpponent> _opponent;
   bool _isAIPlaying = false;
 };
 

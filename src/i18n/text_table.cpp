@@ -122,6 +122,15 @@ constexpr TextEntry kTextTable[] = {
      "Are you sure you want to quit the game?",
      "¿Seguro que deseas salir del juego?",
      "Voulez-vous quitter le jeu ?"},
+    // The board's exit question: yes goes back to the main menu, and the game is kept.
+    {"LeaveGameText",
+     "Back to the main menu?",
+     "¿Volver al menú principal?",
+     "Revenir au menu principal ?"},
+    {"LeaveKeptGameText",
+     "Back to the main menu? The game is saved: Continue picks it up again.",
+     "¿Volver al menú principal? La partida queda guardada: Continuar la retoma.",
+     "Revenir au menu principal ? La partie est enregistrée : Continuer la reprend."},
     {"LoadingTitle",
      "Loading Game...",
      "Cargando Juego...",
@@ -530,6 +539,15 @@ constexpr TextEntry kTextTable[] = {
      "Continue",
      "Continuar",
      "Continuer"},
+    // Under "Continue": the saved game's board, who plays it and the score.
+    {"CoachContinueComputerFormat",
+     "{0}x{0} against the computer · you {1}–{2}",
+     "{0}x{0} contra el ordenador · tú {1}–{2}",
+     "{0}x{0} contre l'ordinateur · toi {1}–{2}"},
+    {"CoachContinueTwoPlayersFormat",
+     "{0}x{0} for two players · {1}–{2}",
+     "{0}x{0} para dos jugadores · {1}–{2}",
+     "{0}x{0} à deux joueurs · {1}–{2}"},
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 
 #include "i18n/i18n_manager.h"
 #include "main_menu/main_menu_scene_controller.h"
+#include "main_menu/saved_game_summary.h"
 #include "platform/application.h"
 #include "platform/debug_log.h"
 #include "platform/interface_text.h"
@@ -22,17 +23,24 @@ void ContinueGameController::InitializeLanguageStrings() {
   if (Platform::SceneObject* caption = Object().Find("Button/Text"))
     if (auto* text = caption->Find<Platform::InterfaceText>())
       text->SetText(i18n->GetText("CoachContinueButton"));
+  if (Platform::SceneObject* detail = Object().Find("Button/Detail"))
+    if (auto* text = detail->Find<Platform::InterfaceText>())
+      text->SetText(
+          _game ? SavedGameSummary(*_game, [i18n](const char* key) { return i18n->GetText(key); })
+                : std::string());
 }
 
 void ContinueGameController::OnStart() {
-  InitializeLanguageStrings();
   _mode.reset();
+  _game.reset();
   std::string warning;
   if (const auto file = SavedGames::FileFor(App().Prefs())) {
     SavedGames::LoadResult saved = SavedGames::Load(*file);
     if (saved.game) _mode = saved.game->mode;
+    _game = std::move(saved.game);
     warning = saved.warning;
   }
+  InitializeLanguageStrings();
   Object().SetActive(_mode.has_value());
   if (warning.empty()) return;
   App().Log().Warning(warning);

@@ -8,6 +8,7 @@
 #include "common/game_mode.h"
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon {
 
@@ -33,6 +34,7 @@ class ContinueGameController : public Platform::Component {
   std::optional<int32_t> _language;  // of the caption
   Platform::Ref<MainMenuSceneController> _menu;
   std::optional<GameMode> _mode;
+  std::optional<SavedGame> _game;  // the game offered
 };
 
 }  // namespace Corvanta::Tessellon

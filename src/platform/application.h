@@ -118,7 +118,8 @@ class Application {
   Platform::Random& Random() { return _random; }
   Platform::Resources& Resources() { return _resources; }
   AudioDevice& Audio() { return _backend.Audio(); }
-  Ads::AdNetwork& AdNetwork() { return _backend.AdNetwork(); }
+  // Null when the device has no ad network.
+  Ads::AdNetwork* AdNetwork() { return _backend.AdNetwork(); }
   Backend& GetBackend() { return _backend; }
 
  private:

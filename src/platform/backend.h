@@ -1,8 +1,8 @@
 #pragma once
 // What a backend gives the core: the clock, raw input, the screen, the device language,
-// sound output, the ad network, and drawing of the scene's visual components from their data.
-// The core never includes a backend's headers; a backend is chosen once, in the app or a
-// test fixture.
+// sound output, the ad network if the device has one, and drawing of the scene's visual components
+// from their data. The core never includes a backend's headers; a backend is chosen once, in the
+// app or a test fixture.
 #include "platform/input.h"
 #include "platform/system_language.h"
 
@@ -34,7 +34,8 @@ class Backend {
   virtual ScreenSize Screen() const = 0;
   virtual SystemLanguage DeviceLanguage() const = 0;
   virtual AudioDevice& Audio() = 0;
-  virtual Ads::AdNetwork& AdNetwork() = 0;
+  // The device's advertising SDK, or null: a device without one shows no advertisements.
+  virtual Ads::AdNetwork* AdNetwork() = 0;
   // Lets the backend add its loader for resource files; the default adds none.
   virtual void AttachResources(Resources& /*resources*/) {}
 };

@@ -272,6 +272,7 @@ void BuildCardMarks(SceneObject& card, Color color, ScoreCardObjects& refs) {
   thinking.Add<LoadingCircleBehaviour>();
   thinking.SetActive(false);
   refs.thinking = &thinking;
+  refs.thinkingRing = &ring;
 }
 
 // The notice of who begins a game against the computer, over the middle of the board.
@@ -434,11 +435,12 @@ void BuildBoardScene(Platform::Scene& scene) {
   BuildHeader(canvasObject, ref, refs);
   BuildScores(canvasObject, ref, refs);
   BuildCoachControls(canvasObject, ref, refs);
+  // Before the panels, so that an open panel (the quit question's buttons) is drawn over it.
+  BuildStartNotice(canvasObject, refs);
   refs.settingsPanel = &BuildSettingsPanel(canvasObject);
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   refs.exitPanel = &exitPanel;
   BuildResultButton(canvasObject, ref, refs);
-  BuildStartNotice(canvasObject, refs);
   BuildGameOverPanel(canvasObject, ref, refs);
   RestartPanelController& restartPanel = BuildRestartPanel(canvasObject);
   refs.restartPanel = &restartPanel;

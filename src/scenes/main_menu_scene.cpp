@@ -67,13 +67,21 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
 // a save had to be set aside.
 void BuildContinueButton(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& object =
-      Element(canvas, "ContinueButton", {.position = {0, -300}, .size = {300, 62}});
+      Element(canvas, "ContinueButton", {.position = {0, -304}, .size = {360, 72}});
   auto& resume = object.Add<ContinueGameController>();
   resume.SetMenu(controller.Get());
   const Platform::Ref<ContinueGameController> ref(&resume);
-  ButtonElement(object, "Button", kFill, "", Palette::kSecondButton, [ref] {
-    if (ref) ref->Continue();
-  });
+  Platform::Button& button =
+      ButtonElement(object, "Button", kFill, "", Palette::kSecondButton, [ref] {
+        if (ref) ref->Continue();
+      });
+  // "Continue" over the line that says which game: its board, who plays it, the score.
+  Platform::SceneObject& caption = button.Object().Get("Text");
+  auto& captionRect = caption.Get<Platform::RectTransform>();
+  captionRect.SetAnchors({0, 0.45f}, {1, 1});
+  captionRect.SetSizeDelta({-16, 0});
+  const Platform::Color ink = caption.Get<Platform::InterfaceText>().GetColor();
+  TextElement(button.Object(), "Detail", {{0, 0}, {1, 0.5f}, {0, 4}, {-16, 0}}, "", 17, ink);
   TextElement(canvas, "ContinueNotice", {.position = {0, -300}, .size = {500, 62}}, "", 18,
               Palette::kMutedInk)
       .Object()

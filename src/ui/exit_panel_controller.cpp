@@ -34,7 +34,7 @@ void ExitPanelController::CancelButton() {
 void ExitPanelController::InitializeLanguageStrings() {
   I18NManager* i18n = I18NManager::Instance();
   if (i18n == nullptr) return;
-  i18n->TranslateTextElement("Table/Content/Text", "ExitGameText", &Object());
+  i18n->TranslateTextElement("Table/Content/Text", _questionKey, &Object());
   i18n->TranslateTextElement("Table/Footer/btn_yes/Text", "YesButton", &Object());
   i18n->TranslateTextElement("Table/Footer/btn_no/Text", "NoButton", &Object());
 }

@@ -3,6 +3,8 @@
 // scene) or leaves through the panel's own scene change, which shows the scene's loading panel
 // and runs the exit action, if one was given, just before the load. Main thread only.
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "common/scenes.h"
 #include "platform/ref.h"
@@ -20,6 +22,9 @@ class ExitPanelController : public PanelController {
   void SetBackScene(Scenes scene) { _backScene = scene; }
   Scenes BackScene() const { return _backScene; }
   void SetLoadingPanel(Platform::SceneObject* loadingPanel) { _loadingPanel = loadingPanel; }
+  // The key of the question the panel asks (by default the question before quitting), read at
+  // every show: the owner says what yes will do.
+  void SetQuestionKey(std::string key) { _questionKey = std::move(key); }
 
   // Refreshes the texts, then shows the panel. A stored exit action is kept.
   void ShowPanel() override;
@@ -37,6 +42,7 @@ class ExitPanelController : public PanelController {
   Platform::Sequence LoadLevel(Scenes level);
 
   Scenes _backScene = Scenes::Unknown;
+  std::string _questionKey = "ExitGameText";
   Platform::Ref<Platform::SceneObject> _loadingPanel;
   ExitAction _exitAction;
 };

@@ -96,6 +96,28 @@ TEST_F(AdmobManagerTest, CreationInitialisesAndRequestsBothAdsFromTheSettings) {
   EXPECT_THAT(Log(), IsEmpty()) << "nothing is logged before the SDK raises an event";
 }
 
+TEST_F(AdmobManagerTest, WithoutAnAdNetworkNothingIsRequestedOrShown) {
+  _backend.SetHasAdNetwork(false);
+  AdmobManager& manager = OpenMainMenu();
+  EXPECT_THAT(Log(), ElementsAre("No ad network on this device: no advertisements are shown."));
+  EXPECT_TRUE(manager.Object().KeptAcrossScenes());
+
+  // What the scenes and the end of a game ask of it.
+  manager.ShowOrLoadBannerAndLoadInterstitial();
+  manager.LoadBanner();
+  manager.LoadInterstitial();
+  manager.ShowInterstitial();
+  LoadScene(kBoard);
+  LoadScene(kMainMenu);
+  Network().CompleteAll();
+  EXPECT_THAT(manager.BannerView(), IsNull());
+  EXPECT_THAT(manager.Interstitial(), IsNull());
+  EXPECT_THAT(Records(), IsEmpty()) << "the local network was reached";
+  EXPECT_THAT(Network().VisibleBanners(), IsEmpty());
+  EXPECT_THAT(Network().ShowingInterstitial(), IsNull());
+  EXPECT_EQ(AdmobManager::Instance(), &manager);
+}
+
 TEST_F(AdmobManagerTest, LoadedAdsAreLoggedAndTheBannerShowsWithoutBeingAskedTo) {
   AdmobManager& manager = OpenMainMenu();
   Network().CompleteAll();

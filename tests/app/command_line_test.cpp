@@ -68,9 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                    l.size = {1, 2};
                    l.sizeGiven = true;
                  })},
-        GoodCase{"AdsOff", {"--ads", "off"}, With([](CommandLine& l) { l.ads = AdsMode::Off; })},
+        GoodCase{"AdsNone", {"--ads", "none"}, With([](CommandLine& l) { l.ads = AdsMode::None; })},
+        GoodCase{"AdsTest", {"--ads", "test"}, With([](CommandLine& l) { l.ads = AdsMode::Test; })},
         GoodCase{"AdsFail", {"--ads=fail"}, With([](CommandLine& l) { l.ads = AdsMode::Fail; })},
-        GoodCase{"AdsOn", {"--ads", "on"}, With([](CommandLine& l) { l.ads = AdsMode::On; })},
+        // The older names: "off" is no ads, "on" the test network.
+        GoodCase{"AdsOff", {"--ads", "off"}, With([](CommandLine& l) { l.ads = AdsMode::None; })},
+        GoodCase{"AdsOn", {"--ads", "on"}, With([](CommandLine& l) { l.ads = AdsMode::Test; })},
         GoodCase{"Verbose", {"--verbose"}, With([](CommandLine& l) { l.verbose = true; })},
         GoodCase{"HeadlessFrames", {"--headless", "--frames", "60"}, With([](CommandLine& l) {
                    l.headless = true;
@@ -123,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SizeSigned", {"--size", "-5x10"}, "--size", "not WIDTHxHEIGHT"},
         BadCase{"SizeZero", {"--size", "0x960"}, "--size", "out of range"},
         BadCase{"SizeHuge", {"--size", "540x100000"}, "--size", "out of range"},
-        BadCase{"AdsWord", {"--ads", "maybe"}, "--ads", "on, off, fail"},
+        BadCase{"AdsWord", {"--ads", "maybe"}, "--ads", "none, test, fail"},
         BadCase{"LanguageEmpty", {"--language="}, "--language", "not a language code"},
         BadCase{"LanguageJunk", {"--language", "!!"}, "--language", "not a language code"},
         BadCase{"LanguageTooLong", {"--language", "englishh"}, "--language", "not a language"},
@@ -136,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpText, ListsEveryOption) {
   const std::string help = HelpText();
   for (const char* option :
-       {"--scene N", "--prefs DIR", "--language", "--size WxH", "--ads on|off|fail", "--headless",
+       {"--scene N", "--prefs DIR", "--language", "--size WxH", "--ads MODE", "--headless",
         "--frames N", "--script FILE", "--screenshot FILE", "--version", "--help"})
     EXPECT_THAT(help, HasSubstr(option));
 }

@@ -17,6 +17,11 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct RunCase {
   const char* name;
   std::vector<std::string> args;  // "@" starts a path in the case's folder
@@ -63,8 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LoginScene", {"--headless", "--scene", "1", "--frames", "60"}, 0, ""},
         RunCase{"MatchMakerScene", {"--headless", "--scene", "3", "--frames", "60"}, 0, ""},
         RunCase{"ScriptThatQuits", {"--headless", "--script", "@quits.txt"}, 0, ""},
-        RunCase{
-            "AdsOn", {"--headless", "--frames", "60", "--verbose"}, 0, "HandleAdLoaded", "Fail"},
+        // The desktop has no ad network: nothing is requested, nothing shown.
+        RunCase{"NoAdsByDefault",
+                {"--headless", "--frames", "60", "--verbose"},
+                0,
+                "No ad network on this device",
+                "HandleAd"},
+        RunCase{"AdsTest",
+                {"--headless", "--frames", "60", "--ads", "test", "--verbose"},
+                0,
+                "HandleAdLoaded",
+                "Fail"},
         RunCase{"AdsFail",
                 {"--headless", "--frames", "60", "--ads", "fail", "--verbose"},
                 0,
@@ -185,6 +199,36 @@ TEST(Preferences, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.json" / "inside"));
 }
 
+// The online mode stored and the board asked for: no match can be waiting at start, so the
+// run opens the main menu (the very picture a plain run shows) and says why; the other modes
+// open the board.
+TEST(StartingScene, TheBoardInTheOnlineModeOpensTheMainMenuInstead) {
+  const auto folder = FreshFolder("OnlineBoardAtStart");
+  auto run = [&folder](int mode, bool board, const char* shot) {
+    WriteFile(folder / "preferences.json", "{\"SelectedGameMode\": " + std::to_string(mode) + "}");
+    std::vector<std::string> args = {"--headless",
+                                     "--frames",
+                                     "20",
+                                     "--prefs",
+                                     folder.string(),
+                                     "--screenshot",
+                                     (folder / shot).string()};
+    if (board) args.insert(args.end(), {"--scene", "2"});
+    return RunTessellon(args);
+  };
+  const RunResult online = run(2, true, "online.png");
+  ASSERT_EQ(online.exitCode, 0) << online.output;
+  EXPECT_THAT(online.output, HasSubstr("--scene 2: an online game needs a match"));
+  const RunResult menu = run(2, false, "menu.png");
+  ASSERT_EQ(menu.exitCode, 0) << menu.output;
+  EXPECT_EQ(ReadAll(folder / "online.png"), ReadAll(folder / "menu.png"));
+
+  const RunResult twoPlayers = run(1, true, "board.png");
+  ASSERT_EQ(twoPlayers.exitCode, 0) << twoPlayers.output;
+  EXPECT_THAT(twoPlayers.output, Not(HasSubstr("needs a match")));
+  EXPECT_NE(ReadAll(folder / "board.png"), ReadAll(folder / "menu.png"));
+}
+
 // The game's own log reaches stderr only at --verbose; without it the run prints nothing of it.
 TEST(Log, TheGamesOwnLogIsPrintedOnlyAtVerbose) {
   for (bool verbose : {false, true}) {
@@ -194,7 +238,7 @@ TEST(Log, TheGamesOwnLogIsPrintedOnlyAtVerbose) {
     if (verbose) args.push_back("--verbose");
     const RunResult run = RunTessellon(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("LocalAdNetwork is initialized") != std::string::npos, verbose)
+    EXPECT_EQ(run.output.find("No ad network on this device") != std::string::npos, verbose)
         << run.output;
   }
 }

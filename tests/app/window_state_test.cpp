@@ -199,13 +199,14 @@ TEST(WindowStateRun, TheWindowOpensAsItLastClosedUnlessSizeIsGiven) {
     return RunTessellon(args, kDummyWindow);
   };
 
-  // The first run: the default size, remembered when it closes.
+  // The first run: the default 540x960 made to fit the dummy driver's 1024x768 display,
+  // proportions kept, and remembered when it closes.
   RunResult result = run({});
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u));
+  EXPECT_EQ(PngSize(shot), std::make_pair(432u, 768u));
   WindowState saved = ParseWindowState(ReadFile(file), State(1, 1, {}, {}, true));
-  EXPECT_EQ(saved.width, 540);
-  EXPECT_EQ(saved.height, 960);
+  EXPECT_EQ(saved.width, 432);
+  EXPECT_EQ(saved.height, 768);
   EXPECT_TRUE(saved.x && saved.y);
   EXPECT_FALSE(saved.fullscreen);
 
@@ -216,11 +217,14 @@ TEST(WindowStateRun, TheWindowOpensAsItLastClosedUnlessSizeIsGiven) {
   EXPECT_EQ(PngSize(shot), std::make_pair(700u, 500u));
   EXPECT_EQ(ParseWindowState(ReadFile(file), kDefaults), State(700, 500, 30, 40, false));
 
-  // --size wins, and is what is remembered then.
+  // --size wins, and is what is remembered then; it is kept even where the display is lower.
   result = run({"--size", "600x400"});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(PngSize(shot), std::make_pair(600u, 400u));
   EXPECT_EQ(ParseWindowState(ReadFile(file), kDefaults).width, 600);
+  result = run({"--size", "540x960"});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u));
 
   // Full screen is remembered with the size to come back to.
   WriteFile(file, R"({"width": 700, "height": 500, "fullscreen": true})");
@@ -236,8 +240,8 @@ TEST(WindowStateRun, TheWindowOpensAsItLastClosedUnlessSizeIsGiven) {
   result = run({});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_THAT(result.output, HasSubstr("window.json is damaged"));
-  EXPECT_EQ(PngSize(shot), std::make_pair(540u, 960u));
-  EXPECT_EQ(ParseWindowState(ReadFile(file), State(1, 1, {}, {}, true)).width, 540);
+  EXPECT_EQ(PngSize(shot), std::make_pair(432u, 768u));
+  EXPECT_EQ(ParseWindowState(ReadFile(file), State(1, 1, {}, {}, true)).width, 432);
 
   // A headless run neither reads nor writes it.
   WriteFile(file, R"({"width": 700, "height": 500})");

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "board_scene_fixture.h"
 #include "common/scenes.h"
 #include "fake_tsgame.h"
+#include "i18n/composite_format.h"
 #include "platform/button.h"
 #include "platform/sprite.h"
 #include "saved_game/saved_game.h"
@@ -289,6 +292,81 @@ TEST_F(CoachKeysTest, TheReviewIsOpenedSteppedAndClosedWithTabAndEnter) {
   EXPECT_FALSE(Controller().IsReviewOpen());
 }
 
+// A whole game, reviewed with the fake engine answering each position (by the lines it was
+// told) with a value of its own: every position searched is one before a turn, or the end, and
+// each turn is judged from the position before it and the one after it.
+TEST_F(CoachKeysTest, TheReviewJudgesEachTurnFromThePositionsAroundIt) {
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAfter, std::chrono::minutes(1));
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  for (int a = 0; a < 16; ++a)
+    for (int b = a + 1; b < 16; ++b)
+      if (Board().TruthTable().IsTrue(a, b)) Drag(a, b);
+  RunSeconds(3);  // the game-over panel's show tween
+  ASSERT_TRUE(Controller().IsGameOver());
+  const Model::GameRecord record = *Controller().Record();
+  const size_t total = record.Lines().size();
+  // Position k (k lines drawn) is worth worth(k) to its mover, through the line drawn next.
+  auto worth = [total](size_t k) { return k == total ? 0 : static_cast<int32_t>(k % 4) - 1; };
+  for (size_t k = 0; k < total; ++k) {
+    const Model::Segment& next = record.Lines()[k].segment;
+    FakeTsGame::SetLineValuesAfter(
+        k, {1, next.S(), next.T(), static_cast<int32_t>(next.Direction()), worth(k), worth(k)});
+  }
+  FakeTsGame::SetLineValuesAfter(total, {0});
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
+  FakeTsGame::ReleaseSearches();
+  const auto turns = record.Turns();
+  RunUntil([&turns] {
+    const auto searches = FakeTsGame::CallsOf("TsGame_LineValues");
+    return searches.size() == turns.size() + 1 &&
+           std::all_of(searches.begin(), searches.end(), [](const auto& c) { return c.returned; });
+  });
+
+  // The lines each search was told: the first k lines of the game, for k before each turn and at
+  // the end.
+  std::vector<size_t> searched;
+  for (const FakeTsGame::Call& search : FakeTsGame::CallsOf("TsGame_LineValues")) {
+    std::vector<std::vector<int32_t>> told;
+    for (const FakeTsGame::Call& call : FakeTsGame::CallsOf("TsGame_AddLine"))
+      if (call.handle == search.handle) told.push_back(call.args);
+    ASSERT_LE(told.size(), total);
+    for (size_t i = 0; i < told.size(); ++i) {
+      const Model::Segment& line = record.Lines()[i].segment;
+      EXPECT_EQ(told[i],
+                (std::vector<int32_t>{line.S(), line.T(), static_cast<int32_t>(line.Direction())}))
+          << "line " << i << " told to the search of " << told.size() << " lines";
+    }
+    searched.push_back(told.size());
+  }
+  std::vector<size_t> expected = {total};
+  for (const auto& turn : turns) expected.push_back(turn.first);
+  std::sort(searched.begin(), searched.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(searched, expected);
+
+  // Each verdict, from worth before the turn, the boxes it took, and the opponent's worth after.
+  TabToAndPress("/CanvasFront/GameOverPanel/ReviewButton");
+  ASSERT_TRUE(Controller().IsReviewOpen());
+  bool turnedYet = false;
+  for (size_t i = 0; i < turns.size(); ++i) {
+    int32_t won = 0;
+    for (size_t k = turns[i].first; k < turns[i].first + turns[i].count; ++k)
+      won += record.Lines()[k].boxes;
+    const size_t after = i + 1 < turns.size() ? turns[i + 1].first : total;
+    const int32_t cost = std::max(0, worth(turns[i].first) - won + worth(after));
+    std::string verdict =
+        cost == 0 ? Text("CoachReviewBest")
+                  : FormatText(Text("CoachReviewLostFormat"), std::vector<FormatArgument>{cost});
+    if (cost > 0 && !turnedYet) {
+      turnedYet = true;
+      verdict = FormatText(Text("CoachReviewTurnedFormat"), std::vector<FormatArgument>{verdict});
+    }
+    EXPECT_EQ(TextAt("/CanvasFront/ReviewBar/VerdictText"), verdict) << "turn " << i;
+    if (i + 1 < turns.size()) TabToAndPress("/CanvasFront/ReviewBar/Buttons/ForwardButton");
+  }
+  EXPECT_TRUE(turnedYet) << "a game where some turn lost boxes";
+}
+
 class SavedGameTest : public CoachTest {
  protected:
   void SetUp() override {
@@ -349,6 +427,18 @@ TEST_F(SavedGameTest, AGameAgainstTheComputerKeepsItsSidesHintsAndEngine) {
   EXPECT_EQ(Controller().HintsUsed(), 1);
   EXPECT_EQ(Take(), before);
   EXPECT_EQ(LinesToldToLastEngine(), RecordedLines());
+}
+
+// Who begins is said at the start of a game, not when one with lines drawn is continued.
+TEST_F(SavedGameTest, AContinuedGameSaysNothingOfWhoStarts) {
+  StartGame({.mode = GameMode::SinglePlayer, .boardSize = 4, .aiPlayer = 2});
+  ASSERT_TRUE(App().CurrentScene().Get("/CanvasFront/StartNotice").ActiveSelf());
+  Drag(0, 1);
+  FakeTsGame::SetBuffer(Answer({{1, 1, H}}));
+  ComputerTurn();
+  LeaveAndContinue();
+  ASSERT_FALSE(Controller().Record()->Empty());
+  EXPECT_FALSE(App().CurrentScene().Get("/CanvasFront/StartNotice").ActiveSelf());
 }
 
 TEST_F(SavedGameTest, ADamagedSaveGivesANewGameAndAWarning) {

@@ -61,6 +61,32 @@ TEST_F(EndOfGameViewTest, TheLastLineAndItsBoxStayInViewForASecondBeforeTheResul
   EXPECT_EQ(Lines().back()->GetMaterial()->name, "NeutralLine");
 }
 
+// Between the last line and the result nobody is on turn: the turn line says the game is over
+// (not "Player 1 plays again"), no card carries the turn mark, and undo waits for the result.
+TEST_F(EndOfGameViewTest, DuringThePauseNobodyIsOnTurnAndUndoWaits) {
+  PlayAllButTheLastLine();
+  ASSERT_TRUE(Controller().CanUndo());
+  Drag(14, 15);
+  RunSeconds(BoardSceneController::kLastLineSeconds / 2);
+  ASSERT_FALSE(Controller().IsGameOver());
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), Text("GameOver"));
+  for (const char* card : {"Player1ScorePanel", "Player2ScorePanel"})
+    EXPECT_FALSE(Active(std::string("/CanvasFront/Scores/") + card + "/TurnMark")) << card;
+  EXPECT_FALSE(Controller().CanUndo());
+  EXPECT_FALSE(App()
+                   .CurrentScene()
+                   .Get("/CanvasFront/Coach/UndoButton")
+                   .Get<Platform::Button>()
+                   .Interactable());
+  const size_t lines = Controller().Record()->Lines().size();
+  Controller().Undo();
+  EXPECT_EQ(Controller().Record()->Lines().size(), lines);
+
+  RunSeconds(BoardSceneController::kLastLineSeconds);
+  ASSERT_TRUE(Controller().IsGameOver());
+  EXPECT_TRUE(Controller().CanUndo()) << "after the result the last turn can be taken back";
+}
+
 // The keys' cursor marks where the next line would go: once none is left, it goes.
 TEST_F(EndOfGameViewTest, TheKeysCursorGoesWhenTheGameIsOver) {
   PlayAllButTheLastLine();

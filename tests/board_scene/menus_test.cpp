@@ -48,6 +48,37 @@ TEST_F(MenusTest, BackOpensTheExitPanelAndASecondBackLeavesForTheMainMenu) {
   EXPECT_EQ(App().CurrentScene().Index(), static_cast<int>(Scenes::MainMenuScene));
 }
 
+// The exit question on the board says where yes leads, and that a game under way is kept; the
+// main menu's own question (quitting the program) is not asked here.
+struct ExitQuestionCase {
+  const char* name;
+  GameMode mode;
+  bool lineDrawn;
+  const char* question;
+};
+
+class ExitQuestionTest : public MenusTest, public testing::WithParamInterface<ExitQuestionCase> {};
+
+TEST_P(ExitQuestionTest, SaysTheGameGoesBackToTheMenuAndWhetherItIsKept) {
+  const ExitQuestionCase& c = GetParam();
+  StartGame({.mode = c.mode, .aiPlayer = 2});
+  if (c.lineDrawn) Drag(0, 1);
+  Back();
+  ASSERT_TRUE(Open("ExitPanel"));
+  const std::string question = TextAt("/CanvasFront/ExitPanel/Table/Content/Text");
+  EXPECT_EQ(question, Text(c.question));
+  EXPECT_NE(question, Text("ExitGameText"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, ExitQuestionTest,
+    testing::Values(
+        ExitQuestionCase{"TwoPlayersNoLine", GameMode::Multiplayer, false, "LeaveGameText"},
+        ExitQuestionCase{"TwoPlayersUnderWay", GameMode::Multiplayer, true, "LeaveKeptGameText"},
+        ExitQuestionCase{"ComputerNoLine", GameMode::SinglePlayer, false, "LeaveGameText"},
+        ExitQuestionCase{"ComputerUnderWay", GameMode::SinglePlayer, true, "LeaveKeptGameText"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
 TEST_F(MenusTest, BackWithTheSettingsPanelOpenOnlyHidesIt) {
   StartGame({});
   Menu();

@@ -245,8 +245,6 @@ TEST_F(TurnAITest, LeavingTheSceneDuringASearchDeletesTheEngineOnceAfterItReturn
   App().LoadScene(static_cast<int>(Scenes::MainMenuScene));
   RunFrames(2);
   ASSERT_EQ(App().CurrentScene().Find("/BoardSceneController"), nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(CallCount("TsGame_Delete"), 0u);
   // Leaving asks the engine to stop; this search ignores it and returns when released.
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
 
@@ -258,14 +256,17 @@ TEST_F(TurnAITest, LeavingTheSceneDuringASearchDeletesTheEngineOnceAfterItReturn
   ASSERT_EQ(search.size(), 1u);
   ASSERT_EQ(deletes.size(), 1u);
   EXPECT_EQ(deletes[0].handle, search[0].handle);
-  // Released by the search thread itself, once its search had returned.
+  // Released by the search thread itself, once its search had returned: no search still ran on
+  // the handle when it was deleted, whenever that came.
   EXPECT_EQ(deletes[0].thread, search[0].thread);
-  EXPECT_TRUE(search[0].returned);
+  EXPECT_THAT(deletes[0].args, ElementsAre(0));
 }
 
 TEST_F(TurnAITest, ARestartDuringASearchStartsANewGameWhileTheOldSearchRunsOn) {
   FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
   Start(/*aiPlayer=*/1);
+  // The restart comes once the search runs: an engine not searching yet may go at once.
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
   Controller().ReloadButtonEvent();
   RunSeconds(0.5);
   ASSERT_EQ(CallCount("TsGame_New"), 2u);

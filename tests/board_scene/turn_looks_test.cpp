@@ -6,6 +6,8 @@
 #include "../scenes/text_contrast.h"
 #include "board_scene_fixture.h"
 #include "fake_tsgame.h"
+#include "platform/contrast.h"
+#include "platform/image.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
@@ -55,6 +57,54 @@ TEST_F(TurnLooksTest, TheComputerThinkingIsShownOnItsCardAndReads) {
   RunFrames(1);
   EXPECT_FALSE(Active(kCard[1] + "Thinking"));
 }
+
+// The notice of who begins stays under the panels: the quit question opened while it shows is
+// drawn over it (the canvas draws its children in order), its buttons clear to read and press.
+TEST_F(TurnLooksTest, TheStartNoticeIsDrawnUnderTheQuitQuestion) {
+  StartGame({.mode = GameMode::SinglePlayer, .aiPlayer = 2});
+  ASSERT_TRUE(Active("/CanvasFront/StartNotice"));
+  Backend().PressBack();
+  RunFrames(1);
+  ASSERT_TRUE(Active("/CanvasFront/ExitPanel"));
+  const auto& children = App().CurrentScene().Get("/CanvasFront").Children();
+  auto indexOf = [&children](const std::string& name) {
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i]->Name() == name) return i;
+    return children.size();
+  };
+  for (const char* panel :
+       {"ExitPanel", "SettingsPanel", "GameOverPanel", "RestartPanel", "LoadingPanel"})
+    EXPECT_LT(indexOf("StartNotice"), indexOf(panel)) << panel;
+}
+
+// The thinking ring is a graphic on the computer's card: it reads there (3:1) whichever player
+// the computer is, on the dark card of the red player and on the light card of the blue one.
+class ThinkingRingTest : public TurnLooksTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ThinkingRingTest, TheRingReadsOnTheComputersCard) {
+  const int aiPlayer = GetParam();
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
+  StartGame({.mode = GameMode::SinglePlayer, .aiTime = 5, .aiPlayer = aiPlayer});
+  if (aiPlayer == 2) Drag(0, 1);
+  RunSeconds(0.3);
+  ASSERT_TRUE(Controller().IsAIPlaying());
+  int thinking = 0;
+  for (int card : {1, 2})
+    if (Active(kCard[card] + "Thinking")) thinking = card;
+  ASSERT_NE(thinking, 0) << "no card shows the computer thinking";
+  Platform::Scene& scene = App().CurrentScene();
+  const Platform::Color ring =
+      scene.Get(kCard[thinking] + "Thinking").Get<Platform::Image>().GetColor();
+  const Platform::Color card = scene.Get(kCard[thinking].substr(0, kCard[thinking].size() - 1))
+                                   .Get<Platform::Image>()
+                                   .GetColor();
+  EXPECT_GE(Platform::ContrastRatio(ring, card), 3.0f);
+  FakeTsGame::ReleaseSearches();
+  FinishComputerTurn();
+}
+
+INSTANTIATE_TEST_SUITE_P(ComputerSeats, ThinkingRingTest, testing::Values(1, 2),
+                         [](const auto& tc) { return "Player" + std::to_string(tc.param); });
 
 // In either seat the human's card carries the "You" badge; on one device neither does.
 struct SeatCase {

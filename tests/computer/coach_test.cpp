@@ -88,14 +88,20 @@ TEST(CoachTest, ExactReviewAccountsForTheWholeMargin) {
 
   const std::vector<TurnReview> reviews = ReviewTurns(*record, values);
   ASSERT_EQ(reviews.size(), record->Turns().size());
+  // The exhaustive values before each turn, for its player, and what each turn cost: the value
+  // before, less the boxes it took, plus the opponent's value after it (turns 3, 5, 7 and 8
+  // take a box each).
+  const int32_t before[] = {2, -2, 2, 0, 3, 1, 2, 0, 1};
+  const int32_t cost[] = {0, 0, 2, 2, 4, 2, 2, 0, 0};
   // Player 1 opens: the value of the start, less what player 1's turns gave up, plus what
   // player 2's did, is the final margin of player 1.
   int32_t margin = reviews[0].before.low;
-  for (const TurnReview& review : reviews) {
+  for (size_t i = 0; i < reviews.size(); ++i) {
+    const TurnReview& review = reviews[i];
     ASSERT_TRUE(review.analysed);
-    ASSERT_TRUE(review.cost.Exact());
     ASSERT_TRUE(review.best);
-    EXPECT_GE(review.cost.low, 0);
+    EXPECT_EQ(review.before, (ValueRange{before[i], before[i]})) << "turn " << i;
+    EXPECT_EQ(review.cost, (ValueRange{cost[i], cost[i]})) << "turn " << i;
     margin += review.turn.player == 1 ? -review.cost.low : review.cost.low;
   }
   EXPECT_EQ(margin, record->Player1Score() - record->Player2Score());
@@ -105,8 +111,7 @@ TEST(CoachTest, ExactReviewAccountsForTheWholeMargin) {
   EXPECT_TRUE(reviews[4].LostBoxes());
   const auto turned = WhereItTurned(reviews);
   ASSERT_TRUE(turned);
-  EXPECT_LE(*turned, 4u);
-  for (size_t i = 0; i < *turned; ++i) EXPECT_FALSE(reviews[i].LostBoxes());
+  EXPECT_EQ(*turned, 2u);  // player 1's v0.1, the first turn that cost a box
 }
 
 TEST(CoachTest, RangesAndMissingValuesAreNeverJudged) {

@@ -16,7 +16,8 @@ namespace {
 
 struct Engine {
   bool stopRequested = false;
-  int searching = 0;  // TsGame_MyMove and TsGame_LineValues calls running on it
+  int searching = 0;     // TsGame_MyMove and TsGame_LineValues calls running on it
+  size_t linesTold = 0;  // TsGame_AddLine calls on it
 };
 
 struct State {
@@ -31,6 +32,7 @@ struct State {
   std::optional<std::vector<int32_t>> buffer;
   std::vector<int32_t> published;
   std::optional<std::vector<int32_t>> lineValues;
+  std::map<size_t, std::vector<int32_t>> lineValuesAfter;  // by the lines an engine was told
   std::vector<int32_t> publishedValues;
 };
 
@@ -58,6 +60,7 @@ void Reset() {
   s.duration = {};
   s.buffer.reset();
   s.lineValues.reset();
+  s.lineValuesAfter.clear();
   ++s.releases;
   ++s.resets;
   s.changed.notify_all();
@@ -73,6 +76,12 @@ void SetLineValues(std::optional<std::vector<int32_t>> words) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.lineValues = std::move(words);
+}
+
+void SetLineValuesAfter(size_t linesTold, std::vector<int32_t> words) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.lineValuesAfter[linesTold] = std::move(words);
 }
 
 // Waits as the scripted search does, then marks call `index` returned (unless a Reset came).
@@ -157,7 +166,9 @@ FAKE_EXPORT void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t tim
 
 #ifndef FAKE_TSGAME_PARTIAL
 FAKE_EXPORT int32_t TsGame_AddLine(void* handle, int32_t s, int32_t t, int32_t direction) {
-  std::unique_lock lock(state().mutex);
+  auto& fake = state();
+  std::unique_lock lock(fake.mutex);
+  if (fake.engines.count(handle)) ++fake.engines[handle]->linesTold;
   Record(lock, "TsGame_AddLine", handle, {s, t, direction});
   return 1;
 }
@@ -176,6 +187,13 @@ FAKE_EXPORT const void* TsGame_LineValues(void* handle, int32_t milliseconds) {
   std::unique_lock lock(s.mutex);
   const size_t index = Record(lock, "TsGame_LineValues", handle, {milliseconds}, false);
   RunSearch(lock, index, handle);
+  const auto engine = s.engines.find(handle);
+  const auto after = engine == s.engines.end() ? s.lineValuesAfter.end()
+                                               : s.lineValuesAfter.find(engine->second->linesTold);
+  if (after != s.lineValuesAfter.end()) {
+    s.publishedValues = after->second;
+    return s.publishedValues.data();
+  }
   if (!s.lineValues) return nullptr;
   s.publishedValues = *s.lineValues;
   return s.publishedValues.data();
@@ -201,7 +219,9 @@ FAKE_EXPORT const void* TsGame_GetLastSegments(void* handle) {
 }
 
 FAKE_EXPORT int32_t TsGame_Delete(void* handle) {
-  std::unique_lock lock(state().mutex);
-  Record(lock, "TsGame_Delete", handle, {});
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  const int32_t searching = s.engines.count(handle) ? s.engines[handle]->searching : 0;
+  Record(lock, "TsGame_Delete", handle, {searching});
   return 1;
 }

@@ -4,6 +4,7 @@
 // bridge and the test share one copy of this state. Every function is safe
 // from any thread.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ enum class Search {
 
 struct Call {
   std::string function;       // e.g. "TsGame_AddLine"
-  std::vector<int32_t> args;  // the int arguments, in order
+  std::vector<int32_t> args;  // the int arguments, in order; for TsGame_Delete, the searches
+                              // still running on its handle when it was called
   void* handle = nullptr;     // the engine handle passed or returned
   std::thread::id thread;     // the calling thread
   bool returned = true;       // false while a TsGame_MyMove still runs
@@ -41,6 +43,10 @@ void SetBuffer(std::optional<std::vector<int32_t>> words);
 // The buffer TsGame_LineValues returns, as 32-bit words (count, then five words a line);
 // none gives a null pointer. Its search ends as TsGame_MyMove's does.
 void SetLineValues(std::optional<std::vector<int32_t>> words);
+
+// The buffer TsGame_LineValues returns on an engine told `linesTold` lines with TsGame_AddLine,
+// in place of SetLineValues's: an answer for each position of a game.
+void SetLineValuesAfter(size_t linesTold, std::vector<int32_t> words);
 
 void SetSearch(Search search, std::chrono::milliseconds duration = {});
 

@@ -70,7 +70,7 @@ grep -q '^value [+-][0-9]' <<<"$out" || fail "tsgame solve --dots 4 printed no v
 mkdir -p "$work/prefs"
 printf '{"SelectedGameMode": 0, "SelecteBoardSize": 4, "SelectedAiLevel": 0, "SelectedAiTime": 1}' \
   >"$work/prefs/preferences.json"
-out=$(run "$root/usr/bin/tessellon" --headless --scene 2 --ads off --prefs "$work/prefs" \
+out=$(run "$root/usr/bin/tessellon" --headless --scene 2 --prefs "$work/prefs" \
   --script "$here/computer_moves.txt" 2>&1) || fail "the game against the computer: $out"
 grep -qiE '\[error\]|engine library' <<<"$out" && fail "the engine did not run: $out"
 

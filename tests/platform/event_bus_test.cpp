@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -145,6 +146,41 @@ TEST_F(EventBusTest, ListenersRunOnTheBroadcastersThread) {
     bus.Broadcast("MatchUpdated", BroadcastMode::DontRequireListener);
   }).join();
   EXPECT_EQ(probe.heardOn, online);
+}
+
+struct Counter {
+  std::atomic<int> heard{0};
+  void Hear() { heard.fetch_add(1, std::memory_order_relaxed); }
+};
+
+// Listeners added and removed on one thread while another broadcasts: the table is read and
+// changed under its lock only (ThreadSanitizer runs this), every broadcast reaches the listener
+// held all along exactly once, and the table ends as it began.
+TEST_F(EventBusTest, ListenersComeAndGoWhileAnotherThreadBroadcasts) {
+  constexpr int kBroadcasts = 3000;
+  constexpr int kChanges = 3000;
+  Counter steady;
+  Counter passing[4];
+  bus.AddListener("E", Listener::Of(&steady, &Counter::Hear));
+  std::atomic<bool> go{false};
+  std::thread broadcaster([&] {
+    while (!go.load()) {
+    }
+    for (int i = 0; i < kBroadcasts; ++i) bus.Broadcast("E");
+  });
+  go.store(true);
+  for (int i = 0; i < kChanges; ++i) {
+    Counter& c = passing[i % 4];
+    bus.AddListener("E", Listener::Of(&c, &Counter::Hear));
+    if (i % 3 != 0) bus.RemoveListener("E", Listener::Of(&c, &Counter::Hear));
+    if (i % 3 == 2) bus.RemoveListener("E", Listener::Of(&passing[(i + 2) % 4], &Counter::Hear));
+  }
+  broadcaster.join();
+  EXPECT_EQ(steady.heard.load(), kBroadcasts);
+  // Each passing listener is held at most as often as it was added more than removed.
+  for (int i = 0; i < kChanges; ++i)
+    for (Counter& c : passing) bus.RemoveListener("E", Listener::Of(&c, &Counter::Hear));
+  EXPECT_EQ(bus.ListenerCount("E"), 1u);
 }
 
 struct Hearer : Component {

@@ -289,6 +289,7 @@ TEST(SdlBackendSound, TheMixerPlaysAVoiceAtItsVolume) {
 TEST(SdlBackendWindow, OpensResizesAndScreenshotsTheWindow) {
   SdlBackendOptions options = Headless();
   options.Headless = false;
+  options.FitToDisplay = false;  // taller than the dummy display
   SdlBackend backend(options);
   EXPECT_EQ(backend.Screen(), (ScreenSize{540, 960}));
   Application app(backend, InMemory());
@@ -341,6 +342,28 @@ TEST(SdlBackendWindow, F11TogglesFullScreenAndThePlaceToComeBackToIsKept) {
   EXPECT_FALSE(placed->Fullscreen);
   EXPECT_EQ(std::tie(placed->X, placed->Y, placed->Width, placed->Height),
             std::make_tuple(20, 30, 500, 400));
+}
+
+// The dummy driver's display is 1024x768, too low for the default 540x960 portrait window.
+TEST(SdlBackendWindow, TheFirstWindowFitsTheDisplaysUsableArea) {
+  SdlBackendOptions options = Headless();
+  options.Headless = false;
+  SDL_Rect usable{};
+  {
+    SdlBackend probe(options);  // the video subsystem is up while a backend lives
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  }
+  ASSERT_LT(usable.h, 960) << "the test needs a display lower than the window";
+  SdlBackend backend(options);
+  const auto placed = backend.Placement();
+  ASSERT_TRUE(placed);
+  EXPECT_GE(placed->Y, usable.y) << "the top of the window is on the display";
+  EXPECT_LE(placed->Y + placed->Height, usable.y + usable.h);
+  EXPECT_GE(placed->X, usable.x);
+  EXPECT_LE(placed->X + placed->Width, usable.x + usable.w);
+  EXPECT_EQ(placed->Height, usable.h);
+  EXPECT_EQ(placed->Width, 540 * usable.h / 960) << "the portrait proportions are kept";
+  EXPECT_EQ(backend.Screen(), (ScreenSize{placed->Width, placed->Height}));
 }
 
 TEST(SdlBackendWindow, APlaceOnNoDisplayIsCentredAndHeadlessHasNone) {

@@ -6,6 +6,7 @@
 
 #include "game.h"
 #include "guid_text.h"
+#include "options.h"
 #include "protocol.h"
 #include "rate_limit.h"
 #include "rating.h"
@@ -252,6 +253,32 @@ TEST(RatingTest, EloMovesBothByTheSameAmountTowardsTheResult) {
   const auto expected = EloChange(1700, 1300, 1);
   EXPECT_LT(expected.delta1, 16);
   EXPECT_LT(EloChange(1700, 1300, 0).delta1, 0) << "a draw costs the stronger player";
+}
+
+// ---- the command line ----
+
+class BadOptionTest : public testing::TestWithParam<std::vector<std::string>> {};
+TEST_P(BadOptionTest, IsRefusedWithAMessage) {
+  EXPECT_THROW(ParseOptions(GetParam()), std::invalid_argument);
+}
+INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest,
+                         testing::Values(std::vector<std::string>{"--port", "65536"},
+                                         std::vector<std::string>{"--port", "12x"},
+                                         std::vector<std::string>{"--move-clock", "-1"},
+                                         std::vector<std::string>{"--grace", "nan"},
+                                         std::vector<std::string>{"--tls-cert", "cert.pem"},
+                                         std::vector<std::string>{"--password-cost", "none"},
+                                         std::vector<std::string>{"--db"},
+                                         std::vector<std::string>{"--bots", "5"}));
+
+TEST(OptionsTest, TheDatabaseDefaultsToAFileInTheDataFolder) {
+  EXPECT_EQ(ParseOptions({"--data", "/srv/t"}).settings.database, "/srv/t/tessellon.sqlite");
+  EXPECT_EQ(ParseOptions({"--data", "/srv/t", "--db", "postgresql:///x"}).settings.database,
+            "postgresql:///x");
+  const Settings settings = ParseOptions({"--move-clock", "0.25", "--port", "0"}).settings;
+  EXPECT_EQ(settings.moveClock.count(), 250);
+  EXPECT_EQ(settings.port, 0);
+  EXPECT_EQ(settings.hashCosts.memoryBytes, HashCosts{}.memoryBytes) << "interactive by default";
 }
 
 }  // namespace

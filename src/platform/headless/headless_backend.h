@@ -25,6 +25,8 @@ class HeadlessBackend : public Backend {
   double FrameStep() const { return _step; }
   void SetScreen(int width, int height) { _screen = {width, height}; }
   void SetDeviceLanguage(SystemLanguage language) { _language = language; }
+  // False: a device without an ad network (AdNetwork() is null), as the desktop's.
+  void SetHasAdNetwork(bool has) { _hasAdNetwork = has; }
 
   // --- Scripted input: each call adds to the events of the next frame ------------------
   void Press(Vector2 screen, int pointerId = 0);
@@ -50,7 +52,7 @@ class HeadlessBackend : public Backend {
   ScreenSize Screen() const override { return _screen; }
   SystemLanguage DeviceLanguage() const override { return _language; }
   AudioDevice& Audio() override { return _audio; }
-  Ads::AdNetwork& AdNetwork() override { return _ads; }
+  Ads::AdNetwork* AdNetwork() override { return _hasAdNetwork ? &_ads : nullptr; }
 
  private:
   double _step = 1.0 / 60.0;
@@ -59,6 +61,7 @@ class HeadlessBackend : public Backend {
   InputFrame _next;
   HeadlessAudio _audio;
   Ads::LocalAdNetwork _ads;
+  bool _hasAdNetwork = true;
   int _rendered = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/resources.h"
 #include "platform/sdl/ad_overlay.h"
@@ -18,22 +19,25 @@ namespace {
 
 constexpr double kLongestFrame = 0.25;  // a stall (window dragged, debugger) is not a leap in time
 constexpr double kTargetFrame = 1.0 / 60;
+constexpr int kMinimumWidth = 240, kMinimumHeight = 320;
+// How long a new window waits for a window manager to tell its frame; one comes within a few
+// milliseconds, and without a window manager none ever does.
+constexpr uint64_t kFrameWaitMs = 250;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-// Whether a window at (x, y) of that size would show on some display: a place remembered from
-// a display that is gone is not used.
-bool OnSomeDisplay(int x, int y, int width, int height) {
-  const SDL_Rect window{x, y, width, height};
+std::vector<DisplayAreas> Displays() {
+  std::vector<DisplayAreas> displays;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-    SDL_Rect bounds, common;
-    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &common) &&
-        common.w >= std::min(width, 64) && common.h >= std::min(height, 32))
-      return true;
+    SDL_Rect bounds, usable;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+    displays.push_back(
+        {{bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}});
   }
-  return false;
+  return displays;
 }
 
 }  // namespace
@@ -69,18 +73,20 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
     _offscreen = std::make_unique<OffscreenTarget>(_options.Width, _options.Height);
     _painter = std::make_unique<Painter>(_offscreen->Renderer());
   } else {
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (_options.X && _options.Y &&
-        OnSomeDisplay(*_options.X, *_options.Y, _options.Width, _options.Height)) {
-      x = *_options.X;
-      y = *_options.Y;
-    }
-    _window.reset(SDL_CreateWindow(_options.Title.c_str(), x, y, _options.Width, _options.Height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    const std::vector<DisplayAreas> displays = Displays();
+    // First without the frame, which only a window on screen has.
+    const PlacementRequest request{.width = _options.Width,
+                                   .height = _options.Height,
+                                   .x = _options.X,
+                                   .y = _options.Y,
+                                   .fitToDisplay = _options.FitToDisplay,
+                                   .minWidth = kMinimumWidth,
+                                   .minHeight = kMinimumHeight};
+    const Area place = PlaceWindow(request, displays);
+    _window.reset(SDL_CreateWindow(_options.Title.c_str(), place.x, place.y, place.width,
+                                   place.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_window) Fail("cannot open the window");
-    SDL_SetWindowMinimumSize(_window.get(), 240, 320);
-    RememberWindowedPlace();
-    if (_options.Fullscreen) SetFullscreen(true);
+    SDL_SetWindowMinimumSize(_window.get(), kMinimumWidth, kMinimumHeight);
     if (const PicturePtr& icon = _options.Icon) {
       SurfacePtr iconSurface(SDL_CreateRGBSurfaceWithFormatFrom(
           const_cast<uint8_t*>(icon->rgba.data()), icon->width, icon->height, 32, icon->width * 4,
@@ -93,6 +99,10 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
       _windowRenderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!_windowRenderer) Fail("cannot create a renderer for the window");
     _painter = std::make_unique<Painter>(_windowRenderer.get());
+    // After the renderer: making it may make the window again, placed anew by the system.
+    PlaceInFrame(request, displays);
+    RememberWindowedPlace();
+    if (_options.Fullscreen) SetFullscreen(true);
     SDL_StartTextInput();
   }
   UpdateGeometry();
@@ -115,6 +125,36 @@ ScreenSize SdlBackend::Screen() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(_windowRenderer.get(), &w, &h);
   return {w, h};
+}
+
+// A window manager's frame is known only once the window shows, and a new window's place is
+// taken as its frame's, which moves the client area down by the title bar. Placed again with
+// the frame, the window and its frame fit the display, and the client area is exactly where it
+// was asked to be: a remembered place does not creep at every start.
+void SdlBackend::PlaceInFrame(const PlacementRequest& request,
+                              const std::vector<DisplayAreas>& displays) {
+  FrameBorders frame;
+  const uint64_t deadline = SDL_GetTicks64() + kFrameWaitMs;
+  while (true) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(_window.get(), &frame.top, &frame.left, &frame.bottom,
+                                 &frame.right) != 0) {
+      frame = {};  // a driver that cannot tell has no frame to wait for
+      break;
+    }
+    if (frame.top != 0 || frame.left != 0 || frame.bottom != 0 || frame.right != 0) break;
+    if (SDL_GetTicks64() >= deadline) break;  // no window manager: no frame
+    SDL_Delay(5);
+  }
+  const Area place = PlaceWindow(request, displays, frame);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(_window.get(), &width, &height);
+  if (width != place.width || height != place.height)
+    SDL_SetWindowSize(_window.get(), place.width, place.height);
+  SDL_PumpEvents();
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(_window.get(), &x, &y);
+  if (x != place.x || y != place.y) SDL_SetWindowPosition(_window.get(), place.x, place.y);
 }
 
 void SdlBackend::UpdateGeometry() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/local_ad_network.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/input_mapping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/window_placement.h"
 
 namespace Platform::Sdl {
 
@@ -34,9 +36,13 @@ struct SdlBackendOptions {
   std::optional<SystemLanguage> Language{};
   // Seconds per frame instead of the wall clock; headless runs use 1/60 when none is given.
   std::optional<double> FixedStep{};
-  // Where the window opens, its top-left corner in desktop coordinates (none: centred; a place
-  // on no display is centred too), and whether it opens full screen.
+  // Where the window opens, its client area's top-left corner in desktop coordinates (none:
+  // centred in the display's usable area; a place on no display is centred too), and whether
+  // it opens full screen (window_placement.h).
   std::optional<int> X{}, Y{};
+  // False keeps Width x Height even where the display is smaller (an explicit size); true
+  // shrinks it, proportions kept, until the window and its frame fit the display.
+  bool FitToDisplay = true;
   bool Fullscreen = false;
   // The window's title and icon (none: SDL's).
   std::string Title{};
@@ -65,7 +71,7 @@ class SdlBackend final : public Backend {
   ScreenSize Screen() const override;
   SystemLanguage DeviceLanguage() const override { return _language; }
   AudioDevice& Audio() override { return _audio; }
-  Ads::AdNetwork& AdNetwork() override { return _ads; }
+  Ads::AdNetwork* AdNetwork() override { return &_ads; }
   // Draws the registered drawings with SDL's software renderer.
   void AttachResources(Resources& resources) override;
 
@@ -89,6 +95,7 @@ class SdlBackend final : public Backend {
   int RenderedFrames() const { return _rendered; }
 
  private:
+  void PlaceInFrame(const PlacementRequest& request, const std::vector<DisplayAreas>& displays);
   void UpdateGeometry();
   void RememberWindowedPlace();
   void RouteToInterstitial(InputFrame& frame);
