@@ -88,6 +88,8 @@ class BoardPlay {
   int32_t AiPlayer() const { return _aiPlayer; }
   void SetAiPlayer(int32_t player) { _aiPlayer = player; }
   int32_t MyPlayer() const { return _myPlayer; }
+  // The player on this device in an online match (1 or 2).
+  void SetMyPlayer(int32_t player) { _myPlayer = player; }
   bool IsGameOver() const { return _isGameOver; }
   void SetGameOver(bool over) { _isGameOver = over; }
   // A game is in progress from its first line until it is over.

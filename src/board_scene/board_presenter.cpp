@@ -123,8 +123,9 @@ void BoardPresenter::UpdateCards() {
     if (card.thinkingRing) card.thinkingRing->SetColor(card.name->GetColor());
     SetActive(card.turnMark,
               !_play.IsGameOver() && !_play.BoardFull() && _play.CurrentPlayer() == player);
-    SetActive(card.youBadge,
-              mode == GameMode::SinglePlayer && aiPlayer != -1 && player != aiPlayer);
+    SetActive(card.youBadge, mode == GameMode::Online ? player == _play.MyPlayer()
+                                                      : mode == GameMode::SinglePlayer &&
+                                                            aiPlayer != -1 && player != aiPlayer);
   }
 }
 

@@ -29,7 +29,9 @@ BoardSceneController::BoardSceneController()
       _panels(_references),
       _input(*this, _play, _presenter, [this](int32_t a, int32_t b) { ApplyMove(a, b); }),
       _coach(*this, _references, {_play, _presenter, _panels, _input, _computer},
-             [this](Platform::Sequence sequence) { StartSequence(std::move(sequence)); }) {}
+             [this](Platform::Sequence sequence) { StartSequence(std::move(sequence)); }),
+      _online(_play, _presenter, _references,
+              [this] { StartSequence(LoadLevel(Scenes::BoardScene)); }) {}
 
 BoardSceneController::~BoardSceneController() = default;
 
@@ -45,6 +47,7 @@ void BoardSceneController::Bind(const BoardSceneReferences& references) {
 
 void BoardSceneController::OnCreate() {
   App().GetInput().SetMultiTouchEnabled(false);
+  _online.SetInbox(Online::Inbox(_executeOnMainThread));
 
   EventBus& bus = EventBus::Instance();
   bus.AddListener(GameEvent::LANGUANGE_CHANGED,
@@ -78,7 +81,13 @@ void BoardSceneController::OnStart() {
   }
 
   const GameMode mode = BoardSceneSettings::Mode();
-  const int32_t size = BoardSceneSettings::BoardSize();
+  // An online match is played on its own board size; without one there is nothing to play.
+  const int32_t size =
+      mode == GameMode::Online ? BoardOnline::MatchBoardSize() : BoardSceneSettings::BoardSize();
+  if (size == 0) {
+    App().LoadScene(static_cast<int>(Scenes::MainMenuScene));
+    return;
+  }
   _play.Begin(size);
   if (mode == GameMode::SinglePlayer) {
     _play.SetAiPlayer(App().Random().Range(1, 3));
@@ -93,6 +102,7 @@ void BoardSceneController::OnStart() {
 
   InitializeLanguageStrings();
   _coach.Start();
+  if (mode == GameMode::Online) _online.Begin();
   // Who begins is news only at the start: a game continued with lines drawn goes on silently.
   const Model::GameRecord* record = _coach.Record();
   if (mode == GameMode::SinglePlayer && record != nullptr && record->Empty())
@@ -100,6 +110,7 @@ void BoardSceneController::OnStart() {
 }
 
 void BoardSceneController::OnDestroy() {
+  _online.SetInbox({});
   _coach.SaveGame();
   _coach.Stop();
   RemoveListeners();
@@ -139,6 +150,12 @@ void BoardSceneController::InitializeLanguageStrings() {
   else
     UpdateScoresPanel(false);
   UpdatePlayerNames();
+  if (BoardSceneSettings::IsOnline()) {
+    _online.ShowNames();
+    _online.ShowTurnLine();
+  }
+  if (_references.resignButtonText)
+    _references.resignButtonText->SetText(_i18n->GetText("OnlineResignButton"));
   TranslateEndOfGameControls();
   _presenter.TranslateTurnNotices();
   _presenter.UpdateCards();

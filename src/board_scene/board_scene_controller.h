@@ -12,6 +12,7 @@
 //   BoardInput      the pointer and the keys on the board
 //   ComputerTurn    the engine, its search and the computer's turn
 //   BoardCoach      record, undo, hint, saved game, recorded positions; the review's board
+//   BoardOnline     the online match: the session's lines, the player's lines sent, the result
 // The review (ReviewController) is reached only through GameReview. The scene data binds the
 // objects the parts use (Bind); the stored settings are read through BoardSceneSettings.
 //
@@ -28,6 +29,7 @@
 
 #include "board_scene/board_coach.h"
 #include "board_scene/board_input.h"
+#include "board_scene/board_online.h"
 #include "board_scene/board_panels.h"
 #include "board_scene/board_play.h"
 #include "board_scene/board_presenter.h"
@@ -124,8 +126,13 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   bool IsGameInProgress() const { return _play.IsGameInProgress(); }
 
   // --- Online match events (any thread) ------------------------------------------------------
+  // "MatchUpdated" draws the lines the session holds that the board lacks; "GameOver" ends the
+  // game with the online form of the game-over panel (after the last line's pause when the
+  // board is full).
   void OnMatchUpdated();
   void OnGameOver();
+  // The online match's resign button.
+  void ResignButton();
 
   // --- State, for the scene's own code and for tests ----------------------------------------
   // The game in memory; none until the set-up has run. Scene code and tests may arrange a
@@ -209,6 +216,7 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   ComputerTurn _computer;
   BoardInput _input;
   BoardCoach _coach;
+  BoardOnline _online;
 
   // Which listeners this controller added, so that it removes exactly those.
   bool _listening = false;

@@ -31,6 +31,7 @@ void BoardSceneController::GameOver() {
   _play.NeutralizeLastLine();
   _presenter.LightBothSides();
   _presenter.AnnounceResult();
+  if (BoardSceneSettings::IsOnline()) _online.ShowResult();
 }
 
 void BoardSceneController::TranslateEndOfGameControls() {

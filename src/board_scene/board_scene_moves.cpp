@@ -13,6 +13,8 @@ void BoardSceneController::OnFrame() {
   _coach.Update();
 
   if (!BoardSceneSettings::Available() || _play.Board() == nullptr) return;
+  const bool online = BoardSceneSettings::Mode() == GameMode::Online;
+  if (online) _online.Update();
   UpdateResultButton();
   _presenter.UpdateTurnLooks(_computer.IsPlaying(), App().DeltaTime());
   if (HandleMenuButtonsEvents()) return;
@@ -24,6 +26,8 @@ void BoardSceneController::OnFrame() {
   if (IsPanelShown()) return;
 
   if (_play.BoardFull()) {
+    // Online, the server says when the match is over.
+    if (online && !_online.Ended()) return;
     if (_play.LastLineShownLongEnough(App().DeltaTime())) {
       GameOver();
       _coach.GameOver();
@@ -32,8 +36,8 @@ void BoardSceneController::OnFrame() {
   }
 
   int32_t actingPlayer = _play.CurrentPlayer();
-  if (BoardSceneSettings::Mode() == GameMode::Online) {
-    if (_play.MyPlayer() != _play.CurrentPlayer()) return;
+  if (online) {
+    if (!_online.MayPlay()) return;
     actingPlayer = _play.MyPlayer();
   }
   if (actingPlayer == _play.AiPlayer()) {
@@ -46,6 +50,10 @@ void BoardSceneController::OnFrame() {
 }
 
 void BoardSceneController::ApplyMove(int32_t a, int32_t b) {
+  if (BoardSceneSettings::IsOnline()) {
+    _online.Send(a, b);
+    return;
+  }
   const Model::Segment segment = _play.TakeSegment(a, b);
   if (BoardSceneSettings::Mode() == GameMode::SinglePlayer) _computer.TellLine(segment);
 

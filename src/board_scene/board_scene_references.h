@@ -54,6 +54,9 @@ struct BoardSceneReferences {
   ScoreCardObjects player2;
   Platform::Ref<Platform::InterfaceText> turnInfoText;
   Platform::Ref<Platform::SceneObject> reloadButton;
+  // The online match's resign button, shown while the match is in play.
+  Platform::Ref<Platform::SceneObject> resignButton;
+  Platform::Ref<Platform::InterfaceText> resignButtonText;
 
   Platform::Ref<SettingsPanelController> settingsPanel;
   Platform::Ref<ExitPanelController> exitPanel;

@@ -40,7 +40,7 @@ OnlineSession::OnlineSession(Options options) : _options(std::move(options)) {
   events.stateChanged = [this](ConnectionState state, const std::string& reason) {
     OnState(state, reason);
   };
-  events.message = [this](const std::string& text) { OnMessage(text); };
+  events.message = [this](const std::string& text) { Receive(text); };
   events.tick = [this] { OnTick(); };
   _connection = std::make_unique<Connection>(_options.connection, std::move(events));
 }
@@ -272,7 +272,7 @@ void OnlineSession::OnTick() {
   Finish(effects);
 }
 
-void OnlineSession::OnMessage(const std::string& text) {
+void OnlineSession::Receive(const std::string& text) {
   Effects effects;
   std::string problem;
   {

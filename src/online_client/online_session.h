@@ -124,6 +124,9 @@ class OnlineSession {
   const ServerAddress& Address() const { return _options.connection.address; }
   // Closes the connection as if it had dropped (tests, and the server's "Reconnect").
   void DropConnection();
+  // One message from the server as the connection hands it over (its thread); tests of the
+  // scenes feed the server's words through it without a server.
+  void Receive(const std::string& text);
 
  private:
   struct Pending {
@@ -139,7 +142,6 @@ class OnlineSession {
   // Queues a request; it is sent once the server has greeted this connection.
   void Enqueue(const std::string& type, const nlohmann::json& body, AnswerHandler answer);
   void OnState(ConnectionState state, const std::string& reason);
-  void OnMessage(const std::string& text);
   // One message from the server, under the lock; `answer` is the handler of the request it
   // answers, `problem` gets what to warn of.
   void Handle(const Wire::Message& message, const std::string& requestType, AnswerHandler answer,

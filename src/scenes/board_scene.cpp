@@ -54,6 +54,8 @@ constexpr float kBoxShare = 0.92f;      // of the dot spacing
 constexpr Color kDotColor{0.15f, 0.17f, 0.22f, 1};
 constexpr Color kOpenBoxColor{1, 1, 1, 1};
 constexpr Color kYouBadgeColor = Color::FromBytes(15, 118, 110);
+// The resign button: a plain warning colour, white text reads on it.
+constexpr Color kResignColor{0.72f, 0.22f, 0.15f, 1};
 constexpr Color kRefusedColor{0.86f, 0.2f, 0.2f, 0.45f};
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
@@ -156,6 +158,8 @@ class BoardSceneLayout : public Platform::Component {
       Place(find("/CanvasFront/Scores/ReloadButton"), kReloadPortrait);
       Place(find("/CanvasFront/ResultButton"),
             {{0.5f, 0}, {0.5f, 0}, {0, bannerReference + kResultMargin}, {300, 56}, {0.5f, 0}});
+      Place(find("/CanvasFront/ResignButton"),
+            {{0.5f, 0}, {0.5f, 0}, {0, bannerReference + kResultMargin}, {300, 56}, {0.5f, 0}});
       return;
     }
     const float side = boardHalfReference + kSideColumn / 2;
@@ -170,6 +174,11 @@ class BoardSceneLayout : public Platform::Component {
     Place(find("/CanvasFront/Scores/ReloadButton"),
           {{0.5f, 0.5f}, {0.5f, 0.5f}, {-side, -60}, {64, 64}, {0.5f, 0.5f}});
     Place(find("/CanvasFront/ResultButton"), {{0.5f, 0.5f},
+                                              {0.5f, 0.5f},
+                                              {side, -60 - kHeaderHeight / 2},
+                                              {kSideColumn - 20, 56},
+                                              {0.5f, 0.5f}});
+    Place(find("/CanvasFront/ResignButton"), {{0.5f, 0.5f},
                                               {0.5f, 0.5f},
                                               {side, -60 - kHeaderHeight / 2},
                                               {kSideColumn - 20, 56},
@@ -406,6 +415,20 @@ void BuildResultButton(SceneObject& canvas, const ControllerRef& controller, Ref
   refs.resultButtonText = &button.Object().Get("Text").Get<Platform::InterfaceText>();
 }
 
+// The online match's resign button, where the result button stands in the other modes (the
+// two are never shown together); the controller shows it while the match is in play.
+void BuildResignButton(SceneObject& canvas, const ControllerRef& controller, References& refs) {
+  const float bottom = BannerReferenceHeight(canvas.App()) + kResultMargin;
+  Platform::Button& button = ButtonElement(
+      canvas, "ResignButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "Resign",
+      kResignColor, [controller] {
+        if (controller) controller->ResignButton();
+      });
+  button.Object().SetActive(false);
+  refs.resignButton = &button.Object();
+  refs.resignButtonText = &button.Object().Get("Text").Get<Platform::InterfaceText>();
+}
+
 }  // namespace
 
 void BuildBoardScene(Platform::Scene& scene) {
@@ -441,6 +464,7 @@ void BuildBoardScene(Platform::Scene& scene) {
   ExitPanelController& exitPanel = BuildExitPanel(canvasObject, Scenes::MainMenuScene);
   refs.exitPanel = &exitPanel;
   BuildResultButton(canvasObject, ref, refs);
+  BuildResignButton(canvasObject, ref, refs);
   BuildGameOverPanel(canvasObject, ref, refs);
   RestartPanelController& restartPanel = BuildRestartPanel(canvasObject);
   refs.restartPanel = &restartPanel;

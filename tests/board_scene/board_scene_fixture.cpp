@@ -9,6 +9,7 @@
 #include "computer/engine_library.h"
 #include "fake_tsgame.h"
 #include "i18n/i18n_manager.h"
+#include "online_client/game_session.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/event_bus.h"
@@ -45,6 +46,10 @@ void SeedForAiPlayer(Platform::Application& app, int aiPlayer) {
   }
 }
 
+namespace {
+constexpr const char* kMatchId = "0f8e2c1a-5b7d-4e3f-9a10-2b3c4d5e6f70";
+}  // namespace
+
 void BoardSceneFixture::SetUp() {
   Platform::EventBus::Instance().Clear();
   FakeTsGame::Reset();
@@ -58,6 +63,7 @@ void BoardSceneFixture::SetUp() {
 }
 
 void BoardSceneFixture::TearDown() {
+  Online::EndGameSession();
   _app.reset();
   Platform::EventBus::Instance().Clear();
   // Let every search of this test end, and wait until each engine is deleted (a search
@@ -94,8 +100,49 @@ void BoardSceneFixture::StartGame(const GameSettings& settings, bool withSetting
   managers.Add<AdmobManager>();
 
   if (settings.aiPlayer) SeedForAiPlayer(*_app, *settings.aiPlayer);
+  if (settings.mode == GameMode::Online && Online::GameSession() == nullptr) {
+    Online::OnlineSession::Options options;
+    options.connection.address = *Online::ParseServerAddress(Online::kLocalServer);
+    Online::ConfigureGameSession(std::move(options));
+    ServerSays(R"({"type": "MatchCreated", "body": {"MatchId": ")" + std::string(kMatchId) +
+               R"(", "PlayerOne": {"UserId": "00000000-0000-0000-0000-000000000001",
+               "UserName": "alice", "Rating": 1500, "Ranking": null},
+               "PlayerTwo": {"UserId": "00000000-0000-0000-0000-000000000002",
+               "UserName": "bobby", "Rating": 1500, "Ranking": null}, "BoardSize": )" +
+               std::to_string(settings.matchBoardSize.value_or(settings.boardSize)) +
+               R"(, "You": )" + std::to_string(settings.onlinePlayer) +
+               R"(, "MoveClockSeconds": 30}})");
+  }
   _app->OpenScene(static_cast<int>(Scenes::BoardScene));
   _app->RunFrame();
+}
+
+void BoardSceneFixture::ServerSays(const std::string& json) {
+  std::thread connection([&json] { Online::GameSession()->Receive(json); });
+  connection.join();
+}
+
+void BoardSceneFixture::ServerDraws(int number, int player, int a, int b, int next, int score1,
+                                    int score2) {
+  ServerSays(R"({"type": "MatchUpdated", "body": {"LastMovement": {"MatchId": ")" +
+             std::string(kMatchId) + R"(", "Player": )" + std::to_string(player) +
+             R"(, "StartPoint": )" + std::to_string(a) + R"(, "EndPoint": )" + std::to_string(b) +
+             R"(}, "LastMovementPlayer": )" + std::to_string(player) +
+             R"(, "NextMovementPlayer": )" + std::to_string(next) + R"(, "Score1": )" +
+             std::to_string(score1) + R"(, "Score2": )" + std::to_string(score2) +
+             R"(, "MoveNumber": )" + std::to_string(number) + "}}");
+}
+
+void BoardSceneFixture::ServerEnds(int winner, int reason, int score1, int score2) {
+  const int delta = winner == 0 ? 0 : 16;
+  const int delta1 = winner == 1 ? delta : -delta;
+  ServerSays(
+      R"({"type": "GameOver", "body": {"MatchId": ")" + std::string(kMatchId) + R"(", "Winner": )" +
+      std::to_string(winner) + R"(, "WinReason": )" + std::to_string(reason) +
+      R"(, "Player1Score": )" + std::to_string(score1) + R"(, "Player2Score": )" +
+      std::to_string(score2) + R"(, "Player1Rating": )" + std::to_string(1500 + delta1) +
+      R"(, "Player2Rating": )" + std::to_string(1500 - delta1) + R"(, "Player1RatingDelta": )" +
+      std::to_string(delta1) + R"(, "Player2RatingDelta": )" + std::to_string(-delta1) + "}}");
 }
 
 BoardSceneController& BoardSceneFixture::Controller() {

@@ -29,6 +29,11 @@ struct GameSettings {
   bool soundEffects = true;
   // The computer's player number in the SinglePlayer mode; none leaves the draw to chance.
   std::optional<int> aiPlayer = std::nullopt;
+  // In the Online mode: the player's number in the match the game's session is given, and the
+  // match's board size (none: boardSize). The session is not connected: the tests give it the
+  // server's words (ServerSays).
+  int onlinePlayer = 2;
+  std::optional<int> matchBoardSize = std::nullopt;
   // Changes the stored preferences after the fields above are written (a hand-edited file).
   std::function<void(Platform::Preferences&)> editPreferences = nullptr;
 };
@@ -80,6 +85,16 @@ class BoardSceneFixture : public testing::Test {
 
   // The text catalogue's text of `key` in the language in force.
   std::string Text(const char* key);
+
+  // --- The online match (Online mode) -------------------------------------------------------
+  // A message of the server to the game's session, handed over on a thread of its own as the
+  // connection does.
+  void ServerSays(const std::string& json);
+  // The server's "MatchUpdated" for line `number` between dots a and b by `player`, with the
+  // next player and the scores after it.
+  void ServerDraws(int number, int player, int a, int b, int next, int score1, int score2);
+  // The server's "GameOver".
+  void ServerEnds(int winner, int reason, int score1, int score2);
 
   Platform::Headless::HeadlessBackend _backend;
   std::unique_ptr<Platform::Application> _app;
