@@ -74,7 +74,15 @@ int main(int argc, char** argv) {
                 ", schema " + std::to_string(storage->SchemaVersion()));
     std::cout << "tessellon-server listening on " << scheme << "://" << settings.host << ":"
               << listener.Port() << "/play" << std::endl;
-    io.run();
+    // A fault in one handler must not take every match down: it is logged and the loop goes on.
+    for (;;) {
+      try {
+        io.run();
+        break;
+      } catch (const std::exception& error) {
+        Server::Log(std::string("unexpected failure in a handler: ") + error.what());
+      }
+    }
     Server::Log("stopped");
   } catch (const std::exception& error) {
     std::cerr << "tessellon-server: " << error.what() << "\n";

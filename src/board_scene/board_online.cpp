@@ -122,6 +122,10 @@ void BoardOnline::ShowResult() {
   const Online::OnlineSession::Snapshot state = session->Read();
   if (!state.gameOver || !state.match) return;
   _presenter.ShowScores(state.gameOver->Player1Score(), state.gameOver->Player2Score());
+  // The review of a game is the coach's, which an online match does not have.
+  if (_references.reviewButtonText)
+    if (Platform::SceneObject* review = _references.reviewButtonText->Object().Parent())
+      review->SetActive(false);
   _references.gameOverPanel->ShowPanel(state.gameOver.get(), state.match.get());
 }
 

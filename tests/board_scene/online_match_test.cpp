@@ -137,6 +137,7 @@ TEST_P(OnlineEndTest, ShowsTheOnlineFormOfTheGameOverPanelInTheNextFrame) {
   EXPECT_EQ(TextAt(kPanel + winnerRating), "1516 (+16)");
   EXPECT_EQ(TextAt(kPanel + loserRating), "1484 (-16)");
   EXPECT_FALSE(Shown(kResign)) << "nothing to resign once it is over";
+  EXPECT_FALSE(Shown("/CanvasFront/GameOverPanel/ReviewButton")) << "no coach online";
 }
 
 INSTANTIATE_TEST_SUITE_P(

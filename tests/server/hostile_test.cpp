@@ -2,12 +2,6 @@
 // up, and the honest match beside them goes on.
 #include <gtest/gtest.h>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include "match_helpers.h"
 
 namespace Tessellon::ServerTesting {
@@ -129,9 +123,21 @@ TEST(HostileTest, AFloodIsRefusedThenClosedAndTheHonestMatchGoesOn) {
   TestClient flood(server.Port());
   flood.Request("Hello", {{"Version", 1}});
   const std::string message = json{{"type", "OnlineUsers"}}.dump();
-  for (int k = 0; k < 400; ++k) flood.SendText(message);
-  EXPECT_TRUE(flood.Sees("Error", 5s));
-  EXPECT_EQ(flood.Next("Error")["body"]["Code"], "rate_limited");
+  // Past the burst the messages are refused, and the connection stays open.
+  for (int k = 0; k < 60; ++k) flood.SendText(message);
+  int answered = 0;
+  int refused = 0;
+  while (answered + refused < 60) {
+    const json reply = flood.NextAny(5s);
+    (reply["type"] == "Error" && reply["body"]["Code"] == "rate_limited" ? refused : answered)++;
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GE(answered, 30) << "the burst is let through";
+  // A client that keeps flooding is closed (the sends may fail once it is).
+  try {
+    for (int k = 0; k < 400; ++k) flood.SendText(message);
+  } catch (const std::runtime_error&) {
+  }
   EXPECT_TRUE(flood.ClosedByServer());
   EXPECT_TRUE(server.Running());
   EXPECT_EQ(PlayOut(pairing).lines, 24);
@@ -228,20 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HealthTest, AnswersOverPlainHttp) {
   ServerProcess server;
-  namespace beast = boost::beast;
-  namespace http = beast::http;
-  boost::asio::io_context io;
-  beast::tcp_stream stream(io);
-  stream.connect(
-      boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server.Port()));
-  http::request<http::empty_body> request(http::verb::get, "/health", 11);
-  request.set(http::field::host, "127.0.0.1");
-  http::write(stream, request);
-  beast::flat_buffer buffer;
-  http::response<http::string_body> response;
-  http::read(stream, buffer, response);
-  EXPECT_EQ(response.result(), http::status::ok);
-  EXPECT_EQ(response.body(), R"({"status":"ok"})");
+  EXPECT_EQ(HttpGet(server.Port(), "/health"),
+            (std::pair<int, std::string>{200, R"({"status":"ok"})"}));
+  EXPECT_EQ(HttpGet(server.Port(), "/other").first, 404);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -165,6 +166,16 @@ json TestClient::Next(const std::string& type, std::chrono::milliseconds within)
   throw std::runtime_error("no " + type + " came");
 }
 
+json TestClient::NextAny(std::chrono::milliseconds within) {
+  if (!_kept.empty()) {
+    json found = _kept.front();
+    _kept.pop_front();
+    return found;
+  }
+  if (auto message = Receive(std::chrono::steady_clock::now() + within)) return *message;
+  throw std::runtime_error("no message came");
+}
+
 bool TestClient::Sees(const std::string& type, std::chrono::milliseconds within) {
   for (const auto& message : _kept) {
     if (message["type"] == type) return true;
@@ -200,6 +211,34 @@ json TestClient::Join(const std::string& name, const std::string& password, bool
       Request("Register", {{"UserName", name}, {"Password", password}, {"Remember", remember}});
   if (reply["type"] != "LoggedIn") throw std::runtime_error("no log-in: " + reply.dump());
   return reply["body"];
+}
+
+std::pair<int, std::string> HttpGet(unsigned short port, const std::string& target) {
+  namespace http = beast::http;
+  asio::io_context io;
+  beast::tcp_stream stream(io);
+  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  auto request = std::make_shared<http::request<http::empty_body>>(http::verb::get, target, 11);
+  request->set(http::field::host, "127.0.0.1");
+  beast::flat_buffer buffer;
+  http::response<http::string_body> response;
+  bool done = false;
+  beast::error_code failure;
+  stream.expires_after(10s);
+  http::async_write(stream, *request, [&](beast::error_code error, std::size_t) {
+    if (error) {
+      failure = error;
+      done = true;
+      return;
+    }
+    http::async_read(stream, buffer, response, [&](beast::error_code e, std::size_t) {
+      failure = e;
+      done = true;
+    });
+  });
+  io.run();
+  if (!done || failure) throw std::runtime_error("GET " + target + " failed");
+  return {static_cast<int>(response.result_int()), response.body()};
 }
 
 }  // namespace Tessellon::ServerTesting

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,8 @@ class TestClient {
                std::chrono::milliseconds within = 10s);
   // The next message of that type (earlier ones of other types are kept); throws on time out.
   json Next(const std::string& type, std::chrono::milliseconds within = 10s);
+  // The next message of any type; throws on time out.
+  json NextAny(std::chrono::milliseconds within = 10s);
   // Whether a message of that type arrives within the time (kept, not taken).
   bool Sees(const std::string& type, std::chrono::milliseconds within);
   // The server closed the connection within the time.
@@ -50,5 +53,8 @@ class TestClient {
   int64_t _nextId = 0;
   bool _closed = false;
 };
+
+// A plain HTTP GET to 127.0.0.1:port: the status and the body. Throws after 10 seconds.
+std::pair<int, std::string> HttpGet(unsigned short port, const std::string& target);
 
 }  // namespace Tessellon::ServerTesting
