@@ -247,17 +247,19 @@ void BoardCoach::ShowCoachLine(std::optional<Model::Segment> segment) {
   if (!segment || play.CurrentBoardContainer() == nullptr) return;
   const Platform::Vector3 start = play.DotPosition(segment->StartPoint());
   const Platform::Vector3 end = play.DotPosition(segment->EndPoint());
-  Platform::SceneObject& line = App().CurrentScene().CreateObject("CoachLine");
-  line.SetPosition(start);
-  auto& strip = line.Add<Platform::LineStrip>();
+  // On the board, in its space: it follows the board through a new layout.
+  Platform::SceneObject* line = _parts.play.CreateOnBoard("CoachLine");
+  if (line == nullptr) return;
+  auto& strip = line->Add<Platform::LineStrip>();
   strip.SetMaterial(_coachLineMaterial);
   strip.SetStartWidth(0.16f);
   strip.SetEndWidth(0.16f);
   strip.SetSortingOrder(2);
+  strip.SetUseWorldSpace(false);
   strip.SetPositionCount(2);
-  strip.SetPosition(0, {start.x, start.y, 0});
-  strip.SetPosition(1, {end.x, end.y, 0});
-  _coachLine = &line;
+  strip.SetPosition(0, play.OnBoard(start));
+  strip.SetPosition(1, play.OnBoard(end));
+  _coachLine = line;
 }
 
 void BoardCoach::RedrawFromRecord(size_t lineCount, size_t highlightFrom) {

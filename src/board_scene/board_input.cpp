@@ -72,6 +72,10 @@ void BoardInput::HandlePointer() {
     if (Platform::Camera* camera = App().MainCamera()) {
       const Platform::Vector2 pointer = input.PointerPosition();
       const Platform::Vector3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
+      // From where the dot is now: a new layout may have moved it since the press.
+      if (Platform::SceneObject* start = _play.Dot(_startPoint))
+        _startPointPosition = Flat(start->Position());
+      _lineRenderer->SetPosition(0, _startPointPosition);
       _lineRenderer->SetPosition(1, Flat(world));
     }
   }
@@ -205,18 +209,26 @@ void BoardInput::ShowCursor() {
     if (_cursor) _cursor->Object().SetActive(false);
     return;
   }
+  // On the board in play, in its space, so that it follows the board through a new layout.
+  if (_cursor && _cursor->Object().Parent() != _play.CurrentBoardContainer()) {
+    _cursor->Object().Destroy();
+    _cursor = nullptr;
+  }
   if (!_cursor) {
-    Platform::SceneObject& object = App().CurrentScene().CreateObject("KeyCursor");
-    auto& strip = object.Add<Platform::LineStrip>();
+    Platform::SceneObject* object = _play.CreateOnBoard("KeyCursor");
+    if (object == nullptr) return;
+    auto& strip = object->Add<Platform::LineStrip>();
     strip.SetPositionCount(5);
     strip.SetMaterial(kCursorMaterial);
     strip.SetSortingOrder(4);
+    strip.SetUseWorldSpace(false);
     _cursor = &strip;
   }
   Platform::LineStrip& strip = *_cursor;
   strip.Object().SetActive(true);
-  const Platform::Vector3 centre = dot->Position();
-  const Platform::Vector3 origin = _play.Dot(0)->Position(), right = neighbour->Position();
+  const Platform::Vector3 centre = _play.OnBoard(dot->Position());
+  const Platform::Vector3 origin = _play.OnBoard(_play.Dot(0)->Position());
+  const Platform::Vector3 right = _play.OnBoard(neighbour->Position());
   const float spacing = std::max(std::abs(right.x - origin.x), 0.01f);
   const float h = spacing * kCursorShare;
   const float corners[5][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}};

@@ -5,6 +5,7 @@
 #include "ui/game_over_panel_controller.h"
 #include "ui/loading_panel_controller.h"
 #include "ui/panel_controller.h"
+#include "ui/restart_panel_controller.h"
 
 namespace Corvanta::Tessellon {
 
@@ -89,8 +90,12 @@ void BoardPanels::HideGameOver() {
   if (_references.gameOverPanel) _references.gameOverPanel->HidePanel();
 }
 
-void BoardPanels::ShowRestartQuestion() {
-  if (_references.restartPanel) _references.restartPanel->ShowPanel();
+void BoardPanels::ShowRestartQuestion(std::function<void()> declined) {
+  ExitPanelController* panel = _references.restartPanel.Get();
+  if (auto* restart = dynamic_cast<RestartPanelController*>(panel))
+    restart->AskRestart(std::move(declined));
+  else if (panel != nullptr)
+    panel->ShowPanel();
 }
 
 void BoardPanels::CancelRestart() {

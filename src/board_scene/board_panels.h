@@ -1,6 +1,8 @@
 #pragma once
 // The board scene's pop-up panels: settings, exit, loading, game over and the restart question.
 // A panel counts as open while its object is active. Main thread only.
+#include <functional>
+
 #include "board_scene/board_scene_references.h"
 
 namespace Corvanta::Tessellon {
@@ -26,7 +28,8 @@ class BoardPanels {
   void ShowLoading();
   void ShowGameOver();
   void HideGameOver();
-  void ShowRestartQuestion();
+  // `declined` runs if the player answers no.
+  void ShowRestartQuestion(std::function<void()> declined = nullptr);
   // The restart question's No.
   void CancelRestart();
 

@@ -74,19 +74,30 @@ int32_t BoardPlay::Neighbour(int32_t dot, int dx, int dy) const {
   return row * n + column;
 }
 
+Platform::SceneObject* BoardPlay::CreateOnBoard(const char* name) {
+  Platform::SceneObject* board = CurrentBoardContainer();
+  return board != nullptr ? &board->CreateChild(name) : nullptr;
+}
+
+Platform::Vector3 BoardPlay::OnBoard(Platform::Vector3 world) const {
+  Platform::SceneObject* board = CurrentBoardContainer();
+  return Flat(board != nullptr ? board->InverseTransformPoint(world) : world);
+}
+
 void BoardPlay::DrawLine(Platform::Vector3 start, Platform::Vector3 end, Platform::Color color) {
   if (_lastMovementRenderer) _lastMovementRenderer->SetMaterial(_materials.neutral);
 
-  Platform::SceneObject& line = App().CurrentScene().CreateObject("Line");
-  line.SetPosition(start);
-  auto& strip = line.Add<Platform::LineStrip>();
+  Platform::SceneObject* line = CreateOnBoard("Line");
+  if (line == nullptr) return;
+  auto& strip = line->Add<Platform::LineStrip>();
   strip.SetMaterial(SameColor(color, kPlayer1LineColor) ? _materials.player1 : _materials.player2);
   strip.SetStartWidth(0.1f);
   strip.SetEndWidth(0.1f);
   strip.SetSortingOrder(1);
+  strip.SetUseWorldSpace(false);
   strip.SetPositionCount(2);
-  strip.SetPosition(0, Flat(start));
-  strip.SetPosition(1, Flat(end));
+  strip.SetPosition(0, OnBoard(start));
+  strip.SetPosition(1, OnBoard(end));
   _lastMovementRenderer = &strip;
 }
 
@@ -129,10 +140,11 @@ void BoardPlay::MarkSquare(int32_t index) {
 }
 
 void BoardPlay::RemoveLines() {
-  Platform::Scene& scene = App().CurrentScene();
   std::vector<Platform::SceneObject*> old;
-  for (const auto& root : scene.Roots())
-    if (root->Name() == "Line" && !root->IsDestroyed()) old.push_back(root.get());
+  for (const BoardObjects& board : _references.boards)
+    if (board.container)
+      for (const auto& child : board.container->Children())
+        if (child->Name() == "Line" && !child->IsDestroyed()) old.push_back(child.get());
   for (Platform::SceneObject* line : old) line->Destroy();
   _lastMovementRenderer = nullptr;
 }

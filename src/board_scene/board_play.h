@@ -46,8 +46,9 @@ class BoardPlay {
   void ResetModel();
 
   // --- Lines and boxes ------------------------------------------------------------------------
-  // A new "Line" object at the scene root from `start` to `end` (z dropped), with the material
-  // that `color` chooses; the line drawn before it turns neutral.
+  // A new "Line" object on the board in play from the world points `start` to `end` (z
+  // dropped), with the material that `color` chooses; the line drawn before it turns neutral.
+  // It is drawn in the board's own space, so that it follows the board through every layout.
   void DrawLine(Platform::Vector3 start, Platform::Vector3 end, Platform::Color color);
   // The colour DrawLine takes for `player`'s line.
   static Platform::Color LineColorOf(int32_t player) {
@@ -72,6 +73,11 @@ class BoardPlay {
   // --- The board's objects ----------------------------------------------------------------------
   const BoardObjects* Objects() const { return _objects; }
   Platform::SceneObject* CurrentBoardContainer() const;
+  // A new object named `name` on the board in play, at its origin (null without a board): what
+  // its line strips draw in their local space moves and scales with the board.
+  Platform::SceneObject* CreateOnBoard(const char* name);
+  // A world point in the board's own space, z dropped.
+  Platform::Vector3 OnBoard(Platform::Vector3 world) const;
   // The object of dot `dot`, or null for an index off the board.
   Platform::SceneObject* Dot(int32_t dot) const;
   Platform::Vector3 DotPosition(int32_t dot) const;

@@ -23,6 +23,7 @@
 // search ends that search (OnDestroy).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,7 +84,7 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   void InitializeLanguageStrings();
 
   // --- Drawing and scores -------------------------------------------------------------------
-  // A new "Line" object at the scene root from `start` to `end` (z dropped), with the
+  // A new "Line" object on the board in play from `start` to `end` (z dropped), with the
   // material that `color` chooses; the line drawn before it turns neutral.
   void DrawLine(Platform::Vector3 start, Platform::Vector3 end, Platform::Color color);
   // The turn line, both scores and the highlight of the player on turn; `hasDrawns` says the
@@ -200,7 +201,7 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   void TranslateEndOfGameControls();
   void UpdateResultButton();
   // Asks before restarting a game in progress; true when the question was asked.
-  bool AskBeforeRestart();
+  bool AskBeforeRestart(std::function<void()> declined = nullptr);
 
   // Scene data.
   int32_t _aiDepth = 0;
@@ -219,6 +220,7 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   BoardOnline _online;
 
   // Which listeners this controller added, so that it removes exactly those.
+  bool _interstitialShown = false;  // this game's one interstitial
   bool _listening = false;
   bool _listeningOnline = false;
 };

@@ -20,11 +20,14 @@ void BoardSceneController::UpdatePlayerNames() {
 void BoardSceneController::GameOver() {
   _play.SetGameOver(true);
 
-  if (AdmobManager* ads = AdmobManager::Instance()) {
+  // One per finished game: a game undone at its end and finished again shows none again.
+  AdmobManager* ads = _interstitialShown ? nullptr : AdmobManager::Instance();
+  if (ads != nullptr) {
     auto interstitial = ads->Interstitial();
-    if (interstitial && interstitial->IsLoaded())
+    if (interstitial && interstitial->IsLoaded()) {
       interstitial->Show();
-    else
+      _interstitialShown = true;
+    } else
       ads->LoadInterstitial();
   }
 

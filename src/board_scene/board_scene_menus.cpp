@@ -77,17 +77,20 @@ void BoardSceneController::ReloadButtonEvent() {
   StartSequence(LoadLevel(Scenes::BoardScene));
 }
 
-bool BoardSceneController::AskBeforeRestart() {
+bool BoardSceneController::AskBeforeRestart(std::function<void()> declined) {
   if (!IsGameInProgress() || !_references.restartPanel) return false;
   HideAllPanels();
-  _panels.ShowRestartQuestion();
+  _panels.ShowRestartQuestion(std::move(declined));
   return true;
 }
 
 void BoardSceneController::BoardSizeChanged() {
   if (!BoardSceneSettings::Available() || _play.Board() == nullptr) return;
-  if (BoardSceneSettings::BoardSize() != _play.BoardSize() && !BoardSceneSettings::IsOnline() &&
-      !AskBeforeRestart())
+  // No to the question leaves the settings as they were: the game goes on at its size, and
+  // that size is the one stored.
+  const int32_t size = _play.BoardSize();
+  if (BoardSceneSettings::BoardSize() != size && !BoardSceneSettings::IsOnline() &&
+      !AskBeforeRestart([size] { BoardSceneSettings::KeepBoardSize(size); }))
     StartSequence(LoadLevel(Scenes::BoardScene));
 }
 

@@ -23,6 +23,13 @@ int32_t BoardSize() {
   return settings != nullptr ? settings->SelectedBoardSize() : 0;
 }
 
+void KeepBoardSize(int32_t size) {
+  if (SettingsManager* settings = SettingsManager::Instance()) {
+    settings->SetSelectedBoardSize(size);
+    settings->Save();
+  }
+}
+
 int32_t AiLevel() {
   const SettingsManager* settings = SettingsManager::Instance();
   return settings != nullptr ? settings->SelectedAiLevel() : 0;

@@ -17,5 +17,7 @@ bool IsOnline();
 int32_t BoardSize();
 int32_t AiLevel();
 int32_t AiTime();
+// Stores `size` as the board size again and saves (nothing without a store).
+void KeepBoardSize(int32_t size);
 
 }  // namespace Corvanta::Tessellon::BoardSceneSettings

@@ -1,5 +1,8 @@
 #include "platform/line_strip.h"
 
+#include "platform/scene_object.h"
+
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +26,16 @@ void LineStrip::SetPosition(int index, Vector3 position) {
     throw std::out_of_range("index: " + std::to_string(index) + " is outside 0.." +
                             std::to_string(PositionCount() - 1));
   _positions[static_cast<size_t>(index)] = position;
+}
+
+Vector3 LineStrip::WorldPosition(int index) const {
+  const Vector3 p = GetPosition(index);
+  if (_useWorldSpace) return p;
+  return Object().Position() + Vector3::Scale(Object().LossyScale(), p);
+}
+
+float LineStrip::WidthScale() const {
+  return _useWorldSpace ? 1.0f : std::fabs(Object().LossyScale().x);
 }
 
 }  // namespace Platform

@@ -117,6 +117,13 @@ void SceneObject::SetPosition(Vector3 world) {
                     divide(offset.z, scale.z)};
 }
 
+Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
+  const Vector3 offset = world - Position();
+  const Vector3 scale = LossyScale();
+  auto divide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+  return {divide(offset.x, scale.x), divide(offset.y, scale.y), divide(offset.z, scale.z)};
+}
+
 Vector3 SceneObject::LossyScale() const {
   if (!_parent) return _localScale;
   return Vector3::Scale(_parent->LossyScale(), _localScale);

@@ -76,6 +76,9 @@ class SceneObject final : public Tracked {
   Vector3 Position() const;
   void SetPosition(Vector3 world);
   Vector3 LossyScale() const;
+  // A world point in this object's own space (what a child at that local position would be
+  // at); an axis scaled to nothing gives 0.
+  Vector3 InverseTransformPoint(Vector3 world) const;
 
   // --- Components ----------------------------------------------------------------------
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }

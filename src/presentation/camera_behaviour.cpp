@@ -15,9 +15,15 @@ void CameraBehaviour::ChangeScreenOrientation() {
   const int height = App().ScreenHeight();
   if (width <= 0 || height <= 0) return;
   const float factor = FramingFactor(width, height);
-  if (factor < 1.0f)
-    if (Platform::SceneObject* boards = App().CurrentScene().Find(kBoardsPath))
+  if (Platform::SceneObject* boards = App().CurrentScene().Find(kBoardsPath)) {
+    if (factor < 1.0f) {
+      if (!_unshrunkScale) _unshrunkScale = boards->LocalScale();
       boards->SetLocalScale({factor, factor, 0});
+    } else if (_unshrunkScale) {
+      boards->SetLocalScale(*_unshrunkScale);
+      _unshrunkScale.reset();
+    }
+  }
   _currentWidth = static_cast<float>(width);
   _currentHeight = static_cast<float>(height);
 }

@@ -2,10 +2,14 @@
 // Keeps the board inside the screen whatever its proportions: when the screen is narrower
 // than the reference proportions (16:9 in landscape, 9:16 in portrait, a square screen
 // counting as portrait), the container "/Boards" is shrunk by f = (W / H) / reference, with
-// the depth axis set to 0. A screen that is not narrower leaves the scale as it is (a
-// shrink is not undone). The framing is applied when the scene starts and again whenever
-// the screen size changes. Main thread only.
+// the depth axis set to 0. A screen that is not narrower leaves a scale this behaviour did not
+// set as it is, and undoes its own shrink: a window made narrow and then wide again shows the
+// board as it was. The framing is applied when the scene starts and again whenever the screen
+// size changes. Main thread only.
+#include <optional>
+
 #include "platform/component.h"
+#include "platform/math_types.h"
 
 namespace Corvanta::Tessellon {
 
@@ -33,6 +37,8 @@ class CameraBehaviour : public Platform::Component {
  private:
   float _currentWidth = 0;
   float _currentHeight = 0;
+  // The scale "/Boards" had before this behaviour shrank it, while it is shrunk.
+  std::optional<Platform::Vector3> _unshrunkScale;
 };
 
 }  // namespace Corvanta::Tessellon

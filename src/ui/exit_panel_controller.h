@@ -34,7 +34,7 @@ class ExitPanelController : public PanelController {
   // The yes button.
   void AcceptExit();
   // The no button.
-  void CancelButton();
+  virtual void CancelButton();
 
   void InitializeLanguageStrings();
 

@@ -1,5 +1,7 @@
 #include "ui/restart_panel_controller.h"
 
+#include <utility>
+
 #include "i18n/i18n_manager.h"
 
 namespace Corvanta::Tessellon {
@@ -8,6 +10,16 @@ void RestartPanelController::ShowPanel() {
   ExitPanelController::ShowPanel();
   if (I18NManager* i18n = I18NManager::Instance())
     i18n->TranslateTextElement("Table/Content/Text", "RestartGameText", &Object());
+}
+
+void RestartPanelController::AskRestart(std::function<void()> declined) {
+  _declined = std::move(declined);
+  ShowPanel();
+}
+
+void RestartPanelController::CancelButton() {
+  if (auto declined = std::exchange(_declined, nullptr)) declined();
+  ExitPanelController::CancelButton();
 }
 
 }  // namespace Corvanta::Tessellon

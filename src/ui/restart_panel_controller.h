@@ -11,6 +11,14 @@ class RestartPanelController : public ExitPanelController {
   // The exit panel's texts, then the restart question in place of the exit question.
   void ShowPanel() override;
   using ExitPanelController::ShowPanel;
+  // Asks, and runs `declined` if the answer is no (the no button or the back key): what
+  // brought the question up is undone, a saved board size put back.
+  void AskRestart(std::function<void()> declined);
+  // The no button: the declined action once, then the exit panel's no.
+  void CancelButton() override;
+
+ private:
+  std::function<void()> _declined;
 };
 
 }  // namespace Corvanta::Tessellon

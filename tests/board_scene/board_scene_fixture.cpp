@@ -245,10 +245,26 @@ Platform::Color BoardSceneFixture::TextColorAt(const std::string& path) {
 
 std::vector<Platform::LineStrip*> BoardSceneFixture::Lines() {
   std::vector<Platform::LineStrip*> lines;
-  for (const auto& root : _app->CurrentScene().Roots())
-    if (root->Name() == "Line" && !root->IsDestroyed())
-      lines.push_back(&root->Get<Platform::LineStrip>());
+  if (Platform::SceneObject* boards = _app->CurrentScene().Find("/Boards"))
+    for (const auto& board : boards->Children())
+      for (const auto& child : board->Children())
+        if (child->Name() == "Line" && !child->IsDestroyed())
+          lines.push_back(&child->Get<Platform::LineStrip>());
   return lines;
+}
+
+std::vector<Platform::Vector3> BoardSceneFixture::WorldPositions(const Platform::LineStrip& strip) {
+  std::vector<Platform::Vector3> points;
+  for (int i = 0; i < strip.PositionCount(); ++i) points.push_back(strip.WorldPosition(i));
+  return points;
+}
+
+Platform::SceneObject* BoardSceneFixture::OnBoard(const std::string& name) {
+  if (Platform::SceneObject* boards = _app->CurrentScene().Find("/Boards"))
+    for (const auto& board : boards->Children())
+      for (const auto& child : board->Children())
+        if (child->Name() == name && !child->IsDestroyed()) return child.get();
+  return nullptr;
 }
 
 std::vector<std::string> BoardSceneFixture::Sounds() {

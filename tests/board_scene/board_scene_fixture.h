@@ -2,8 +2,10 @@
 // A headless application with the four long-lived managers and the board scene, and the
 // small moves a player makes on it. The fake engine stands in for the real one unless a test
 // asks for the real library.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,8 +80,12 @@ class BoardSceneFixture : public testing::Test {
 
   std::string TextAt(const std::string& path);
   Platform::Color TextColorAt(const std::string& path);
-  // Every "Line" object at the scene root, in drawing order.
+  // Every "Line" object drawn on the boards, in drawing order.
   std::vector<Platform::LineStrip*> Lines();
+  // Where a strip's positions are in the world now.
+  static std::vector<Platform::Vector3> WorldPositions(const Platform::LineStrip& strip);
+  // The object of that name drawn on a board (the coach's line, the keys' cursor), or null.
+  Platform::SceneObject* OnBoard(const std::string& name);
   std::vector<std::string> Sounds();
   int LogCount(const std::string& line);
 
@@ -99,6 +105,12 @@ class BoardSceneFixture : public testing::Test {
   Platform::Headless::HeadlessBackend _backend;
   std::unique_ptr<Platform::Application> _app;
 };
+
+// A point within a millionth of a world unit of `expected` on both screen axes, z 0: a line's
+// ends are kept in the board's space and come back to the world through its transform.
+MATCHER_P(NearPoint, expected, "") {
+  return std::abs(arg.x - expected.x) < 1e-5f && std::abs(arg.y - expected.y) < 1e-5f && arg.z == 0;
+}
 
 // Seeds the platform's random generator so that the next draw of {1, 2} gives `aiPlayer`.
 void SeedForAiPlayer(Platform::Application& app, int aiPlayer);

@@ -233,15 +233,15 @@ TEST_F(CoachTest, HintShowsTheBestLineForAMomentAndIsCounted) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].args, std::vector<int32_t>{5000});
   EXPECT_EQ(LinesToldToLastEngine(), RecordedLines()) << "asked at the position on the board";
-  Platform::SceneObject* hint = App().CurrentScene().Find("/CoachLine");
+  Platform::SceneObject* hint = OnBoard("CoachLine");
   ASSERT_NE(hint, nullptr);
   const auto& strip = hint->Get<Platform::LineStrip>();
-  EXPECT_EQ(strip.GetPosition(0).x, Dot(7).Position().x);
-  EXPECT_EQ(strip.GetPosition(0).y, Dot(7).Position().y);
-  EXPECT_EQ(strip.GetPosition(1).y, Dot(11).Position().y);
+  EXPECT_FLOAT_EQ(strip.WorldPosition(0).x, Dot(7).Position().x);
+  EXPECT_FLOAT_EQ(strip.WorldPosition(0).y, Dot(7).Position().y);
+  EXPECT_FLOAT_EQ(strip.WorldPosition(1).y, Dot(11).Position().y);
   EXPECT_EQ(Lines().size(), 2u) << "a hint draws no line of the game";
   RunSeconds(3);
-  EXPECT_EQ(App().CurrentScene().Find("/CoachLine"), nullptr) << "only for a moment";
+  EXPECT_EQ(OnBoard("CoachLine"), nullptr) << "only for a moment";
 }
 
 // The coach's buttons are reached with the keys alone: Tab until the button has the focus,

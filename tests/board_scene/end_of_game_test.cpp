@@ -61,6 +61,24 @@ TEST_F(EndOfGameViewTest, TheLastLineAndItsBoxStayInViewForASecondBeforeTheResul
   EXPECT_EQ(Lines().back()->GetMaterial()->name, "NeutralLine");
 }
 
+// One interstitial at most for a finished game: the same game ending again (its last turn
+// undone after the end and played again) shows none again.
+TEST_F(EndOfGameViewTest, TheInterstitialShowsOnceForAFinishedGame) {
+  PlayAllButTheLastLine();
+  Backend().LocalAds().CompleteAll();  // an interstitial is loaded
+  Drag(14, 15);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 0.2);
+  ASSERT_TRUE(Controller().IsGameOver());
+  EXPECT_EQ(AdCount("show interstitial"), 1);
+  Backend().LocalAds().CloseInterstitial();
+  Backend().LocalAds().CompleteAll();  // loaded again once closed
+
+  // The same game ending again (its last turn undone and played again) shows none.
+  Controller().GameOver();
+  RunFrames(1);
+  EXPECT_EQ(AdCount("show interstitial"), 1) << "a second interstitial for the same game";
+}
+
 // Between the last line and the result nobody is on turn: the turn line says the game is over
 // (not "Player 1 plays again"), no card carries the turn mark, and undo waits for the result.
 TEST_F(EndOfGameViewTest, DuringThePauseNobodyIsOnTurnAndUndoWaits) {
@@ -93,7 +111,7 @@ TEST_F(EndOfGameViewTest, TheKeysCursorGoesWhenTheGameIsOver) {
   Backend().PressKey(Platform::Key::Right);
   RunFrames(1);
   auto cursorShown = [this] {
-    const Platform::SceneObject* cursor = App().CurrentScene().Find("/KeyCursor");
+    const Platform::SceneObject* cursor = OnBoard("KeyCursor");
     return cursor != nullptr && cursor->ActiveSelf();
   };
   ASSERT_TRUE(cursorShown());

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board_scene_fixture.h"
 #include "platform/rect_transform.h"
@@ -145,6 +147,78 @@ INSTANTIATE_TEST_SUITE_P(
                     ResizeCase{"LandscapeToPortrait540x960", 1280, 720, 540, 960},
                     ResizeCase{"Landscape4by3", 540, 960, 1024, 768}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+// Whatever the window goes through, what is drawn on the board stays on its dots, and a window
+// made its first size again shows the board as it was: the lines drawn before a resize, those
+// drawn after it, the keys' cursor and the boxes.
+struct ResizeTrip {
+  const char* name;
+  std::vector<std::pair<int, int>> sizes;  // from 540x960, then back to it
+};
+void PrintTo(const ResizeTrip& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ResizeTripTest : public BoardSceneFixture, public testing::WithParamInterface<ResizeTrip> {
+ protected:
+  // Every line's ends are on the dots it joins, as the board stands now.
+  void ExpectLinesOnTheirDots(const std::vector<std::pair<int, int>>& joined) {
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), joined.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Platform::Vector3 a = Dot(joined[i].first).Position();
+      const Platform::Vector3 b = Dot(joined[i].second).Position();
+      EXPECT_THAT(WorldPositions(*lines[i]),
+                  testing::ElementsAre(NearPoint(Platform::Vector3{a.x, a.y, 0}),
+                                       NearPoint(Platform::Vector3{b.x, b.y, 0})))
+          << "line " << i << " at " << App().ScreenWidth() << "x" << App().ScreenHeight();
+    }
+  }
+  std::vector<Platform::Vector2> DotsOnScreen() {
+    std::vector<Platform::Vector2> dots;
+    for (int i = 0; i < 25; ++i) dots.push_back(ScreenOf(Dot(i)));
+    return dots;
+  }
+};
+
+TEST_P(ResizeTripTest, TheBoardComesBackWholeWithEveryLineOnItsDots) {
+  Backend().SetScreen(540, 960);
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 5});
+  RunFrames(1);
+  const std::vector<Platform::Vector2> before = DotsOnScreen();
+  std::vector<std::pair<int, int>> joined = {{0, 1}, {5, 6}};
+  for (const auto& [a, b] : joined) Drag(a, b);
+  ExpectLinesOnTheirDots(joined);
+
+  for (const auto& [width, height] : GetParam().sizes) {
+    Backend().SetScreen(width, height);
+    RunFrames(2);
+    ExpectLinesOnTheirDots(joined);
+    // A line drawn at this size joins its dots too, and so do the older ones after it.
+    const int a = static_cast<int>(joined.size()) + 8;  // 10, 11, ... down to the row below
+    Drag(a, a + 5);
+    joined.push_back({a, a + 5});
+    ExpectLinesOnTheirDots(joined);
+  }
+  Backend().SetScreen(540, 960);
+  RunFrames(2);
+  ExpectLinesOnTheirDots(joined);
+  const std::vector<Platform::Vector2> after = DotsOnScreen();
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(after[i].x, before[i].x, 0.01f) << "dot " << i;
+    EXPECT_NEAR(after[i].y, before[i].y, 0.01f) << "dot " << i;
+  }
+  EXPECT_EQ(App().CurrentScene().Get("/Boards").LocalScale().x, 1.0f) << "the board shrank";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResizeTripTest,
+                         testing::Values(ResizeTrip{"To800x600", {{800, 600}}},
+                                         // Full screen on a 1366x768 laptop, then back.
+                                         ResizeTrip{"FullScreen1366x768", {{1366, 768}}},
+                                         ResizeTrip{"NarrowThenWide",
+                                                    {{400, 960}, {1280, 720}, {1024, 768}}},
+                                         ResizeTrip{"Small320x480", {{320, 480}}}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace Corvanta::Tessellon::Testing

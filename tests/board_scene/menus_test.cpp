@@ -212,6 +212,41 @@ TEST_F(MenusTest, NoAndBackToTheRestartQuestionKeepTheGame) {
   }
 }
 
+// No to the restart question that a saved board size brought up leaves the settings as they
+// were: the game goes on at its size, and that size is the stored one again.
+TEST_F(MenusTest, NoToTheRestartForANewBoardSizeKeepsTheSizeInPlay) {
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back ? "back" : "no");
+    StartGame({.mode = GameMode::Multiplayer, .boardSize = 5});
+    Drag(0, 1);
+    SettingsManager::Instance()->SetSelectedBoardSize(6);
+    SettingsManager::Instance()->Save();
+    RunSeconds(0.5);
+    ASSERT_TRUE(Open("RestartPanel"));
+    if (back)
+      Back();
+    else
+      App()
+          .CurrentScene()
+          .Get("/CanvasFront/RestartPanel/Table/Footer/btn_no")
+          .Get<Platform::Button>()
+          .Click();
+    RunSeconds(0.5);
+    EXPECT_FALSE(Open("RestartPanel"));
+    EXPECT_EQ(SettingsManager::Instance()->SelectedBoardSize(), 5);
+    EXPECT_EQ(Controller().BoardSize(), 5);
+    EXPECT_EQ(Lines().size(), 1u);
+    // The restart button's own question asks again, and its no changes no setting either.
+    Controller().ReloadButtonEvent();
+    ASSERT_TRUE(IsShown("RestartPanel"));
+    Back();
+    RunSeconds(0.5);
+    EXPECT_EQ(SettingsManager::Instance()->SelectedBoardSize(), 5);
+    TearDown();
+    SetUp();
+  }
+}
+
 struct SavedSizeCase {
   const char* name;
   GameMode mode;

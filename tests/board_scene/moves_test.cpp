@@ -123,8 +123,9 @@ TEST_F(MovesTest, ADragInEitherDirectionDrawsTheSameSegmentAndPassesTheTurn) {
   EXPECT_FALSE(Board().TruthTable().IsTrue(1, 6));
   ASSERT_EQ(Lines().size(), 1u);
   const Platform::Vector3 from = Dot(6).Position(), to = Dot(1).Position();
-  EXPECT_THAT(Lines()[0]->Positions(),
-              ElementsAre(Platform::Vector3{from.x, from.y, 0}, Platform::Vector3{to.x, to.y, 0}));
+  EXPECT_THAT(WorldPositions(*Lines()[0]),
+              ElementsAre(NearPoint(Platform::Vector3{from.x, from.y, 0}),
+                          NearPoint(Platform::Vector3{to.x, to.y, 0})));
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
   EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), "Player 2's turn to play");
 

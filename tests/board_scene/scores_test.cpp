@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefreshAfterTheEndTest,
 TEST_F(ScoresTest, BeforeTheEndALanguageChangeRewritesTheTurnLine) {
   Start(GameMode::Multiplayer);
   I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
-  EXPECT_EQ(TextAt(kTurn), "Turno del Jugador 1");
+  EXPECT_EQ(TextAt(kTurn), "Turno del jugador 1");
   ExpectHighlight(kPlayer1, kDisabled);
 }
 

@@ -214,8 +214,9 @@ TEST_F(TurnAITest, AnUnmatchedRecordDrawsALineOfNoLengthAndTheTurnGoesOn) {
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
   const Platform::Vector3 dot0 = Dot(0).Position();
-  EXPECT_THAT(lines[0]->Positions(), ElementsAre(Platform::Vector3{dot0.x, dot0.y, 0},
-                                                 Platform::Vector3{dot0.x, dot0.y, 0}));
+  EXPECT_THAT(WorldPositions(*lines[0]),
+              ElementsAre(NearPoint(Platform::Vector3{dot0.x, dot0.y, 0}),
+                          NearPoint(Platform::Vector3{dot0.x, dot0.y, 0})));
   EXPECT_FALSE(Board().TruthTable().IsTrue(0, 1));
   EXPECT_TRUE(Board().TruthTable().IsTrue(0, 5));
   EXPECT_EQ(Board().Squares().size(), 16u);

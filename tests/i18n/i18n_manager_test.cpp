@@ -420,7 +420,7 @@ TEST_P(TranslatePathTest, WithListSetsTheFormattedTextOrRaises) {
   } else {
     EXPECT_NO_THROW(call());
   }
-  ExpectOnlyChanged(c.changed, "Le Joueur 2 a gagné");
+  ExpectOnlyChanged(c.changed, "Le joueur 2 a gagné");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TranslatePathTest, testing::ValuesIn(kPathCases),

@@ -102,19 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, TextTableTextsTest,
     testing::Values(
         // The characters that are easiest to lose, spelled byte by byte.
-        TextCase{"MultiplicationSignEnglish", "HowToPlayContent", 0,
-                 "1\xC3\x97"
-                 "1 box"},
-        TextCase{"MultiplicationSignSpanish", "HowToPlayContent", 1,
-                 "1\xC3\x97"
-                 "1 gana"},
-        TextCase{"MultiplicationSignFrench", "HowToPlayContent", 2,
-                 "1\xC3\x97"
-                 "1 gagne"},
-        TextCase{"ParagraphBreakEnglish", "HowToPlayContent", 0, "them.\x0A\x0AThe player"},
-        TextCase{"ParagraphBreakFrench", "HowToPlayContent", 2, "couloirs.\x0A\x0ALe jeu"},
-        TextCase{"PlainSpaceBeforeExclamation", "ComingSoonText", 2, "Prochainement\x20!"},
-        TextCase{"PlainSpaceBeforeExclamationInYouWon", "YouWon", 2, "Félicitations\x20!"},
+        TextCase{"ParagraphBreakEnglish", "HowToPlayContent", 0,
+                 "below.\x0A\x0A"
+                 "Whoever"},
+        TextCase{"ParagraphBreakSpanish", "HowToPlayContent", 1,
+                 "abajo.\x0A\x0A"
+                 "Quien"},
+        TextCase{"ParagraphBreakFrench", "HowToPlayContent", 2,
+                 "ci-dessous.\x0A\x0A"
+                 "Celui"},
+        TextCase{"NoBreakSpaceBeforeExclamation", "ComingSoonText", 2, "Prochainement\xC2\xA0!"},
+        TextCase{"NoBreakSpaceBeforeExclamationInYouWon", "YouWon", 2, "Félicitations\xC2\xA0!"},
+        TextCase{"NoBreakSpaceBeforeColon", "SettingsMusic", 2, "Musique\xC2\xA0:"},
+        TextCase{"NoBreakSpaceInTheQuestion", "RestartGameText", 2, "Recommencer\xC2\xA0?"},
         TextCase{"InvertedExclamation", "ComingSoonText", 1, "\xC2\xA1Pr\xC3\xB3"},
         TextCase{"InvertedQuestion", "ExitGameText", 1, "\xC2\xBFSeguro"},
         TextCase{"AsciiTilde", "SettingsAiTimeItemFormat", 1, "\x7E{0} Segundos"},
@@ -125,28 +125,127 @@ INSTANTIATE_TEST_SUITE_P(
 // Texts that once read wrong to a player, pinned as corrected.
 INSTANTIATE_TEST_SUITE_P(
     Corrected, TextTableTextsTest,
-    testing::Values(TextCase{"EnglishPlayerPlaysAgain", "BoardPlayerPlayAgainFormat", 0,
-                             "Player {0} plays again", true},
-                    TextCase{"EnglishOnlinePlayerPlaysAgain", "BoardOnlinePlayerPlayAgainFormat", 0,
-                             "{0} plays again", true},
-                    TextCase{"FrenchComputerPlaysAgain", "BoardComputerPlayAgain", 2,
-                             "L'ordinateur rejoue", true},
-                    TextCase{"FrenchPlayerPlaysAgain", "BoardPlayerPlayAgainFormat", 2,
-                             "Le Joueur {0} rejoue", true},
-                    TextCase{"FrenchYouWon", "YouWon", 2, "Félicitations ! Tu as gagné", true},
-                    TextCase{"FrenchWinner", "WinnerFormat", 2, "{0} a gagné", true},
-                    TextCase{"FrenchMatchDrawn", "MatchDrawn", 2, "Match nul", true},
-                    TextCase{"FrenchDrawByScore", "DrawByScore", 2, "Égalité aux points", true},
-                    TextCase{"FrenchOneSecond", "SettingsAiTimeItem1", 2, "~1 Seconde", true},
-                    TextCase{"FrenchSave", "SaveButton", 2, "Enregistrer", true},
-                    TextCase{"FrenchHowToPlayGrammar", "HowToPlayContent", 2,
-                             "deux joueurs ajoutent à tour de rôle une seule ligne"},
-                    TextCase{"SpanishHowToPlayButton", "HowToPlayButtonText", 1, "Cómo jugar",
-                             true},
-                    TextCase{"SpanishHowToPlayTitle", "HowToPlayTitle", 1, "Cómo jugar", true},
-                    TextCase{"SpanishDisconnection", "WinByDisconnection", 1,
-                             "Victoria por desconexión", true}),
+    testing::Values(
+        TextCase{"EnglishPlayerPlaysAgain", "BoardPlayerPlayAgainFormat", 0,
+                 "Player {0} plays again", true},
+        TextCase{"EnglishOnlinePlayerPlaysAgain", "BoardOnlinePlayerPlayAgainFormat", 0,
+                 "{0} plays again", true},
+        TextCase{"FrenchComputerPlaysAgain", "BoardComputerPlayAgain", 2, "L'ordinateur rejoue",
+                 true},
+        TextCase{"FrenchPlayerPlaysAgain", "BoardPlayerPlayAgainFormat", 2, "Le joueur {0} rejoue",
+                 true},
+        TextCase{"FrenchYouWon", "YouWon", 2, "Félicitations\u00a0! Tu as gagné", true},
+        TextCase{"FrenchWinner", "WinnerFormat", 2, "{0} a gagné", true},
+        TextCase{"FrenchMatchDrawn", "MatchDrawn", 2, "Match nul", true},
+        TextCase{"FrenchDrawByScore", "DrawByScore", 2, "Égalité aux points", true},
+        TextCase{"FrenchOneSecond", "SettingsAiTimeItem1", 2, "~1 Seconde", true},
+        TextCase{"FrenchSave", "SaveButton", 2, "Enregistrer", true},
+        TextCase{"FrenchHowToPlayGrammar", "HowToPlayContent", 2,
+                 "deux joueurs relient deux points voisins par une ligne"},
+        TextCase{"SpanishYourTurn", "BoardYourTurn", 1, "Te toca jugar", true},
+        TextCase{"FrenchCapitals", "SinglePlayerButtonText", 2, "Un joueur", true},
+        TextCase{"FrenchHowToPlayButton", "HowToPlayButtonText", 2, "Comment jouer", true},
+        TextCase{"FrenchExitQuestion", "ExitGameText", 2, "Veux-tu quitter le jeu\u00a0?", true},
+        TextCase{"SpanishHowToPlayButton", "HowToPlayButtonText", 1, "Cómo jugar", true},
+        TextCase{"SpanishHowToPlayTitle", "HowToPlayTitle", 1, "Cómo jugar", true},
+        TextCase{"SpanishDisconnection", "WinByDisconnection", 1, "Victoria por desconexión",
+                 true}),
     [](const auto& tc) { return tc.param.name; });
+
+}  // namespace
+}  // namespace Corvanta::Tessellon
+
+namespace Corvanta::Tessellon {
+namespace {
+
+constexpr std::string_view kNoBreakSpace = "\u00a0";
+
+// French sets ":", ";", "!" and "?" after a space that cannot break, in every text alike: a
+// plain space could leave the sign alone at the start of a line, and no space reads as a slip.
+TEST(TextTableTest, FrenchPutsANoBreakSpaceBeforeTwoPartSigns) {
+  for (const TextEntry& entry : TextTable()) {
+    const std::string_view text = entry.french;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (std::string_view(":;!?").find(text[i]) == std::string_view::npos) continue;
+      EXPECT_TRUE(i >= kNoBreakSpace.size() &&
+                  text.substr(i - kNoBreakSpace.size(), kNoBreakSpace.size()) == kNoBreakSpace)
+          << entry.key << ": \"" << text << "\" at " << i;
+    }
+  }
+}
+
+struct WordCase {
+  const char* name;
+  int language;
+  std::vector<std::string_view> words;  // none of them may appear
+};
+void PrintTo(const WordCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TextTableWordsTest : public testing::TestWithParam<WordCase> {};
+
+TEST_P(TextTableWordsTest, NoTextUsesTheWord) {
+  const WordCase& c = GetParam();
+  for (const TextEntry& entry : TextTable()) {
+    const std::string_view text = c.language == 0   ? entry.english
+                                  : c.language == 1 ? entry.spanish
+                                                    : entry.french;
+    for (std::string_view word : c.words)
+      EXPECT_EQ(text.find(word), std::string_view::npos) << entry.key << " says \"" << word << "\"";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, TextTableWordsTest,
+    testing::Values(
+        // The game says "tu" to the player, as its turn lines do ("À toi de jouer").
+        WordCase{"FrenchSaysTu", 2, {"vous", "Vous", "votre", "vos ", "Veuillez", "Faites"}},
+        // And "tú" in Spanish ("Inténtalo más tarde").
+        WordCase{"SpanishSaysTu", 1, {"usted", "espere", "Por favor"}},
+        // One word for a box in each language; the dots are not points of the score.
+        WordCase{"EnglishSaysBox", 0, {"square", "Square", "point"}},
+        WordCase{"SpanishSaysCasilla", 1, {"cuadrado", "Cuadrado", "gana un punto"}},
+        WordCase{"FrenchSaysCase", 2, {"carré", "gagne un point"}},
+        // The desktop is played with a mouse and keys.
+        WordCase{"EnglishHasNoFingers", 0, {"finger", "Slide"}},
+        WordCase{"SpanishHasNoFingers", 1, {"dedo", "Desliza"}},
+        WordCase{"FrenchHasNoFingers", 2, {"doigt", "glisser"}}),
+    [](const auto& tc) { return tc.param.name; });
+
+// Titles and buttons in French and Spanish capitalise their first word only.
+TEST(TextTableTest, FrenchAndSpanishTitlesCapitaliseTheFirstWordOnly) {
+  const char* titles[] = {"SinglePlayerButtonText", "MultiPlayerButtonText", "PlayOnlineButtonText",
+                          "HowToPlayButtonText",    "HowToPlayTitle",        "ExitGameTitle",
+                          "LoadingTitle",           "SettingsTitle",         "MainMenuButton",
+                          "RestartButton",          "ViewBoardButton",       "ShowResultButton",
+                          "CoachReviewButton"};
+  for (const char* key : titles) {
+    const TextEntry* entry = FindEntry(key);
+    ASSERT_NE(entry, nullptr) << key;
+    for (std::string_view text : {entry->spanish, entry->french}) {
+      for (size_t space = text.find(' '); space != std::string_view::npos;
+           space = text.find(' ', space + 1))
+        EXPECT_FALSE(space + 1 < text.size() && text[space + 1] >= 'A' && text[space + 1] <= 'Z')
+            << key << ": \"" << text << "\"";
+    }
+  }
+}
+
+// The language list names each language in its own words, whatever the language in force: a
+// player who cannot read the current one still finds theirs.
+TEST(TextTableTest, EachLanguageIsNamedInItsOwnWords) {
+  const std::pair<const char*, std::string_view> names[] = {{"SettingsLanguageEnglish", "English"},
+                                                            {"SettingsLanguageSpanish", "Español"},
+                                                            {"SettingsLanguageFrench", "Français"}};
+  for (const auto& [key, name] : names) {
+    const TextEntry* entry = FindEntry(key);
+    ASSERT_NE(entry, nullptr) << key;
+    EXPECT_EQ(entry->english, name) << key;
+    EXPECT_EQ(entry->spanish, name) << key;
+    EXPECT_EQ(entry->french, name) << key;
+  }
+}
 
 }  // namespace
 }  // namespace Corvanta::Tessellon

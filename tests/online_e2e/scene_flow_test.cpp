@@ -157,10 +157,13 @@ class OnlineScenesFlowTest : public testing::Test {
     _app->RunFrame();
   }
   // The "Line" objects on the screen.
+  // The lines drawn on the boards.
   int LineCount() {
     int count = 0;
-    for (const auto& root : _app->CurrentScene().Roots())
-      count += root->Name() == "Line" && !root->IsDestroyed();
+    if (Platform::SceneObject* boards = _app->CurrentScene().Find("/Boards"))
+      for (const auto& board : boards->Children())
+        for (const auto& child : board->Children())
+          count += child->Name() == "Line" && !child->IsDestroyed();
     return count;
   }
   // The first free line of the board on the screen.

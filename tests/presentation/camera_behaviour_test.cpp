@@ -102,12 +102,18 @@ TEST_F(CameraBehaviourTest, FramesAgainOnlyWhenTheScreenSizeChanges) {
   EXPECT_EQ(_camera->CurrentWidth(), 2048);
 }
 
-TEST_F(CameraBehaviourTest, TurningToAWideScreenKeepsTheShrunkenScale) {
+// A window made narrow and wide again shows the boards as they were: the layout after
+// resizing back is the layout before.
+TEST_F(CameraBehaviourTest, TurningToAWideScreenUndoesTheShrink) {
   Start(1080, 2340);
+  Resize(2048, 1536);
+  ExpectScale({0.75f, 0.75f, 0});
   Resize(2340, 1080);
-  ExpectScale({0.8205128f, 0.8205128f, 0});
+  EXPECT_EQ(Scale(), kMarker) << "the scale the boards had before the shrink";
   EXPECT_EQ(_camera->CurrentWidth(), 2340);
   EXPECT_EQ(_camera->CurrentHeight(), 1080);
+  Resize(1080, 2340);
+  ExpectScale({0.8205128f, 0.8205128f, 0});
 }
 
 TEST_F(CameraBehaviourTest, AScreenWithoutAreaNeitherHidesTheBoardsNorCountsAsFramed) {

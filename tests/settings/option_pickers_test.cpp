@@ -92,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Level21", Kind::AiLevel, 21, Language::English, "Easy"},
         FieldCase{"Level20Spanish", Kind::AiLevel, 20, Language::Spanish, "Difícil"},
         FieldCase{"LanguageEnglish", Kind::Language, 10, Language::English, "English"},
-        FieldCase{"LanguageSpanish", Kind::Language, 34, Language::English, "Spanish"},
+        FieldCase{"LanguageSpanish", Kind::Language, 34, Language::English, "Español"},
         FieldCase{"LanguageFrenchInFrench", Kind::Language, 14, Language::French, "Français"},
         FieldCase{"Language7", Kind::Language, 7, Language::English, "English"},
-        FieldCase{"Language7InSpanish", Kind::Language, 7, Language::Spanish, "Inglés"}),
+        FieldCase{"Language7InSpanish", Kind::Language, 7, Language::Spanish, "English"}),
     [](const testing::TestParamInfo<FieldCase>& tc) { return tc.param.name; });
 
 // --- The language items ------------------------------------------------------------------

@@ -63,18 +63,18 @@ TEST_F(SettingsPanelTest, OpensOnTheStoredSettingsWithEveryTextInTheLanguageInFo
   EXPECT_EQ(FieldText(*panel.AiLevelPicker()), "Difficile");
 
   const std::pair<const char*, const char*> labels[] = {
-      {"Table/Content/txt_language_text", "Langue:"},
-      {"Table/Content/txt_music_text", "Musique:"},
-      {"Table/Content/txt_sound_text", "Effets sonores:"},
-      {"Table/Content/txt_ai_level_text", "Niveau de l'IA:"},
-      {"Table/Content/txt_ai_time_text", "Temps pour l'IA:"},
-      {"Table/Content/txt_board_size_text", "Taille du plateau:"},
+      {"Table/Content/txt_language_text", "Langue\u00a0:"},
+      {"Table/Content/txt_music_text", "Musique\u00a0:"},
+      {"Table/Content/txt_sound_text", "Effets sonores\u00a0:"},
+      {"Table/Content/txt_ai_level_text", "Niveau de l'IA\u00a0:"},
+      {"Table/Content/txt_ai_time_text", "Temps pour l'IA\u00a0:"},
+      {"Table/Content/txt_board_size_text", "Taille du plateau\u00a0:"},
       {"Table/Footer/btn_save/Text", "Enregistrer"},
       {"Table/Footer/btn_cancel/Text", "Annuler"},
   };
   for (const auto& [path, text] : labels) EXPECT_EQ(TextBelowPanel(path), text) << path;
 
-  EXPECT_THAT(ItemTexts(*panel.LanguagePicker()), ElementsAre("Anglais", "Espagnol", "Français"));
+  EXPECT_THAT(ItemTexts(*panel.LanguagePicker()), ElementsAre("English", "Español", "Français"));
   EXPECT_THAT(ItemTexts(*panel.BoardSizePicker()),
               ElementsAre("Plateau 4x4", "Plateau 5x5", "Plateau 6x6"));
   EXPECT_THAT(ItemTexts(*panel.AiTimePicker()),

@@ -127,11 +127,14 @@ class WorldPass {
   }
 
   void AddLine(const LineStrip& line) {
-    const auto& points = line.Positions();
-    if (points.size() < 2) return;
+    if (line.PositionCount() < 2) return;
+    std::vector<Vector3> points;
+    points.reserve(static_cast<size_t>(line.PositionCount()));
+    for (int i = 0; i < line.PositionCount(); ++i) points.push_back(line.WorldPosition(i));
     const Rgba color =
         line.GetMaterial() ? ToRgba(line.GetMaterial()->color) : Palette::NeutralLine;
-    const float w0 = line.StartWidth() * _pixelsPerUnit, w1 = line.EndWidth() * _pixelsPerUnit;
+    const float widths = line.WidthScale() * _pixelsPerUnit;
+    const float w0 = line.StartWidth() * widths, w1 = line.EndWidth() * widths;
     const size_t segments = points.size() - 1;
     for (size_t i = 0; i < segments; ++i) {
       // A segment without length shows nothing: every dot's cleared drag line has all its
