@@ -34,9 +34,13 @@ constexpr Platform::Color kDisabledButton{0.87f, 0.88f, 0.9f, 1};
 constexpr Platform::Color kDisabledCaption{0.36f, 0.38f, 0.42f, 1};
 constexpr Platform::Color kCaption{1, 1, 1, 1};
 
-// The AI time setting in milliseconds, kept to the times the settings offer.
+// The longest a hint may take: it answers a question asked in the middle of the player's turn.
+constexpr int32_t kHintMaxMilliseconds = 2000;
+
+// The AI time setting in milliseconds, kept within one second and kHintMaxMilliseconds.
 int32_t HintMilliseconds() {
-  return std::clamp(BoardSceneSettings::AiTime(), 1, 10) * 1000;
+  const int64_t milliseconds = static_cast<int64_t>(BoardSceneSettings::AiTime()) * 1000;
+  return static_cast<int32_t>(std::clamp<int64_t>(milliseconds, 1000, kHintMaxMilliseconds));
 }
 
 void SetButtonEnabled(Platform::SceneObject* button, Platform::InterfaceText* caption,
@@ -162,8 +166,13 @@ bool BoardCoach::IsReviewOpen() const {
 }
 
 void BoardCoach::UpdateButtons() {
-  SetButtonEnabled(_references.undoButton.Get(), _references.undoButtonText.Get(), CanUndo());
+  // Under an open panel (the result, a question) undo is out of reach and looks it.
+  SetButtonEnabled(_references.undoButton.Get(), _references.undoButtonText.Get(),
+                   CanUndo() && !_parts.panels.IsPanelShown());
   SetButtonEnabled(_references.hintButton.Get(), _references.hintButtonText.Get(), CanHint());
+  if (Platform::SceneObject* thinking = _references.hintThinking.Get();
+      thinking != nullptr && thinking->ActiveSelf() != IsHintThinking())
+    thinking->SetActive(IsHintThinking());
   // The review has the strip under the board to itself; a finished game has no hint.
   if (Platform::SceneObject* bar = _references.coachBar.Get();
       bar != nullptr && _mode != GameMode::Online) {
@@ -328,7 +337,7 @@ void BoardCoach::ShowRecordedPosition(size_t lineCount, size_t highlightFrom) {
   if (Platform::LineStrip* last = play.LastMovementRenderer(); last && highlightFrom >= lineCount)
     last->SetMaterial(play.Materials().neutral);
   presenter.LightBothSides();
-  presenter.ShowScores(play.Board()->Player1Score(), play.Board()->Player2Score());
+  presenter.ShowScores(play.ScoreOfSeat(1), play.ScoreOfSeat(2));
 }
 
 void BoardCoach::ShowNotice(const std::string& text) {

@@ -123,8 +123,7 @@ void BoardInput::HandleRelease() {
 
   if (accepted) {
     PlaySoundEffect(SoundEffects::MOVE_CLICK);
-    _play.DrawLine(_startPointPosition, hit->Position(),
-                   BoardPlay::LineColorOf(_play.CurrentPlayer()));
+    _play.DrawLine(_startPointPosition, hit->Position(), _play.LineColorOf(_play.CurrentPlayer()));
     _applyMove(_startPoint, end);
   } else {
     PlaySoundEffect(SoundEffects::WRONG_MOVE_CLICK);
@@ -177,7 +176,7 @@ void BoardInput::HandleKeys() {
     const int32_t start = _cursorDot;
     _cursorDot = next;
     _cursorHeld = false;
-    _play.DrawLine(from->Position(), to->Position(), BoardPlay::LineColorOf(_play.CurrentPlayer()));
+    _play.DrawLine(from->Position(), to->Position(), _play.LineColorOf(_play.CurrentPlayer()));
     _applyMove(start, next);
     break;  // one line per frame: the turn may have passed
   }

@@ -134,7 +134,8 @@ bool BoardPlay::ScoreSegment(const Model::Segment& segment) {
 void BoardPlay::MarkSquare(int32_t index) {
   const BoardObjects::Box& box = _objects->boxes.at(static_cast<size_t>(index - 1));
   if (box.text) box.text->SetActive(false);
-  if (box.background) box.background->SetColor(_currentPlayer == 1 ? _redColor : _blueColor);
+  if (box.background)
+    box.background->SetColor(SeatOf(_currentPlayer) == 1 ? _redColor : _blueColor);
   if (box.object) box.object->SetActive(true);
   if (_onBoxScored) _onBoxScored();
 }

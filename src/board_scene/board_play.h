@@ -50,10 +50,11 @@ class BoardPlay {
   // dropped), with the material that `color` chooses; the line drawn before it turns neutral.
   // It is drawn in the board's own space, so that it follows the board through every layout.
   void DrawLine(Platform::Vector3 start, Platform::Vector3 end, Platform::Color color);
-  // The colour DrawLine takes for `player`'s line.
-  static Platform::Color LineColorOf(int32_t player) {
-    return player == 1 ? kPlayer1LineColor : kPlayer2LineColor;
+  // The colour DrawLine takes for the line of the player in `seat`, and for `player`'s line.
+  static Platform::Color LineColorOfSeat(int32_t seat) {
+    return seat == 1 ? kPlayer1LineColor : kPlayer2LineColor;
   }
+  Platform::Color LineColorOf(int32_t player) const { return LineColorOfSeat(SeatOf(player)); }
   // Draws the line between dots a and b for `player` on the screen (DrawLine).
   void DrawLineBetween(int32_t a, int32_t b, int32_t player);
   // Clears the pair (a, b) in the truth table and gives the board's segment for it.
@@ -65,8 +66,9 @@ class BoardPlay {
   void RemoveLines();
   // The last line's material back to neutral (the end of the game).
   void NeutralizeLastLine();
+  // The look of `player`'s lines: their seat's.
   const Platform::MaterialPtr& MaterialOf(int32_t player) const {
-    return player == 1 ? _materials.player1 : _materials.player2;
+    return SeatOf(player) == 1 ? _materials.player1 : _materials.player2;
   }
   const LineMaterials& Materials() const { return _materials; }
 
@@ -96,6 +98,23 @@ class BoardPlay {
   int32_t MyPlayer() const { return _myPlayer; }
   // The player on this device in an online match (1 or 2).
   void SetMyPlayer(int32_t player) { _myPlayer = player; }
+  // Where a player sits: seat 1 is the left card and the red lines and boxes, seat 2 the right
+  // card and the blue ones. Against the computer the human always sits in seat 1, whoever
+  // starts (the turn says who does); otherwise player n sits in seat n.
+  int32_t SeatOf(int32_t player) const {
+    if (_aiPlayer != 1 && _aiPlayer != 2) return player;
+    return player == _aiPlayer ? 2 : 1;
+  }
+  // The player in `seat`.
+  int32_t PlayerIn(int32_t seat) const {
+    if (_aiPlayer != 1 && _aiPlayer != 2) return seat;
+    return seat == 2 ? _aiPlayer : 3 - _aiPlayer;
+  }
+  // The score of the player in `seat`.
+  int32_t ScoreOfSeat(int32_t seat) const {
+    if (!_board) return 0;
+    return PlayerIn(seat) == 1 ? _board->Player1Score() : _board->Player2Score();
+  }
   bool IsGameOver() const { return _isGameOver; }
   void SetGameOver(bool over) { _isGameOver = over; }
   // A game is in progress from its first line until it is over.

@@ -72,19 +72,19 @@ void BoardPresenter::UpdateScoresPanel(bool hasDrawns) {
     SetText(_references.turnInfoText, std::move(turnLine));
   }
 
-  ShowScores(board->Player1Score(), board->Player2Score());
+  ShowScores(_play.ScoreOfSeat(1), _play.ScoreOfSeat(2));
 
   if (ending)
     LightBothSides();
-  else if (current == 1)
+  else if (_play.SeatOf(current) == 1)
     SetHighlight(_player1Color, _disabledColor);
   else
     SetHighlight(_disabledColor, _player2Color);
 }
 
-void BoardPresenter::ShowScores(int32_t player1, int32_t player2) {
-  SetText(_references.player1.score, std::to_string(player1));
-  SetText(_references.player2.score, std::to_string(player2));
+void BoardPresenter::ShowScores(int32_t seat1, int32_t seat2) {
+  SetText(_references.player1.score, std::to_string(seat1));
+  SetText(_references.player2.score, std::to_string(seat2));
 }
 
 void BoardPresenter::SetHighlight(Platform::Color player1, Platform::Color player2) {
@@ -100,10 +100,9 @@ void BoardPresenter::UpdatePlayerNames() {
   const GameMode mode = BoardSceneSettings::Mode();
   if (mode == GameMode::Online) return;
   if (mode == GameMode::SinglePlayer) {
-    const std::string computer = Text("BoardComputer");
-    const std::string player = Text("BoardPlayer");
-    SetText(_references.player1.name, _play.AiPlayer() == 1 ? computer : player);
-    SetText(_references.player2.name, _play.AiPlayer() == 1 ? player : computer);
+    // The human's seat is the left card, whoever starts.
+    SetText(_references.player1.name, Text("BoardPlayer"));
+    SetText(_references.player2.name, Text("BoardComputer"));
     return;
   }
   const std::string player = Text("BoardPlayer");
@@ -114,25 +113,27 @@ void BoardPresenter::UpdatePlayerNames() {
 void BoardPresenter::UpdateCards() {
   const GameMode mode = BoardSceneSettings::Mode();
   const int32_t aiPlayer = _play.AiPlayer();
-  for (int32_t player : {1, 2}) {
-    const ScoreCardObjects& card = player == 1 ? _references.player1 : _references.player2;
+  for (const int32_t seat : {1, 2}) {
+    const ScoreCardObjects& card = seat == 1 ? _references.player1 : _references.player2;
     if (!card.name) continue;
     if (card.background)
       card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
     // The thinking ring in the card's text colour, which reads on the card's background.
     if (card.thinkingRing) card.thinkingRing->SetColor(card.name->GetColor());
-    SetActive(card.turnMark,
-              !_play.IsGameOver() && !_play.BoardFull() && _play.CurrentPlayer() == player);
-    SetActive(card.youBadge, mode == GameMode::Online ? player == _play.MyPlayer()
-                                                      : mode == GameMode::SinglePlayer &&
-                                                            aiPlayer != -1 && player != aiPlayer);
+    SetActive(card.turnMark, !_play.IsGameOver() && !_play.BoardFull() &&
+                                 _play.SeatOf(_play.CurrentPlayer()) == seat);
+    // Online the seats are the players' numbers; against the computer the human sits in seat 1.
+    SetActive(card.youBadge, mode == GameMode::Online
+                                 ? seat == _play.MyPlayer()
+                                 : mode == GameMode::SinglePlayer && aiPlayer != -1 && seat == 1);
   }
 }
 
 void BoardPresenter::UpdateTurnLooks(bool computerThinking, float deltaTime) {
   const int32_t aiPlayer = _play.AiPlayer();
   if (aiPlayer == 1 || aiPlayer == 2) {
-    const ScoreCardObjects& card = aiPlayer == 1 ? _references.player1 : _references.player2;
+    const ScoreCardObjects& card =
+        _play.SeatOf(aiPlayer) == 1 ? _references.player1 : _references.player2;
     if (card.name) SetActive(card.thinking, computerThinking && !_play.IsGameOver());
   }
 
@@ -207,23 +208,21 @@ BoardPresenter::FinalTexts BoardPresenter::ComposeFinalTexts() const {
   const int32_t aiPlayer = _play.AiPlayer();
   const std::string gameOver = Text("GameOver");
 
+  const int32_t w = p1 > p2 ? 1 : 2;
   if (BoardSceneSettings::Mode() == GameMode::SinglePlayer) {
-    const int32_t w = p1 > p2 ? 1 : 2;
-    texts.winner = Text(p1 == p2 ? "MatchDrawn" : w == aiPlayer ? "ComputerWon" : "YouWon");
-    texts.turnLine = Format("{0}. {1}.", {gameOver, texts.winner});
-    texts.label1 = Text(aiPlayer == 1 ? "ComputerScore" : "YourScore");
-    texts.label2 = Text(aiPlayer == 2 ? "ComputerScore" : "YourScore");
+    const bool computerWon = p1 != p2 && w == aiPlayer;
+    texts.winner = Text(p1 == p2 ? "MatchDrawn" : computerWon ? "ComputerWon" : "YouWon");
+    // The rows follow the seats: the human's first.
+    texts.label1 = Text("YourScore");
+    texts.label2 = Text("ComputerScore");
+    texts.reasonKey = p1 == p2 ? "DrawByScore" : computerWon ? "LossByScore" : "WinByScore";
   } else {
-    if (p1 == p2) {
-      texts.winner = Text("MatchDrawn");
-      texts.turnLine = Format("{0}. {1}.", {gameOver, texts.winner});
-    } else {
-      texts.winner = Format(Text("PlayerWonFormat"), {p1 > p2 ? 1 : 2});
-      texts.turnLine = gameOver + ". " + texts.winner;  // no closing full stop
-    }
+    texts.winner = p1 == p2 ? Text("MatchDrawn") : Format(Text("PlayerWonFormat"), {w});
     texts.label1 = Format(Text("PlayerScoreFormat"), {1});
     texts.label2 = Format(Text("PlayerScoreFormat"), {2});
+    texts.reasonKey = p1 == p2 ? "DrawByScore" : "WinByScore";
   }
+  texts.turnLine = Format("{0}. {1}.", {gameOver, texts.winner});
   return texts;
 }
 
@@ -237,13 +236,14 @@ void BoardPresenter::AnnounceResult() {
   PlaySoundEffect(SoundEffects::END_GAME);
   if (_references.gameOverPanel)
     _references.gameOverPanel->ShowPanel(texts.winner, texts.label1, texts.label2,
-                                         board->Player1Score(), board->Player2Score());
+                                         _play.ScoreOfSeat(1), _play.ScoreOfSeat(2),
+                                         texts.reasonKey);
 }
 
 void BoardPresenter::RefreshFinalTexts() {
   const Model::Board* board = _play.Board();
   if (board == nullptr) return;
-  ShowScores(board->Player1Score(), board->Player2Score());
+  ShowScores(_play.ScoreOfSeat(1), _play.ScoreOfSeat(2));
   LightBothSides();
   if (BoardSceneSettings::Mode() == GameMode::Online) return;  // the online end writes no result
 
@@ -251,7 +251,8 @@ void BoardPresenter::RefreshFinalTexts() {
   SetText(_references.turnInfoText, texts.turnLine);
   if (_references.gameOverPanel) {
     _references.gameOverPanel->FillLocal(texts.winner, texts.label1, texts.label2,
-                                         board->Player1Score(), board->Player2Score());
+                                         _play.ScoreOfSeat(1), _play.ScoreOfSeat(2),
+                                         texts.reasonKey);
     _references.gameOverPanel->InitializeLanguageStrings();
   }
 }

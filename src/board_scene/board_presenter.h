@@ -22,9 +22,11 @@ class BoardPresenter {
   static constexpr float kStartNoticeSeconds = 1.8f;
   static constexpr float kRefusalSeconds = 0.45f;
 
-  // The turn line, winner text and the two score labels of the final scores.
+  // The turn line, winner text, the two score labels of the final scores (by seat) and the key
+  // of how the game was decided.
   struct FinalTexts {
     std::string turnLine, winner, label1, label2;
+    const char* reasonKey = "WinByScore";
   };
 
   BoardPresenter(const BoardSceneReferences& references, const BoardPlay& play);
@@ -43,8 +45,8 @@ class BoardPresenter {
   void SetHighlight(Platform::Color player1, Platform::Color player2);
   // Both sides lit, as at the end of the game and in the review.
   void LightBothSides() { SetHighlight(_player1Color, _player2Color); }
-  // The two scores as given (a recorded position).
-  void ShowScores(int32_t player1, int32_t player2);
+  // The scores of the two seats' cards.
+  void ShowScores(int32_t seat1, int32_t seat2);
   // Each card's background follows its text colour, so that the text reads on it; the card on
   // turn and the human's card are marked.
   void UpdateCards();

@@ -200,7 +200,7 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   // After the end, the texts written again in the language in force.
   void TranslateEndOfGameControls();
   void UpdateResultButton();
-  // Asks before restarting a game in progress; true when the question was asked.
+  // Asks before restarting a game in progress or leaving the review; true when asked.
   bool AskBeforeRestart(std::function<void()> declined = nullptr);
 
   // Scene data.

@@ -78,7 +78,8 @@ void BoardSceneController::ReloadButtonEvent() {
 }
 
 bool BoardSceneController::AskBeforeRestart(std::function<void()> declined) {
-  if (!IsGameInProgress() || !_references.restartPanel) return false;
+  // A game in progress, or the review of a finished one, is not thrown away unasked.
+  if ((!IsGameInProgress() && !IsReviewOpen()) || !_references.restartPanel) return false;
   HideAllPanels();
   _panels.ShowRestartQuestion(std::move(declined));
   return true;

@@ -82,6 +82,7 @@ struct BoardSceneReferences {
   Platform::Ref<Platform::InterfaceText> undoButtonText;
   Platform::Ref<Platform::SceneObject> hintButton;
   Platform::Ref<Platform::InterfaceText> hintButtonText;
+  Platform::Ref<Platform::SceneObject> hintThinking;  // the ring shown while a hint is sought
   Platform::Ref<Platform::SceneObject> coachNotice;
   Platform::Ref<Platform::InterfaceText> coachNoticeText;
   Platform::Ref<Platform::SceneObject> hintsUsedObject;

@@ -59,8 +59,8 @@ Platform::Sequence ComputerTurn::Play(Host& host) {
       co_await Platform::WaitSeconds(kThinkingStep);
       --waitsLeft;
     }
-    // Sent once, whether or not the search has ended: one the engine forgets (its search had
-    // not begun) ends at the engine's own time limit, which is the AI time.
+    // Sent whether or not the search has ended; one the engine forgot (its search had not
+    // begun yet, as a virtual clock allows) goes again with each wait below.
     _opponent->Stop();
     while (!_opponent->IsDone()) co_await Platform::WaitSeconds(kThinkingStep);
     records = _opponent->TakeTurn();

@@ -79,6 +79,7 @@ void ReviewController::Refresh() {
 }
 
 void ReviewController::OnFrame() {
+  if (_open) HandleKeys();
   if (!_record || !_analyst) return;
   const auto results = _analyst->Results();
   const auto answered = static_cast<size_t>(
@@ -87,6 +88,14 @@ void ReviewController::OnFrame() {
     Refresh();
     if (_open) Show();
   }
+}
+
+void ReviewController::HandleKeys() {
+  const Platform::Input& input = App().GetInput();
+  if (input.KeyWentDown(Platform::Key::Left)) Previous();
+  if (input.KeyWentDown(Platform::Key::Right)) Next();
+  if (input.KeyWentDown(Platform::Key::Up)) First();
+  if (input.KeyWentDown(Platform::Key::Down)) Last();
 }
 
 void ReviewController::Open() {

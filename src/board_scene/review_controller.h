@@ -67,6 +67,9 @@ class ReviewController : public Platform::Component, public GameReview {
  private:
   void Refresh();
   void Show();
+  // While the review is open: Left and Right step back and forward, Up and Down go to the first
+  // and the last turn.
+  void HandleKeys();
   void ShowTurnLine(bool show);
   std::string Text(const char* key) const;
 

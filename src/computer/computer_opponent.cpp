@@ -30,6 +30,7 @@ void ComputerOpponent::BeginRequest() {
   Collect();  // a finished answer nobody took gives way to the new request
   _turn.clear();
   _lineValues.clear();
+  _stopPending = false;
 }
 
 void ComputerOpponent::RequestTurn() {
@@ -44,17 +45,20 @@ void ComputerOpponent::RequestLineValues(int32_t milliseconds) {
   _running = Request::LineValues;
 }
 
-bool ComputerOpponent::IsDone() const {
-  return _running == Request::None || !_worker.IsRunning();
+bool ComputerOpponent::IsDone() {
+  if (_running == Request::None || !_worker.IsRunning()) return true;
+  if (_stopPending) _stopPending = !_engine->AiMoveStop();
+  return false;
 }
 
 void ComputerOpponent::Stop() {
-  if (_running != Request::None) _engine->AiMoveStop();
+  if (_running != Request::None) _stopPending = !_engine->AiMoveStop();
 }
 
 void ComputerOpponent::Cancel() {
   if (_running == Request::None) return;
   _cancelled = true;
+  _stopPending = false;
   _running = Request::None;  // whatever the search gives from now on is never read
   _engine->AbandonSearch(_worker);
 }

@@ -8,12 +8,12 @@
 // left mid-search and is deleted once, by whichever thread lets go last.
 //
 // Ending a request: Stop() keeps its answer (the engine ends its search within milliseconds and
-// gives a whole turn, or the bounds it has), Cancel() drops it. Neither waits, and a cancel is
-// never lost: the request is done at once and its answer is never given, whatever the timing (a
-// search thread that has not called the engine yet skips it; an answer that comes after the
-// cancel is not read). The engine forgets a stop that reaches it before its search has begun;
-// such a search ends at its own time limit (the AI time, or the question's milliseconds), and
-// nothing waits for it.
+// gives a whole turn, or the bounds it has), Cancel() drops it. Neither waits, and neither is
+// lost: the engine forgets a stop that reaches it before its search has begun, so a stop not yet
+// taken goes again with each IsDone() of the caller waiting for the answer; a cancel is done at
+// once and its answer is never given, whatever the timing (a search thread that has not called
+// the engine yet skips it; an answer that comes after the cancel is not read). A cancelled search
+// caught between the two ends at its own time limit, and nothing waits for it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,8 +50,10 @@ class ComputerOpponent {
   void RequestTurn();
   void RequestLineValues(int32_t milliseconds);
 
-  // True when no request runs: none was made, it has answered, or it was cancelled.
-  bool IsDone() const;
+  // True when no request runs: none was made, it has answered, or it was cancelled. While a
+  // stop waits for a search that had not begun when it was sent, each call sends it again, so
+  // a caller that waits for the answer gets it soon after the search begins.
+  bool IsDone();
   // Asks a running request to answer soon. Nothing when none runs.
   void Stop();
   // Gives up a running request: done at once, its answer dropped. The opponent takes no request
@@ -72,6 +74,7 @@ class ComputerOpponent {
   Platform::WorkerThread _worker;    // the running request's search
   Request _running = Request::None;  // the request not yet collected
   bool _cancelled = false;
+  bool _stopPending = false;  // a stop the engine has not taken yet
   std::vector<SegmentWrapper> _turn;
   std::vector<LineValue> _lineValues;
 };

@@ -7,6 +7,10 @@
 
 #include "computer/minimax.h"
 
+#ifdef TESSELLON_STATIC_ENGINE
+#include <tsgame.h>
+#endif
+
 namespace Corvanta::Tessellon::Minimax {
 
 namespace {
@@ -62,6 +66,28 @@ EngineLibrary::EngineLibrary(std::string fileName, std::filesystem::path firstFo
     : _fileName(std::move(fileName)), _firstFolder(std::move(firstFolder)) {}
 
 void* EngineLibrary::Resolve(EntryPoint entryPoint) {
+#ifdef TESSELLON_STATIC_ENGINE
+  // Linked in (the web page, which has no dynamic loader): the functions themselves.
+  (void)_entryPoints;
+  switch (entryPoint) {
+    case EntryPoint::New:
+      return reinterpret_cast<void*>(&TsGame_New);
+    case EntryPoint::AddLine:
+      return reinterpret_cast<void*>(&TsGame_AddLine);
+    case EntryPoint::MyMove:
+      return reinterpret_cast<void*>(&TsGame_MyMove);
+    case EntryPoint::MyMoveStop:
+      return reinterpret_cast<void*>(&TsGame_MyMoveStop);
+    case EntryPoint::GetLastSegments:
+      return reinterpret_cast<void*>(&TsGame_GetLastSegments);
+    case EntryPoint::Delete:
+      return reinterpret_cast<void*>(&TsGame_Delete);
+    case EntryPoint::LineValues:
+      return reinterpret_cast<void*>(&TsGame_LineValues);
+  }
+  throw EngineLoadError("engine entry point " + std::to_string(static_cast<int>(entryPoint)) +
+                        " does not exist");
+#endif
   auto& slot = _entryPoints[static_cast<size_t>(entryPoint)];
   if (void* known = slot.load(std::memory_order_acquire)) return known;
 

@@ -360,7 +360,8 @@ void BuildViewBoardButton(SceneObject& content, const ControllerRef& controller,
 }
 
 void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller, References& refs) {
-  SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 520});
+  // Tall enough for the review button under the view-board button, inside the panel.
+  SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 600}, 0.26f);
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::kInk);
   auto row = [&content](const char* label, const char* value, float y) {

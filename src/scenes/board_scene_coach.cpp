@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "assets/asset_paths.h"
 #include "board_scene/review_controller.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
@@ -10,6 +11,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/smart_banner.h"
+#include "presentation/loading_circle_behaviour.h"
 #include "scenes/scene_builders.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -22,6 +24,8 @@ using Platform::SceneObject;
 constexpr float kStripMargin = 8;
 constexpr float kStripHeight = 56;
 constexpr Platform::Color kNoticeColor{1, 0.96f, 0.85f, 1};
+// The caption's grey on a button that cannot be pressed (the hint button while it thinks).
+constexpr Platform::Color kThinkingColor{0.36f, 0.38f, 0.42f, 1};
 
 // The review's step buttons: in portrait a row across the strip under the board; in landscape
 // a narrower row in the column of player 2's card (beside the board, where the show-result
@@ -90,6 +94,15 @@ void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneContr
   refs.undoButtonText = &coach.Get("UndoButton").Get("Text").Get<Platform::InterfaceText>();
   refs.hintButton = &coach.Get("HintButton");
   refs.hintButtonText = &coach.Get("HintButton").Get("Text").Get<Platform::InterfaceText>();
+  // While the engine seeks the hint: a turning ring at the button's left, in the caption's grey.
+  SceneObject& thinking =
+      Element(coach.Get("HintButton"), "Thinking", {{0, 0.5f}, {0, 0.5f}, {14, 0}, {20, 20}});
+  auto& ring = thinking.Add<Platform::Image>();
+  ring.SetColor(kThinkingColor);
+  ring.SetPicture(canvas.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
+  thinking.Add<LoadingCircleBehaviour>();
+  thinking.SetActive(false);
+  refs.hintThinking = &thinking;
   SceneObject& notice = Element(coach, "NoticeText", {{0, 0}, {1, 1}, {}, {-20, 0}});
   auto& card = notice.Add<Platform::Image>();
   card.SetColor(kNoticeColor);
@@ -159,7 +172,8 @@ void AddCoachToGameOverPanel(SceneObject& gameOverPanel, BoardSceneReferences& r
                             Palette::kMutedInk);
   refs.hintsUsedObject = &hints.Object();
   refs.hintsUsedText = &hints;
-  Platform::Button& button = ButtonElement(gameOverPanel, "ReviewButton", At({0, -305}, {260, 56}),
+  // Inside the panel's table, under the view-board button and over the footer's buttons.
+  Platform::Button& button = ButtonElement(gameOverPanel, "ReviewButton", At({0, -80}, {280, 48}),
                                            "", Palette::kSecondButton, [review = refs.review] {
                                              if (review) review->Open();
                                            });

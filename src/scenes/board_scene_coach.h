@@ -28,8 +28,8 @@ struct CoachFrame {
 // changes, so that they follow a resize and stay clear of the board and the score cards.
 void LayOutCoachControls(Platform::Scene& scene, const CoachFrame& frame);
 
-// "CoachHintsText" in the panel's content, "ReviewButton" just below its table, which opens the
-// review bound in `refs` (built first).
+// "CoachHintsText" in the panel's content, "ReviewButton" in its table, under the view-board
+// button, which opens the review bound in `refs` (built first).
 void AddCoachToGameOverPanel(Platform::SceneObject& gameOverPanel, BoardSceneReferences& refs);
 
 }  // namespace Corvanta::Tessellon::SceneData

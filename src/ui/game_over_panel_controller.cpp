@@ -76,21 +76,23 @@ std::string GameOverPanelController::Text(const char* key) const {
 void GameOverPanelController::ShowPanel(const std::string& winnerText,
                                         const std::string& player1Text,
                                         const std::string& player2Text, int32_t score1,
-                                        int32_t score2) {
-  FillLocal(winnerText, player1Text, player2Text, score1, score2);
+                                        int32_t score2, const char* reasonKey) {
+  FillLocal(winnerText, player1Text, player2Text, score1, score2, reasonKey);
   ShowPanel();
 }
 
 void GameOverPanelController::FillLocal(const std::string& winnerText,
                                         const std::string& player1Text,
                                         const std::string& player2Text, int32_t score1,
-                                        int32_t score2) {
+                                        int32_t score2, const char* reasonKey) {
   EnsureStarted();
   _onlineButtons->SetActive(false);
   _normalButtons->SetActive(true);
   SetText(_winnerText, winnerText);
   SetText(_winReasonText, Text("WinReason"));
-  SetText(_winReasonValue, Text(score1 == score2 ? "DrawByScore" : "WinByScore"));
+  SetText(_winReasonValue, Text(reasonKey != nullptr ? reasonKey
+                                : score1 == score2   ? "DrawByScore"
+                                                     : "WinByScore"));
   SetText(_player1RatingText, player1Text);
   SetText(_player2RatingText, player2Text);
   SetText(_player1RatingValue, std::to_string(score1));

@@ -30,12 +30,15 @@ class GameOverPanelController : public PanelController {
 
   // The local form: the main menu and restart buttons, the winner line as given, the reason
   // from the scores, the two labels and scores.
+  // `reasonKey` names how the game was decided; none: a win or a draw by score.
   void ShowPanel(const std::string& winnerText, const std::string& player1Text,
-                 const std::string& player2Text, int32_t score1, int32_t score2);
+                 const std::string& player2Text, int32_t score1, int32_t score2,
+                 const char* reasonKey = nullptr);
   // The local form's texts alone, leaving the panel open or closed as it is: how the board
   // scene rewrites the result in a new language after the end.
   void FillLocal(const std::string& winnerText, const std::string& player1Text,
-                 const std::string& player2Text, int32_t score1, int32_t score2);
+                 const std::string& player2Text, int32_t score1, int32_t score2,
+                 const char* reasonKey = nullptr);
   // The online form: nothing happens without `info`. A missing match, player or player name
   // reads as an empty name.
   void ShowPanel(const SharedModel::GameOver* info, const SharedModel::MatchCreated* match);

@@ -18,6 +18,7 @@
 #include "platform/sprite.h"
 #include "saved_game/saved_game.h"
 #include "scenes/board_scene.h"
+#include "ui/exit_panel_controller.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(CoachTest, HintShowsTheBestLineForAMomentAndIsCounted) {
   EXPECT_EQ(Controller().HintsUsed(), 1);
   const auto asked = FakeTsGame::CallsOf("TsGame_LineValues");
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].args, std::vector<int32_t>{5000});
+  EXPECT_EQ(asked[0].args, std::vector<int32_t>{2000}) << "a hint takes at most two seconds";
   EXPECT_EQ(LinesToldToLastEngine(), RecordedLines()) << "asked at the position on the board";
   Platform::SceneObject* hint = OnBoard("CoachLine");
   ASSERT_NE(hint, nullptr);
@@ -246,6 +247,42 @@ TEST_F(CoachTest, HintShowsTheBestLineForAMomentAndIsCounted) {
 
 // The coach's buttons are reached with the keys alone: Tab until the button has the focus,
 // then Enter presses it.
+// A hint shows that it is being sought (a turning ring on the hint button) and asks the engine
+// for at most two seconds, whatever the computer's own time.
+struct HintTimeCase {
+  int aiTime;
+  int32_t milliseconds;
+};
+
+class HintTimeTest : public CoachTest, public testing::WithParamInterface<HintTimeCase> {};
+
+TEST_P(HintTimeTest, AHintShowsItIsThinkingAndTakesAtMostTwoSeconds) {
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
+  StartGame(
+      {.mode = GameMode::SinglePlayer, .boardSize = 4, .aiTime = GetParam().aiTime, .aiPlayer = 2});
+  const Platform::SceneObject& ring =
+      App().CurrentScene().Get("/CanvasFront/Coach/HintButton/Thinking");
+  EXPECT_FALSE(ring.ActiveSelf());
+  FakeTsGame::SetLineValues(std::vector<int32_t>{1, 1, 0, 3, 0, 0});
+  Controller().Hint();
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_LineValues", 1));
+  RunFrames(1);
+  ASSERT_TRUE(Controller().IsHintThinking());
+  EXPECT_TRUE(ring.ActiveSelf());
+  const auto calls = FakeTsGame::CallsOf("TsGame_LineValues");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args.at(0), GetParam().milliseconds);
+  FakeTsGame::ReleaseSearches();
+  RunUntil([this] { return !Controller().IsHintThinking(); });
+  RunFrames(1);
+  EXPECT_FALSE(ring.ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(AiTimes, HintTimeTest,
+                         testing::Values(HintTimeCase{1, 1000}, HintTimeCase{5, 2000},
+                                         HintTimeCase{10, 2000}),
+                         [](const auto& tc) { return std::to_string(tc.param.aiTime) + "s"; });
+
 class CoachKeysTest : public CoachTest {
  protected:
   void TabToAndPress(const std::string& path) {
@@ -365,6 +402,70 @@ TEST_F(CoachKeysTest, TheReviewJudgesEachTurnFromThePositionsAroundIt) {
     if (i + 1 < turns.size()) TabToAndPress("/CanvasFront/ReviewBar/Buttons/ForwardButton");
   }
   EXPECT_TRUE(turnedYet) << "a game where some turn lost boxes";
+}
+
+class ReviewKeysTest : public CoachKeysTest {
+ protected:
+  // A whole two-player game on 4x4 dots, its result, and the review opened on its first turn.
+  void OpenReview() {
+    StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+    for (int a = 0; a < 16; ++a)
+      for (int b = a + 1; b < 16; ++b)
+        if (Board().TruthTable().IsTrue(a, b)) Drag(a, b);
+    RunSeconds(3);
+    ASSERT_TRUE(Controller().IsGameOver());
+    Review().Open();
+    ASSERT_TRUE(Controller().IsReviewOpen());
+    ASSERT_GE(Review().TurnCount(), 3u);
+  }
+  ReviewController& Review() {
+    return App().CurrentScene().Get("/CanvasFront/ReviewBar").Get<ReviewController>();
+  }
+  void Press(Platform::Key key) {
+    Backend().PressKey(key);
+    RunFrames(1);
+  }
+};
+
+// The arrows step through the review: Right and Left one turn, Down to the last, Up to the first;
+// the texts follow.
+TEST_F(ReviewKeysTest, TheArrowsStepThroughTheTurns) {
+  OpenReview();
+  const size_t last = Review().TurnCount() - 1;
+  const std::string first = TextAt("/CanvasFront/ReviewBar/TurnText");
+  Press(Platform::Key::Right);
+  EXPECT_EQ(Review().TurnShown(), 1u);
+  EXPECT_NE(TextAt("/CanvasFront/ReviewBar/TurnText"), first);
+  Press(Platform::Key::Right);
+  EXPECT_EQ(Review().TurnShown(), 2u);
+  Press(Platform::Key::Left);
+  EXPECT_EQ(Review().TurnShown(), 1u);
+  Press(Platform::Key::Down);
+  EXPECT_EQ(Review().TurnShown(), last);
+  Press(Platform::Key::Right);
+  EXPECT_EQ(Review().TurnShown(), last) << "no step past the last turn";
+  Press(Platform::Key::Up);
+  EXPECT_EQ(Review().TurnShown(), 0u);
+  EXPECT_EQ(TextAt("/CanvasFront/ReviewBar/TurnText"), first);
+  Press(Platform::Key::Left);
+  EXPECT_EQ(Review().TurnShown(), 0u);
+}
+
+// The restart button during the review asks first: No keeps the review where it was.
+TEST_F(ReviewKeysTest, ARestartDuringTheReviewAsksFirst) {
+  OpenReview();
+  Press(Platform::Key::Right);
+  Controller().ReloadButtonEvent();
+  RunFrames(1);
+  ASSERT_TRUE(App().CurrentScene().Get("/CanvasFront/RestartPanel").ActiveSelf());
+  RunSeconds(1);
+  EXPECT_EQ(App().CurrentScene().Index(), static_cast<int>(Scenes::BoardScene));
+  ASSERT_NE(App().CurrentScene().Find("/BoardSceneController"), nullptr);
+  EXPECT_TRUE(Controller().IsReviewOpen()) << "the review is still there";
+  App().CurrentScene().Get("/CanvasFront/RestartPanel").Get<ExitPanelController>().CancelButton();
+  RunSeconds(0.5);
+  EXPECT_TRUE(Controller().IsReviewOpen());
+  EXPECT_EQ(Review().TurnShown(), 1u);
 }
 
 class SavedGameTest : public CoachTest {

@@ -7,6 +7,7 @@
 #include "platform/button.h"
 #include "platform/input.h"
 #include "platform/local_ad_network.h"
+#include "platform/rect_transform.h"
 #include "platform/sprite.h"
 
 namespace Corvanta::Tessellon::Testing {
@@ -103,6 +104,49 @@ TEST_F(EndOfGameViewTest, DuringThePauseNobodyIsOnTurnAndUndoWaits) {
   RunSeconds(BoardSceneController::kLastLineSeconds);
   ASSERT_TRUE(Controller().IsGameOver());
   EXPECT_TRUE(Controller().CanUndo()) << "after the result the last turn can be taken back";
+}
+
+// The game-over panel holds its review button inside its table, clear of the board, on every
+// shape of window; undo under the open panel is out of reach and looks it, and comes back
+// once the panel is moved aside.
+TEST_F(EndOfGameViewTest, TheReviewButtonIsInsideThePanelAndUndoWaitsBehindIt) {
+  PlayAllButTheLastLine();
+  Drag(14, 15);
+  RunSeconds(BoardSceneController::kLastLineSeconds + 1);
+  ASSERT_TRUE(Active(kGameOverPanel));
+  for (const auto& [width, height] : {std::pair{540, 960}, {320, 480}, {1280, 720}, {720, 1280}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Backend().SetScreen(width, height);
+    RunFrames(1);
+    auto rectOf = [&](const std::string& path) {
+      return App()
+          .CurrentScene()
+          .Get(path)
+          .Get<Platform::RectTransform>()
+          .ScreenRect(width, height)
+          .value();
+    };
+    const Platform::Rect table = rectOf(kGameOverPanel + "/Table");
+    const Platform::Rect review = rectOf(kGameOverPanel + "/ReviewButton");
+    EXPECT_GE(review.x, table.x);
+    EXPECT_LE(review.x + review.width, table.x + table.width);
+    EXPECT_GE(review.y, table.y);
+    EXPECT_LE(review.y + review.height, table.y + table.height);
+    for (const char* neighbour :
+         {"/Table/Content/ViewBoardButton", "/Table/Footer/NormalButtons/btn_reload"}) {
+      const Platform::Rect other = rectOf(kGameOverPanel + neighbour);
+      const bool apart = review.y + review.height <= other.y || other.y + other.height <= review.y;
+      EXPECT_TRUE(apart) << "the review button overlaps " << neighbour;
+    }
+  }
+  const auto& undo =
+      App().CurrentScene().Get("/CanvasFront/Coach/UndoButton").Get<Platform::Button>();
+  ASSERT_TRUE(Controller().CanUndo());
+  EXPECT_FALSE(undo.Interactable()) << "undo under the game-over panel";
+  Click(kViewBoard);
+  RunSeconds(0.5);
+  ASSERT_FALSE(Active(kGameOverPanel));
+  EXPECT_TRUE(undo.Interactable());
 }
 
 // The keys' cursor marks where the next line would go: once none is left, it goes.

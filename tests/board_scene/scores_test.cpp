@@ -61,6 +61,7 @@ struct EndCase {
   const char* label1;
   const char* label2;
   const char* reason;
+  int value1, value2;  // the rows' scores, by seat
 };
 
 class EndOfGameTest : public ScoresTest, public testing::WithParamInterface<EndCase> {};
@@ -77,8 +78,8 @@ TEST_P(EndOfGameTest, WritesTheResultAndOpensTheGameOverPanel) {
   EXPECT_EQ(TextAt(kPanel + "WinnerText"), c.winner);
   EXPECT_EQ(TextAt(kPanel + "Player1RatingText"), c.label1);
   EXPECT_EQ(TextAt(kPanel + "Player2RatingText"), c.label2);
-  EXPECT_EQ(TextAt(kPanel + "Player1RatingValue"), std::to_string(c.score1));
-  EXPECT_EQ(TextAt(kPanel + "Player2RatingValue"), std::to_string(c.score2));
+  EXPECT_EQ(TextAt(kPanel + "Player1RatingValue"), std::to_string(c.value1));
+  EXPECT_EQ(TextAt(kPanel + "Player2RatingValue"), std::to_string(c.value2));
   EXPECT_EQ(TextAt(kPanel + "WinReasonText"), "End reason:");
   EXPECT_EQ(TextAt(kPanel + "WinReasonValue"), c.reason);
   EXPECT_FALSE(App()
@@ -94,29 +95,34 @@ TEST_P(EndOfGameTest, WritesTheResultAndOpensTheGameOverPanel) {
   EXPECT_FALSE(Controller().IsDragging());
 }
 
+// The rows follow the seats: against the computer the human's row comes first whoever starts,
+// and the reason is said from the human's side.
 INSTANTIATE_TEST_SUITE_P(
     Results, EndOfGameTest,
     testing::Values(EndCase{"ComputerAsPlayer1Wins", GameMode::SinglePlayer, 1, 10, 6,
                             "Game over. Computer won.", "Computer won",
-                            "Computer score:", "Your score:", "Win by score"},
+                            "Your score:", "Computer score:", "Lost by score", 6, 10},
                     EndCase{"HumanAsPlayer1Wins", GameMode::SinglePlayer, 2, 10, 6,
                             "Game over. Congratulations! You won.", "Congratulations! You won",
-                            "Your score:", "Computer score:", "Win by score"},
+                            "Your score:", "Computer score:", "Win by score", 10, 6},
                     EndCase{"HumanAsPlayer2Wins", GameMode::SinglePlayer, 1, 3, 6,
                             "Game over. Congratulations! You won.", "Congratulations! You won",
-                            "Computer score:", "Your score:", "Win by score"},
+                            "Your score:", "Computer score:", "Win by score", 6, 3},
+                    EndCase{"ComputerAsPlayer2Wins", GameMode::SinglePlayer, 2, 3, 6,
+                            "Game over. Computer won.", "Computer won",
+                            "Your score:", "Computer score:", "Lost by score", 3, 6},
                     EndCase{"DrawAgainstTheComputer", GameMode::SinglePlayer, 2, 8, 8,
-                            "Game over. Match Drawn.", "Match Drawn",
-                            "Your score:", "Computer score:", "Draw by score"},
+                            "Game over. Match drawn.", "Match drawn",
+                            "Your score:", "Computer score:", "Draw by score", 8, 8},
                     EndCase{"DrawOnOneDevice", GameMode::Multiplayer, 2, 8, 8,
-                            "Game over. Match Drawn.", "Match Drawn",
-                            "Player 1 score:", "Player 2 score:", "Draw by score"},
+                            "Game over. Match drawn.", "Match drawn",
+                            "Player 1 score:", "Player 2 score:", "Draw by score", 8, 8},
                     EndCase{"Player2WinsOnOneDevice", GameMode::Multiplayer, 2, 6, 10,
-                            "Game over. Player 2 won", "Player 2 won",
-                            "Player 1 score:", "Player 2 score:", "Win by score"},
+                            "Game over. Player 2 won.", "Player 2 won",
+                            "Player 1 score:", "Player 2 score:", "Win by score", 6, 10},
                     EndCase{"Player1WinsOnOneDevice", GameMode::Multiplayer, 2, 5, 4,
-                            "Game over. Player 1 won", "Player 1 won",
-                            "Player 1 score:", "Player 2 score:", "Win by score"}),
+                            "Game over. Player 1 won.", "Player 1 won",
+                            "Player 1 score:", "Player 2 score:", "Win by score", 5, 4}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(ScoresTest, OnlineEndFreezesAndLightsButWritesNothing) {
@@ -192,7 +198,7 @@ TEST_P(RefreshAfterTheEndTest, ALanguageChangeAfterTheEndRewritesTheResult) {
 
   const bool computer = mode == GameMode::SinglePlayer;
   const std::string winner = computer ? Text("YouWon") : Formatted("PlayerWonFormat", 1);
-  EXPECT_EQ(TextAt(kTurn), Text("GameOver") + ". " + winner + (computer ? "." : ""));
+  EXPECT_EQ(TextAt(kTurn), Text("GameOver") + ". " + winner + ".");
   EXPECT_NE(TextAt(kTurn), englishTurnLine);
   ExpectHighlight(kPlayer1, kPlayer2);
   EXPECT_EQ(TextAt(kPanel + "WinnerText"), winner);

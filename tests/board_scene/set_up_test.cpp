@@ -124,13 +124,14 @@ TEST_F(SetUpTest, WritesTitleNamesAndTurnInTheLanguageInForce) {
   FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
   StartGame({.mode = GameMode::SinglePlayer, .aiPlayer = 1});
   EXPECT_EQ(TextAt("/CanvasFront/HeaderPanel/HeaderText"), Text("GameTitle"));
-  EXPECT_EQ(TextAt("/CanvasFront/Scores/Player1ScorePanel/PlayerText"), Text("BoardComputer"));
-  EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerText"), Text("BoardPlayer"));
+  // The human keeps the left card when the computer starts.
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/Player1ScorePanel/PlayerText"), Text("BoardPlayer"));
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerText"), Text("BoardComputer"));
   EXPECT_EQ(TextAt("/CanvasFront/Scores/TurnInfoText"), Text("BoardComputerTurn"));
 
   I18NManager::Instance()->SetCurrentLanguage(Language::Spanish);
   EXPECT_EQ(TextAt("/CanvasFront/HeaderPanel/HeaderText"), Text("GameTitle"));
-  EXPECT_EQ(TextAt("/CanvasFront/Scores/Player2ScorePanel/PlayerText"), "Jugador");
+  EXPECT_EQ(TextAt("/CanvasFront/Scores/Player1ScorePanel/PlayerText"), "Jugador");
 }
 
 TEST_F(SetUpTest, MultiplayerNamesNumberThePlayers) {

@@ -144,7 +144,8 @@ TEST_F(TurnAITest, SegmentsComeHalfASecondApartAndScoreLikeAHumanMove) {
   EXPECT_EQ(Controller().CurrentPlayer(), 2);
   EXPECT_EQ(TextAt(kTurn), "Your turn to play");
   EXPECT_EQ(Board().Player1Score(), 2);
-  EXPECT_EQ(Lines().back()->GetMaterial()->name, "Player1Line");
+  // The computer keeps the right seat's blue even when it starts.
+  EXPECT_EQ(Lines().back()->GetMaterial()->name, "Player2Line");
   EXPECT_THAT(Sounds(), ElementsAre("ai", "ai", "ai"));
   EXPECT_FALSE(Board().TruthTable().IsTrue(10, 11));
   EXPECT_TRUE(CallCount("TsGame_AddLine") == 0);  // its own lines are never reported back
@@ -227,6 +228,8 @@ TEST_F(TurnAITest, TheTurnWaitsForASearchThatIgnoresTheStop) {
   FakeTsGame::SetSearch(Search::ReturnsAfter, std::chrono::minutes(1));
   FakeTsGame::SetBuffer(Answer({kSeg0_1}));
   Start(/*aiPlayer=*/1);
+  // The search is under way before the AI time runs out: the turn sends it its one stop.
+  ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
   RunSeconds(3);
   EXPECT_EQ(CallCount("TsGame_MyMoveStop"), 1u);
   EXPECT_TRUE(Controller().IsAIPlaying());

@@ -8,6 +8,7 @@
 #include "fake_tsgame.h"
 #include "platform/contrast.h"
 #include "platform/image.h"
+#include "platform/sprite.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
@@ -49,13 +50,13 @@ TEST_F(TurnLooksTest, TheComputerThinkingIsShownOnItsCardAndReads) {
   StartGame({.mode = GameMode::SinglePlayer, .aiTime = 5, .aiPlayer = 1});
   RunSeconds(0.3);
   ASSERT_TRUE(Controller().IsAIPlaying());
-  EXPECT_TRUE(Active(kCard[1] + "Thinking"));
-  EXPECT_FALSE(Active(kCard[2] + "Thinking"));
+  EXPECT_TRUE(Active(kCard[2] + "Thinking")) << "the computer's card is the right one";
+  EXPECT_FALSE(Active(kCard[1] + "Thinking"));
   ExpectReadable("the computer thinking");
   FakeTsGame::ReleaseSearches();
   FinishComputerTurn();
   RunFrames(1);
-  EXPECT_FALSE(Active(kCard[1] + "Thinking"));
+  EXPECT_FALSE(Active(kCard[2] + "Thinking"));
 }
 
 // The notice of who begins stays under the panels: the quit question opened while it shows is
@@ -106,6 +107,39 @@ TEST_P(ThinkingRingTest, TheRingReadsOnTheComputersCard) {
 INSTANTIATE_TEST_SUITE_P(ComputerSeats, ThinkingRingTest, testing::Values(1, 2),
                          [](const auto& tc) { return "Player" + std::to_string(tc.param); });
 
+// Against the computer you keep one side and one colour whoever starts: the left card with your
+// name and badge, red lines and boxes; the computer the right card and blue. The turn says who
+// moves.
+class KeepYourSideTest : public TurnLooksTest, public testing::WithParamInterface<int> {};
+
+TEST_P(KeepYourSideTest, TheHumanIsOnTheLeftInRedWhoeverStarts) {
+  const int aiPlayer = GetParam();
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsAtOnce);
+  StartGame({.mode = GameMode::SinglePlayer, .aiPlayer = aiPlayer});
+  if (aiPlayer == 1) FinishComputerTurn();  // an empty turn: the human is on turn
+  ASSERT_NE(Controller().CurrentPlayer(), aiPlayer);
+  EXPECT_EQ(TextAt(kCard[1] + "PlayerText"), Text("BoardPlayer"));
+  EXPECT_EQ(TextAt(kCard[2] + "PlayerText"), Text("BoardComputer"));
+  EXPECT_TRUE(Active(kCard[1] + "YouBadge"));
+  ExpectTurnMark(true, false);
+  // A box of the human's: the red line and the red box, scored on the left card.
+  for (auto [a, b] : {std::pair{0, 1}, {0, 5}, {1, 6}}) {
+    Board().TruthTable().MakeFalse(a, b);
+    const Model::Segment segment = Board().Segments().At(a, b);
+    for (auto& square : Board().Squares()) square.DrawSegment(segment);
+  }
+  Drag(5, 6);
+  EXPECT_EQ(Lines().back()->GetMaterial()->name, "Player1Line");
+  EXPECT_EQ(Square(1).Get("Background").Get<Platform::Sprite>().GetColor(),
+            Platform::Color::FromBytes(255, 100, 100, 255));
+  EXPECT_EQ(TextAt(kCard[1] + "PlayerScoreText"), "1");
+  EXPECT_EQ(TextAt(kCard[2] + "PlayerScoreText"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoStarts, KeepYourSideTest, testing::Values(1, 2), [](const auto& tc) {
+  return tc.param == 1 ? "ComputerStarts" : "HumanStarts";
+});
+
 // In either seat the human's card carries the "You" badge; on one device neither does.
 struct SeatCase {
   const char* name;
@@ -139,7 +173,7 @@ TEST_P(SeatTest, TheHumansCardIsMarkedAndWhoBeginsIsSaid) {
 INSTANTIATE_TEST_SUITE_P(
     Seats, SeatTest,
     testing::Values(SeatCase{"HumanFirst", GameMode::SinglePlayer, 2, true, false, "YouStartText"},
-                    SeatCase{"ComputerFirst", GameMode::SinglePlayer, 1, false, true,
+                    SeatCase{"ComputerFirst", GameMode::SinglePlayer, 1, true, false,
                              "ComputerStartsText"},
                     SeatCase{"OneDevice", GameMode::Multiplayer, -1, false, false, nullptr}),
     [](const auto& tc) { return std::string(tc.param.name); });

@@ -66,6 +66,19 @@ TEST_F(ComputerOpponentTest, ATurnStoppedAnswersWithTheEnginesWholeTurnOnce) {
   EXPECT_TRUE(opponent.TakeTurn().empty());  // given once
 }
 
+// A stop sent at once may reach the engine before its search has begun, and be forgotten there:
+// the caller waiting for the answer gets it all the same.
+TEST_F(ComputerOpponentTest, AStopSentBeforeTheSearchBeginsStillEndsIt) {
+  FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
+  for (int round = 0; round < 20; ++round) {
+    ComputerOpponent opponent(4, 10, 1);
+    opponent.RequestTurn();
+    opponent.Stop();
+    ASSERT_TRUE(Within([&] { return opponent.IsDone(); })) << "round " << round;
+    EXPECT_EQ(opponent.TakeTurn().size(), 2u);
+  }
+}
+
 TEST_F(ComputerOpponentTest, LineValuesAnswerWithTheBoundsTheEngineHas) {
   FakeTsGame::SetSearch(Search::ReturnsWhenStopped);
   ComputerOpponent opponent(4, 20, 1);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -212,7 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
                          return o / "fifo";
                        },
                        "not a regular file"},
-        LinkTargetCase{"ADevice", [](const fs::path&) { return fs::path("/dev/null"); },
+        // A fault here would replace the device: as root (where /dev could be written) the
+        // link names a device node of the test's own folder, else the system's /dev/null.
+        LinkTargetCase{"ADevice",
+                       [](const fs::path& o) {
+                         if (::geteuid() != 0) return fs::path("/dev/null");
+                         ::mknod((o / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+                         return o / "null";
+                       },
                        "not a regular file"},
         LinkTargetCase{"SomeoneElsesText",
                        [](const fs::path& o) {

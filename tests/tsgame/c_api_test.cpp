@@ -1,11 +1,13 @@
 // The library's C functions as the game calls them.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "geometry.h"
+#include "position_text.h"
 #include "reference.h"
 #include "rules.h"
 #include "support.h"
@@ -124,10 +127,14 @@ TEST_P(BadLineTest, IsRefusedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadLineTest,
-                         ::testing::Values(BadLine{2, 2, 0}, BadLine{0, 0, 0}, BadLine{5, 0, 0},
-                                           BadLine{1, 5, 0}, BadLine{0, 0, 1}, BadLine{5, 1, 1},
-                                           BadLine{-1, 1, 1}, BadLine{1, 1, 2}, BadLine{1, 1, -1},
-                                           BadLine{INT32_MAX, INT32_MIN, 0}));
+                         // Among them the first column's horizontal lines and the first row's
+                         // vertical ones, which an index computed without the check would take
+                         // for a line of the row (column) before.
+                         ::testing::Values(BadLine{2, 2, 0}, BadLine{0, 0, 0}, BadLine{0, 2, 0},
+                                           BadLine{0, 4, 0}, BadLine{5, 0, 0}, BadLine{1, 5, 0},
+                                           BadLine{0, 0, 1}, BadLine{2, 0, 1}, BadLine{4, 0, 1},
+                                           BadLine{5, 1, 1}, BadLine{-1, 1, 1}, BadLine{1, 1, 2},
+                                           BadLine{1, 1, -1}, BadLine{INT32_MAX, INT32_MIN, 0}));
 
 TEST(CApi, NullAndUnknownHandlesAreRefused) {
   void* stale = TsGame_New(3, 3, 2, 1, 0);
@@ -183,6 +190,11 @@ class Worker {
   // far beyond any `limit` given here.
   bool ReturnsWithin(std::chrono::seconds limit) const {
     return _done.wait_for(limit) == std::future_status::ready;
+  }
+  // Whether the search is under way: its thread has spent `busy` of processor time in it before
+  // it returned.
+  bool SearchesFor(std::chrono::milliseconds busy) {
+    return SpendsProcessorTime(_thread.native_handle(), busy, [this] { return Returned(); });
   }
   int32_t Result() {
     _thread.join();
@@ -315,45 +327,88 @@ TEST(CApi, LineValuesAreExactAndChangeNothing) {
   TsGame_Delete(game);
 }
 
-// A stop from another thread ends the analysis of an empty 6 x 6 board long before its limit,
-// with bounds of the right parity within the boxes left. The stop is repeated until the call
-// returns: a stop that comes before the analysis has begun is a stop while idle.
-TEST(CApi, StopEndsLineValuesWithTheBoundsFound) {
-  void* game = TsGame_New(6, 6, 20, 60, 1);
-  ASSERT_NE(game, nullptr);
-  std::atomic<bool> done{false};
-  const void* buffer = nullptr;
-  std::thread worker([&] {
-    buffer = TsGame_LineValues(game, 600000);
-    done = true;
-  });
-  while (!done) {
-    TsGame_MyMoveStop(game);
-    std::this_thread::yield();
+// An engine whose searches run on the calling thread alone, so that a stop sent once the search
+// is under way meets the search itself (not the readying of a table for threads).
+void* NewOneThreadEngine(int32_t dots, int32_t maxDepth, int32_t timeLimit) {
+  const ScopedEnvironment threads("TSGAME_THREADS", "1");
+  return TsGame_New(dots, dots, maxDepth, timeLimit, 1);
+}
+
+// The lines of `text` drawn on `game`.
+void Draw(void* game, const Geometry& geometry, const char* text) {
+  const auto lines = ParseLines(geometry, text);
+  ASSERT_TRUE(lines.has_value()) << text;
+  for (int line : *lines) {
+    const LineName n = geometry.Name(line);
+    ASSERT_EQ(TsGame_AddLine(game, n.s, n.t, n.direction), 1);
   }
+}
+
+// A stop sent once the analysis is a third of the way through (a third of the processor time the
+// whole analysis of the position took on this build) ends it long before its limit, and every line
+// keeps the bounds found: sound (the exact value of each line within them, of the parity of the
+// boxes left), something learnt, and not yet everything.
+TEST(CApi, StopEndsLineValuesWithTheBoundsFound) {
+  constexpr const char* kOpening = "h4.0,h2.2,h3.3,h2.4,v3.1,v0.3,v0.4,v3.4";
+  const Geometry geometry(5, 5);
+  void* full = TsGame_New(5, 5, 20, 60, 1);
+  Draw(full, geometry, kOpening);
+  const auto before = CpuTime(pthread_self());
+  const auto exact = ReadValues(TsGame_LineValues(full, 600'000));
+  const auto third =
+      std::chrono::duration_cast<std::chrono::milliseconds>(CpuTime(pthread_self()) - before) / 3;
+  ASSERT_EQ(exact.size(), 32u);
+  for (const ValueRecord& r : exact) ASSERT_EQ(r.low, r.high) << "the full analysis is exact";
+  TsGame_Delete(full);
+
+  void* game = TsGame_New(5, 5, 20, 60, 1);
+  Draw(game, geometry, kOpening);
+  const void* buffer = nullptr;
+  std::atomic<bool> returned{false};
+  std::promise<void> done;
+  std::thread worker([&] {
+    buffer = TsGame_LineValues(game, 600'000);
+    returned = true;
+    done.set_value();
+  });
+  ASSERT_TRUE(SpendsProcessorTime(worker.native_handle(), third, [&] { return returned.load(); }))
+      << "the analysis ended by itself";
+  ASSERT_EQ(TsGame_MyMoveStop(game), 1);
+  if (done.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+    EndWithFailure("a stopped analysis ran on");
   worker.join();
   ASSERT_NE(buffer, nullptr);
   const auto records = ReadValues(buffer);
-  ASSERT_EQ(records.size(), 60u);
-  for (const ValueRecord& r : records) {
-    EXPECT_LE(r.low, r.high);
-    EXPECT_GE(r.low, -25);
-    EXPECT_LE(r.high, 25);
-    EXPECT_EQ((r.low + 25) % 2, 0);
-    EXPECT_EQ((r.high + 25) % 2, 0);
+  ASSERT_EQ(records.size(), exact.size());
+  const int open = 16;  // boxes left: none is complete
+  int learnt = 0, exactNow = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const ValueRecord& r = records[i];
+    ASSERT_EQ(geometry.LineIndex(r.s, r.t, r.direction),
+              geometry.LineIndex(exact[i].s, exact[i].t, exact[i].direction));
+    EXPECT_LE(r.low, exact[i].low) << "line " << i;
+    EXPECT_GE(r.high, exact[i].high) << "line " << i;
+    EXPECT_EQ((r.low + open) % 2, 0);
+    EXPECT_EQ((r.high + open) % 2, 0);
+    learnt += r.low > -open || r.high < open;
+    exactNow += r.low == r.high;
   }
-  ASSERT_EQ(TsGame_AddLine(game, 1, 0, 0), 1) << "the board is still empty";
+  EXPECT_GT(learnt, 0) << "the bounds found were lost";
+  EXPECT_LT(exactNow, static_cast<int>(records.size())) << "the stop was not taken";
+  ASSERT_EQ(TsGame_AddLine(game, 1, 0, 0), 1) << "the board is as it was";
   TsGame_Delete(game);
 }
 
-// A stop from another thread ends a search long before its limit, with a whole legal turn; the
-// same stop while no search runs leaves the next search alone.
+// A stop from another thread, sent once the search is under way, ends it long before its limit
+// with a whole legal turn; the same stop while no search runs leaves the next search alone.
 TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
-  void* game = TsGame_New(6, 6, 20, 60, 1);
+  void* game = NewOneThreadEngine(6, 20, 60);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(TsGame_MyMoveStop(game), 0) << "harmless while idle: nothing to stop";
   Worker worker(game);
-  ASSERT_TRUE(StopUntilTaken(game, worker)) << "a search of 60 s returned by itself";
+  ASSERT_TRUE(worker.SearchesFor(std::chrono::milliseconds(50)))
+      << "a search of 60 s returned by itself";
+  ASSERT_EQ(TsGame_MyMoveStop(game), 1);
   EXPECT_TRUE(worker.ReturnsWithin(std::chrono::seconds(30)));
   EXPECT_EQ(worker.Result(), 1);
   const Geometry geometry(6, 6);
@@ -361,6 +416,75 @@ TEST(CApi, StopFromAnotherThreadEndsTheSearchWithAWholeTurn) {
   ASSERT_EQ(turn.size(), 1u) << "a quiet line on the empty board";
   EXPECT_GE(turn[0], 0);
   TsGame_Delete(game);
+}
+
+// While a turn is searched its buffer is about to be replaced: the published turn is refused
+// then, and given again once the turn has returned. Line values publish no turn: during them the
+// last turn is given as usual.
+TEST(CApi, TheLastTurnIsRefusedWhileATurnIsSearched) {
+  const Geometry geometry(6, 6);
+  void* game = TsGame_New(6, 6, 20, 60, 1);
+  ASSERT_NE(TsGame_GetLastSegments(game), nullptr) << "the empty turn before any";
+  {
+    Worker worker(game);
+    const std::vector<Record> probes = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0},
+                                        {0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {0, 5, 1}};
+    ASSERT_LT(WaitUntilSearching(game, probes), probes.size());
+    EXPECT_EQ(TsGame_GetLastSegments(game), nullptr);
+    ASSERT_TRUE(StopUntilTaken(game, worker));
+    EXPECT_EQ(worker.Result(), 1);
+  }
+  const void* published = TsGame_GetLastSegments(game);
+  ASSERT_NE(published, nullptr);
+  const auto turn = ReadTurn(published);
+  ASSERT_FALSE(turn.empty());
+  {
+    Worker values(game, true);
+    const std::vector<Record> probes = {{1, 5, 0}, {2, 5, 0}, {3, 5, 0}, {4, 5, 0}, {5, 5, 0},
+                                        {5, 1, 1}, {5, 2, 1}, {5, 3, 1}, {5, 4, 1}, {5, 5, 1}};
+    ASSERT_LT(WaitUntilSearching(game, probes), probes.size());
+    const void* during = TsGame_GetLastSegments(game);
+    ASSERT_NE(during, nullptr);
+    EXPECT_EQ(ReadTurn(during).size(), turn.size());
+    ASSERT_TRUE(StopUntilTaken(game, values));
+    EXPECT_EQ(values.Result(), 1);
+  }
+  TsGame_Delete(game);
+}
+
+// The bytes of this process's memory in use now.
+size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Engines made at once share the process's table budget: eight engines of the 6x6 level without a
+// depth limit, whose tables would take 256 MiB each as their first search on two threads readies
+// them, keep within TSGAME_TABLE_MB=64 (their memory in use far below the 2 GiB of their tables),
+// and every one still plays its turn (under the default budget they would hold 1 GiB).
+TEST(CApi, ManyEnginesKeepToTheTableBudget) {
+  const ScopedEnvironment budget("TSGAME_TABLE_MB", "64");
+  const ScopedEnvironment threads("TSGAME_THREADS", "2");
+  const Geometry geometry(6, 6);
+  std::vector<void*> games;
+  for (int i = 0; i < 8; ++i) {
+    void* game = TsGame_New(6, 6, 20, 60, 1);
+    ASSERT_NE(game, nullptr);
+    games.push_back(game);
+    // 50 of the 60 lines: the turn is solved at once, after the table is readied.
+    for (int line = 0; line < 50; ++line) {
+      const LineName n = geometry.Name(line);
+      ASSERT_EQ(TsGame_AddLine(game, n.s, n.t, n.direction), 1);
+    }
+    ASSERT_EQ(TsGame_MyMove(game), 1) << "engine " << i;
+    EXPECT_FALSE(ReadTurn(TsGame_GetLastSegments(game)).empty());
+  }
+  EXPECT_LT(ResidentBytes(), size_t{768} << 20);
+  for (void* game : games) TsGame_Delete(game);
 }
 
 // Every stop answered 1 ends the search it found (a turn, or the line values every other round),
@@ -521,10 +645,16 @@ TEST(CApi, TheProcessMayExitWhileADetachedThreadStillCalls) {
   EXPECT_EXIT(
       {
         void* game = TsGame_New(6, 6, 20, 60, 1);
+        static std::atomic<bool> calling{false};
         std::thread([game] {
-          for (;;) TsGame_GetLastSegments(game);
+          for (;;) {
+            TsGame_GetLastSegments(game);
+            calling = true;
+          }
         }).detach();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Exits once the thread calls in (a minute at most).
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!calling && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

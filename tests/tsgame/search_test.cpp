@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -32,6 +34,26 @@ TEST_P(EmptyBoardTest, HasTheKnownValue) {
 INSTANTIATE_TEST_SUITE_P(Boards, EmptyBoardTest,
                          ::testing::Values(EmptyBoard{2, -1}, EmptyBoard{3, 2}, EmptyBoard{4, -3}),
                          [](const auto& tc) { return std::to_string(tc.param.dots) + "dots"; });
+
+// Rectangular boards, as `tsgame solve --dots WxH` builds them: the empty board and every first
+// line valued as the reference values them.
+TEST(EmptyBoard, RectanglesAndTheirFirstLinesHaveTheReferenceValues) {
+  for (const auto& [w, h] : {std::pair{2, 5}, std::pair{5, 2}, std::pair{3, 4}, std::pair{4, 3},
+                             std::pair{3, 5}, std::pair{5, 3}}) {
+    const Geometry geometry(w, h);
+    const ReferenceValues values(ReferenceFor(w, h), geometry);
+    EngineOptions options;
+    options.width = w;
+    options.height = h;
+    options.timeLimitSeconds = 0;
+    auto engine = Engine::Create(options);
+    ASSERT_NE(engine, nullptr) << w << "x" << h;
+    EXPECT_EQ(engine->Search().Solve(0), values(0)) << w << "x" << h;
+    for (int line = 0; line < geometry.LineCount(); ++line)
+      EXPECT_EQ(engine->Search().Solve(Bit(line)), values(Bit(line)))
+          << w << "x" << h << " line " << FormatLine(geometry, line);
+  }
+}
 
 // On 4 x 4 dots every first line loses by three.
 TEST(EmptyBoard, EveryFirstLineOnFourDotsIsWorthMinusThree) {
@@ -123,6 +145,10 @@ TEST_P(RandomPositionTest, LimitedDepthTurnsAreLegal) {
 INSTANTIATE_TEST_SUITE_P(Boards, RandomPositionTest,
                          ::testing::Values(RandomCase{3, 3, 3000, 0, size_t{1} << 20},
                                            RandomCase{3, 4, 3000, 0, size_t{1} << 20},
+                                           // Rectangles either way round, as the tool solves.
+                                           RandomCase{4, 3, 1000, 0, size_t{1} << 20},
+                                           RandomCase{2, 5, 1000, 0, size_t{1} << 20},
+                                           RandomCase{5, 3, 1000, 2, size_t{1} << 20},
                                            RandomCase{4, 4, 3000, 6, size_t{16} << 20},
                                            RandomCase{4, 4, 1000, 8, size_t{4} << 10},
                                            // Several threads over one table, a tiny one too, so
@@ -233,17 +259,51 @@ TEST(Search, AStopBeforeTheFirstThreadedSearchIsAnswered) {
   EXPECT_EQ(searcher.Solve(0), alone.Solve(0));
 }
 
-// A stop ends every thread of a search far from done: the solve gives up and returns. (Whether the
-// stop lands before or during the search, the answer is the same.)
+// A stop sent once the search is under way ends every thread of a search far from done: the solve
+// gives up and returns. (The table is readied for the threads first, so the stop meets the
+// search itself.)
 TEST(Search, StopEndsEveryThread) {
-  const Geometry geometry(5, 5);
+  const Geometry geometry(6, 6);
   Searcher searcher(geometry, size_t{16} << 20);
   searcher.SetThreads(4);
+  searcher.PrepareThreads();
   std::optional<int> value = 0;
-  std::thread solver([&] { value = searcher.Solve(0); });
+  std::atomic<bool> returned{false};
+  std::promise<void> done;
+  std::thread solver([&] {
+    value = searcher.Solve(0);
+    returned = true;
+    done.set_value();
+  });
+  ASSERT_TRUE(SpendsProcessorTime(solver.native_handle(), std::chrono::milliseconds(50), [&] {
+    return returned.load();
+  })) << "the solve of an empty 6x6 board returned by itself";
   searcher.Stop();
+  if (done.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+    EndWithFailure("a stopped solve ran on");
   solver.join();
   EXPECT_EQ(value, std::nullopt);
+}
+
+// Every table of the process within a budget of a few pages: the tables cannot grow, their
+// entries replace each other all the time, and every value is still exact, on one thread and on
+// four sharing one table.
+TEST(Search, ATableHeldSmallByTheBudgetStillGivesExactValues) {
+  struct Restore {
+    size_t budget = TableBudget();
+    ~Restore() { SetTableBudget(budget); }
+  } restore;
+  SetTableBudget(TableBytesHeld() + (size_t{16} << 10));
+  const Geometry geometry(4, 4);
+  const ReferenceValues values(ReferenceFor(4, 4), geometry);
+  for (int threads : {1, 4}) {
+    Searcher searcher(geometry, size_t{16} << 20);
+    searcher.SetThreads(threads);
+    searcher.PrepareThreads();
+    for (Position p : RandomPositions(geometry, 100, 6, 21))
+      ASSERT_EQ(searcher.Solve(p), values(p)) << "position " << p << ", threads " << threads;
+    EXPECT_LE(TableBytesHeld(), TableBudget() + 4096) << "a table grew past the budget";
+  }
 }
 
 // The search's invariants are checked wherever asserts are compiled in, as in the sanitizer builds:

@@ -1,9 +1,15 @@
 #include "support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "rules.h"
 
@@ -53,6 +59,42 @@ int TurnValue(const Geometry& geometry, const ReferenceValues& values, Position 
     if ((boxes == 0) != last) return kIllegal;
   }
   return won - values(position);
+}
+
+std::chrono::nanoseconds CpuTime(pthread_t thread) {
+  clockid_t clock;
+  timespec now{};
+  if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &now) != 0) return {};
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+bool SpendsProcessorTime(pthread_t thread, std::chrono::nanoseconds busy,
+                         const std::function<bool()>& returned) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (CpuTime(thread) < busy) {
+    if (returned() || std::chrono::steady_clock::now() > bound) return false;
+    std::this_thread::yield();
+  }
+  return !returned();
+}
+
+void EndWithFailure(const std::string& why) {
+  ADD_FAILURE() << why;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value)
+    : _name(name), _had(std::getenv(name) != nullptr), _before(_had ? std::getenv(name) : "") {
+  setenv(name, value, 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (_had)
+    setenv(_name.c_str(), _before.c_str(), 1);
+  else
+    unsetenv(_name.c_str());
 }
 
 }  // namespace TsGame::Testing

@@ -37,6 +37,16 @@ cut=$("$tsgame" solve --dots 4x3 --threads 1 --record "$dir/cut.txt" 2>&1) || fa
 resumed=$("$tsgame" solve --dots 4x3 --threads 1 --record "$dir/cut.txt" 2>&1) || fail "$resumed"
 [[ $resumed == *"$lines of them settled"* ]] || fail "the cut record once resumed: $resumed"
 
+# Rectangles either way round (their values the exhaustive reference's, see EmptyBoard in
+# search_test.cpp): line by line the same value as one solve.
+for board in 2x5:+0 5x2:+0 3x4:-2 4x3:-2 3x5:+2 5x3:+2; do
+  dots=${board%%:*} expected=${board#*:}
+  one=$("$tsgame" solve --dots "$dots" --threads 2 2>&1)
+  [[ $one == *"value $expected"* ]] || fail "$dots: not the value $expected: $one"
+  byLines=$("$tsgame" solve --dots "$dots" --threads 2 --record "$dir/$dots.txt" 2>&1)
+  [[ $byLines == *"value $expected"* ]] || fail "$dots line by line: not $expected: $byLines"
+done
+
 other=$("$tsgame" solve --dots 3x4 --threads 1 --record "$dir/r.txt" 2>&1)
 code=$?
 [ "$code" -eq 2 ] || fail "another board's record: exit $code, not 2 ($other)"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
@@ -75,22 +76,67 @@ TEST_F(TranspositionTableTest, SharingKeepsEveryEntryHeld) {
   }
 }
 
-// A stop ends the writing of the pages: the table stays one thread's, keeps what it held, and a
-// later share completes it.
-TEST_F(TranspositionTableTest, AStoppedShareLeavesTheTableWholeAndOneThreads) {
+// A stop, or the deadline passed, ends the writing of the pages: the table stays one thread's,
+// keeps what it held, and a later share completes it.
+class CutShareTest : public TranspositionTableTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CutShareTest, LeavesTheTableWholeAndOneThreads) {
+  const bool byDeadline = GetParam();
   TranspositionTable table(size_t{16} << 20);
   for (int i = 0; i < 5'000; ++i) StoreNext(table);
   const std::vector<Position> held = Held(table);
-  const std::atomic<bool> stop{true};
-  EXPECT_FALSE(table.Share(&stop));
+  const std::atomic<bool> stop{!byDeadline};
+  const auto deadline =
+      byDeadline ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point::max();
+  EXPECT_FALSE(table.Share(&stop, deadline));
   for (Position k : held) ASSERT_NE(table.Find(k), nullptr) << "lost by a stopped share: " << k;
   EXPECT_TRUE(table.Share());
-  EXPECT_TRUE(table.Share(&stop)) << "a shared table is ready whatever the stop says";
+  EXPECT_TRUE(table.Share(&stop, deadline)) << "a shared table is ready whatever the stop says";
   for (Position k : held) {
     TableEntry entry;
     ASSERT_TRUE(table.Read(k, entry)) << "lost when shared: " << k;
     EXPECT_EQ(entry.lower, ValueOf(k));
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutShareTest, ::testing::Values(false, true),
+                         [](const auto& tc) { return tc.param ? "ByTheDeadline" : "ByTheStop"; });
+
+// All the tables of the process take their memory from one budget (set here, and put back after).
+class TableBudgetTest : public TranspositionTableTest {
+ protected:
+  void TearDown() override { SetTableBudget(_before); }
+
+ private:
+  size_t _before = TableBudget();
+};
+
+// A table stops growing at the budget and replaces entries instead; a table made then starts at a
+// page and stays there, shared or not; once the first is gone, its memory serves again.
+TEST_F(TableBudgetTest, TablesTogetherStayWithinIt) {
+  constexpr size_t kPage = 4096;
+  const size_t others = TableBytesHeld();  // of tables made before this test
+  SetTableBudget(others + (size_t{4} << 20));
+  {
+    TranspositionTable first(size_t{64} << 20);
+    for (int i = 0; i < 400'000; ++i) StoreNext(first);  // enough to fill 16 MiB
+    EXPECT_EQ(first.Bytes(), size_t{4} << 20);
+    size_t found = 0;
+    for (size_t i = keys.size() - 1000; i < keys.size(); ++i)
+      found += first.Find(keys[i]) != nullptr;
+    EXPECT_GT(found, 900u) << "full, it replaces entries";
+    TranspositionTable second(size_t{64} << 20);
+    EXPECT_EQ(second.Bytes(), kPage);
+    for (int i = 0; i < 10'000; ++i) StoreNext(second);
+    EXPECT_TRUE(second.Share());
+    EXPECT_EQ(second.Bytes(), kPage);
+    EXPECT_EQ(TableBytesHeld(), others + (size_t{4} << 20) + kPage);
+  }
+  EXPECT_EQ(TableBytesHeld(), others);
+  TranspositionTable third(size_t{64} << 20);
+  EXPECT_EQ(third.Bytes(), size_t{1} << 20);
+  EXPECT_TRUE(third.Share());
+  EXPECT_EQ(third.Bytes(), size_t{4} << 20) << "shared, it takes what the budget allows";
 }
 
 TEST_F(TranspositionTableTest, GrowsUpToTheSizeGivenAndNoFurther) {

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     Results, OnlineFormTest,
     testing::Values(OnlineCase{"SecondWinsByScore", 2, 1, "Bob won", "Win by score (7-9)"},
                     OnlineCase{"FirstWinsByScore", 1, 1, "Ann won", "Win by score (7-9)"},
-                    OnlineCase{"DrawByScore", 0, 1, "Match Drawn", "Draw by score (7-9)"},
+                    OnlineCase{"DrawByScore", 0, 1, "Match drawn", "Draw by score (7-9)"},
                     OnlineCase{"Disconnection", 1, 2, "Ann won", "Win by disconnection"},
                     OnlineCase{"Resignation", 2, 3, "Bob won", "Win by resignation"},
                     OnlineCase{"Timeout", 1, 4, "Ann won", "Win by timeout"},

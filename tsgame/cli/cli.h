@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry.h"
@@ -38,8 +39,12 @@ class Options {
 // within the engine's size; throws std::invalid_argument.
 void BoardSize(const Options& options, int& width, int& height);
 
-// --tt-mb in bytes, or `fallback` when not given.
+// --tt-mb in bytes, or `fallback` when not given; more than the machine's memory is refused.
 size_t TableBytes(const Options& options, size_t fallback);
+
+// `text` safe to print on a terminal: control characters and bytes that are not UTF-8 (as a file
+// or an argument may hold them) written as \xNN.
+std::string Printable(std::string_view text);
 
 // Lines drawn at random, none of them giving a box its third side: the quiet openings the bench
 // suite and the matches start from. Deterministic for a seed; stops early when no quiet line is

@@ -25,9 +25,10 @@ constexpr const char* kUsage =
     "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
     "               [--seed X] [--threads T] [--search-threads S] [--tt-mb M]\n"
     "               [--records DIR]\n"
-    "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard\n"
-    "or a search depth. --threads: search threads (solve: the engine's choice, bench: 1);\n"
-    "for match, games played at once, and --search-threads the threads of each hard engine (1).\n";
+    "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard,\n"
+    "hard-battle (hard's limited searches judging leaves by the chain battle) or a search depth.\n"
+    "--threads: search threads (solve: the engine's choice, bench: 1); for match, games played\n"
+    "at once, and --search-threads the threads of each hard engine (1).\n";
 
 }  // namespace
 
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = Options::Parse({argv + 2, argv + argc}, &error);
   if (!options) {
-    std::fprintf(stderr, "tsgame: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "tsgame: %s\n%s", Printable(error).c_str(), kUsage);
     return 2;
   }
   const std::vector<std::string> known =
@@ -102,11 +103,11 @@ int main(int argc, char** argv) {
                                      "search-threads", "tt-mb",   "records"}
           : std::vector<std::string>{};
   if (known.empty()) {
-    std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", command.c_str(), kUsage);
+    std::fprintf(stderr, "tsgame: unknown command \"%s\"\n%s", Printable(command).c_str(), kUsage);
     return 2;
   }
   if (const auto unknown = options->Unknown(known); !unknown.empty()) {
-    std::fprintf(stderr, "tsgame: unknown option %s\n%s", unknown[0].c_str(), kUsage);
+    std::fprintf(stderr, "tsgame: unknown option %s\n%s", Printable(unknown[0]).c_str(), kUsage);
     return 2;
   }
   try {
@@ -122,7 +123,9 @@ int main(int argc, char** argv) {
     if (command == "suite") return Suite(*options);
     return Match(*options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tsgame: %s\n", e.what());
+    // Messages quote files and arguments: their control bytes are escaped, never sent to the
+    // terminal.
+    std::fprintf(stderr, "tsgame: %s\n", Printable(e.what()).c_str());
     return 2;
   }
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "cli.h"
@@ -66,7 +68,56 @@ void BoardSize(const Options& options, int& width, int& height) {
 
 size_t TableBytes(const Options& options, size_t fallback) {
   if (!options.Has("tt-mb")) return fallback;
-  return static_cast<size_t>(options.Number("tt-mb", 0, 1, 1 << 16)) << 20;
+  const size_t megabytes = static_cast<size_t>(options.Number("tt-mb", 0, 1, 1 << 16));
+  // A table grows as it fills: one larger than the memory there is would run for minutes and then
+  // have the process killed.
+  const long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageBytes > 0) {
+    const size_t memory = static_cast<size_t>(pages) * static_cast<size_t>(pageBytes);
+    if (megabytes << 20 > memory)
+      throw std::invalid_argument("--tt-mb: " + std::to_string(megabytes) +
+                                  " MiB is more than this machine's memory (" +
+                                  std::to_string(memory >> 20) + " MiB)");
+  }
+  return megabytes << 20;
+}
+
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  // The length of the UTF-8 sequence at the start of `rest` that is not a control character, or 0.
+  auto printable = [](std::string_view rest) -> size_t {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x20 || first == 0x7f) return 0;
+    if (first < 0x80) return 1;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+    if (first >= 0xc2 && first <= 0xdf)
+      length = 2;
+    else if (first >= 0xe0 && first <= 0xef)
+      length = 3, low = first == 0xe0 ? 0xa0 : 0x80, high = first == 0xed ? 0x9f : 0xbf;
+    else if (first >= 0xf0 && first <= 0xf4)
+      length = 4, low = first == 0xf0 ? 0x90 : 0x80, high = first == 0xf4 ? 0x8f : 0xbf;
+    if (length == 0 || rest.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+      if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    // The C1 controls, U+0080 to U+009F.
+    return first == 0xc2 && byte(1) < 0xa0 ? 0 : length;
+  };
+  while (!text.empty()) {
+    const size_t length = printable(text);
+    if (length > 0) {
+      out.append(text.substr(0, length));
+      text.remove_prefix(length);
+    } else {
+      const auto byte = static_cast<unsigned char>(text.front());
+      out.append("\\x").push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xf]);
+      text.remove_prefix(1);
+    }
+  }
+  return out;
 }
 
 double Options::Real(const std::string& name, double fallback, double low, double high) const {

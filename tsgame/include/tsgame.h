@@ -18,8 +18,10 @@
  * - TsGame_MyMoveStop answers 1 exactly when it found a search running, and that search then
  *   returns within milliseconds, whenever it began; a stop that answers 0 is forgotten.
  * - After TsGame_Delete no search begins on the handle, and one running is stopped.
- * The buffers of TsGame_GetLastSegments and TsGame_LineValues are not ordered against a search:
- * read them once the search has returned.
+ * - TsGame_GetLastSegments while a TsGame_MyMove runs on the handle is refused (null): that turn
+ *   is published as it ends. During TsGame_LineValues it answers the last turn as usual.
+ * Read the buffers of TsGame_GetLastSegments and TsGame_LineValues once the search that filled
+ * them has returned, and before the next one begins.
  *
  * Search threads: at the level without a depth limit (maxDepth 20 and above) TsGame_MyMove
  * searches on several threads of its own over one table: up to 4, never more than the hardware
@@ -28,6 +30,12 @@
  * The depth-limited levels always search on one thread.
  * TsGame_MyMoveStop ends every one of those threads. A search takes under 64 KiB of the stack of
  * the thread that calls it (its work space per line searched is on the heap).
+ *
+ * Memory: every engine's table (up to 64 MiB, 256 MiB at the level without a depth limit on more
+ * than 40 lines) grows as its searches need it, and all the tables of the process share one
+ * budget: 1024 MiB, or the whole number of MiB in the environment variable TSGAME_TABLE_MB (read
+ * by TsGame_New). An engine whose table would pass the budget keeps the table it has (a page at
+ * least) and searches slower, rather than the process running out of memory.
  */
 #ifndef TSGAME_H
 #define TSGAME_H
@@ -67,7 +75,8 @@ TSGAME_API int32_t TsGame_MyMoveStop(void* handle);
 
 /* The last published turn: int32 count n, then n records of int32 s, t, direction (12 bytes
  * each), little-endian. Owned by the engine, valid until the next TsGame_MyMove or
- * TsGame_Delete on the handle. Null for a null or unknown handle. */
+ * TsGame_Delete on the handle. Null for a null or unknown handle, and while a TsGame_MyMove runs
+ * on the handle. */
 TSGAME_API const void* TsGame_GetLastSegments(void* handle);
 
 /* The value of every open line of the current position for the side to move: the net boxes the

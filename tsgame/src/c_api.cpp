@@ -3,7 +3,8 @@
 // to the engine, so a call never sees it destroyed under it. Nothing thrown gets past here.
 //
 // One lock per instance orders the calls on it: a line is applied under it, a search takes it
-// to begin and to end (not while it runs), a stop and a delete take it to look at the search. So
+// to begin and to end (not while it runs), a stop, a delete and a read of the published turn
+// take it to look at the search. So
 // a search that comes while a line is being applied waits the microseconds the line takes; a
 // line or a second search sent while a search runs is refused rather than raced; and a stop
 // that finds a search running reaches that search, never one before or after it.
@@ -23,6 +24,7 @@ struct Instance {
   std::unique_ptr<Engine> engine;
   std::mutex mutex;        // held for a line, and to begin or end a search; never during one
   bool searching = false;  // under `mutex`
+  bool turn = false;       // under `mutex`: the search running is a turn, which publishes one
   bool deleted = false;    // under `mutex`: a search that had found the handle may not begin
 };
 
@@ -31,16 +33,18 @@ struct Instance {
 // shows as running, so every stop answered 1 is one this search sees.
 class Busy {
  public:
-  explicit Busy(Instance& instance) : _instance(instance) {
+  // `turn`: the search is a turn (TsGame_MyMove), else line values.
+  Busy(Instance& instance, bool turn) : _instance(instance) {
     std::lock_guard lock(instance.mutex);
     if (instance.searching || instance.deleted) return;
     instance.engine->ClearStop();
     instance.searching = _running = true;
+    instance.turn = turn;
   }
   ~Busy() {
     if (!_running) return;
     std::lock_guard lock(_instance.mutex);
-    _instance.searching = false;
+    _instance.searching = _instance.turn = false;
   }
   Busy(const Busy&) = delete;
   Busy& operator=(const Busy&) = delete;
@@ -92,6 +96,19 @@ int ThreadsFromEnvironment() {
   return value;
 }
 
+// TSGAME_TABLE_MB, a whole number of MiB from 1 up: the memory all the tables of the process may
+// take together. Anything else (or nothing) leaves kDefaultTableMb, as tsgame.h states.
+constexpr size_t kDefaultTableMb = 1024;
+size_t TableBudgetFromEnvironment() {
+  const char* text = std::getenv("TSGAME_TABLE_MB");
+  size_t value = 0;
+  for (const char* c = text ? text : ""; *c; ++c) {
+    if (*c < '0' || *c > '9' || value > (size_t{1} << 30)) return kDefaultTableMb << 20;
+    value = value * 10 + static_cast<size_t>(*c - '0');
+  }
+  return value >= 1 && value <= (size_t{1} << 30) ? value << 20 : kDefaultTableMb << 20;
+}
+
 template <typename F>
 int32_t Guarded(F&& body) noexcept {
   try {
@@ -117,6 +134,7 @@ void* TsGame_New(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit, int3
     options.timeLimitSeconds = timeLimit < 1 ? 1 : timeLimit;
     options.doubleCross = doubleCross != 0;
     options.threads = ThreadsFromEnvironment();
+    SetTableBudget(TableBudgetFromEnvironment());
     auto instance = std::make_shared<Instance>();
     instance->engine = Engine::Create(options);
     if (!instance->engine) return nullptr;
@@ -144,7 +162,7 @@ int32_t TsGame_MyMove(void* handle) {
   return Guarded([&] {
     auto instance = Find(handle);
     if (!instance) return false;
-    Busy busy(*instance);
+    Busy busy(*instance, true);
     return busy && instance->engine->MyMove();
   });
 }
@@ -160,7 +178,10 @@ int32_t TsGame_MyMoveStop(void* handle) {
 const void* TsGame_GetLastSegments(void* handle) {
   try {
     auto instance = Find(handle);
-    return instance ? instance->engine->LastSegments() : nullptr;
+    if (!instance) return nullptr;
+    // Refused while a turn is searched: it publishes its turn into that buffer as it ends.
+    std::lock_guard lock(instance->mutex);
+    return instance->searching && instance->turn ? nullptr : instance->engine->LastSegments();
   } catch (...) {
     return nullptr;
   }
@@ -170,7 +191,7 @@ const void* TsGame_LineValues(void* handle, int32_t milliseconds) {
   try {
     auto instance = Find(handle);
     if (!instance) return nullptr;
-    Busy busy(*instance);
+    Busy busy(*instance, false);
     return busy ? instance->engine->LineValues(milliseconds) : nullptr;
   } catch (...) {
     return nullptr;

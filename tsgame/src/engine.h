@@ -19,8 +19,8 @@ namespace TsGame {
 
 inline constexpr size_t kDefaultTableBytes = size_t{64} << 20;
 // The table of the level without a depth limit on boards of more than 40 lines (6x6 dots): its
-// exact searches of the opening outgrow 64 MiB, and with 16 lines drawn on 6x6 dots they take
-// half the nodes in 256 MiB (a larger table saves little more).
+// exact searches of the opening outgrow 64 MiB.
+// Measured: with 16 lines drawn, half the nodes in 256 MiB; 1 GiB saves little more (engine notes).
 inline constexpr size_t kLargeExactTableBytes = size_t{256} << 20;
 // From this depth on the search has no depth limit: it deepens until the position is solved.
 inline constexpr int kUnlimitedFromDepth = 20;
@@ -35,6 +35,10 @@ struct EngineOptions {
   // Threads searching one table at the level without a depth limit; 0: DefaultThreads(). The
   // depth-limited levels search on one thread.
   int threads = 0;
+  // The leaves of the depth-limited searches of the level without a depth limit judged with the
+  // chain battle telling who gets control (see leaf_judgement.h). Off in the game: measured, it
+  // has not won more.
+  bool battleLeaves = false;
 };
 
 // The table an engine takes unless told otherwise: kLargeExactTableBytes for the level without a

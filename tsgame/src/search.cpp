@@ -18,27 +18,23 @@ namespace {
 constexpr uint64_t kPollMask = 1023;
 // Below this many boxes left a subtree is cheaper to search than its children are to look up.
 constexpr int kEtcMinBoxes = 8;
-// The first guess of an exact solve. In a quiet position the side to move is most often ahead (of
-// random quiet openings, nine in ten on 5x5 dots with 10 lines drawn and on 6x6 dots with 18 to
-// 22 are worth +1 or more to it), so the tests start at +2, or +1 where the boxes left are odd.
-// (Against a guess of 0: 5-7% fewer nodes on those 5x5 openings, 3-5% on 6x6.)
+// The first guess of an exact solve. In a quiet position the side to move is most often ahead, so
+// the tests start at +2, or +1 where the boxes left are odd.
+// Measured: 5-7% fewer nodes than a guess of 0 on 5x5 openings, 3-5% on 6x6 (docs/engine-notes.md).
 constexpr int kFirstGuess = 2;
 // Threads share out the lines of positions with at least this share of the board's lines open (in
-// percent); below, a subtree is too small for the bookkeeping to pay. (Measured on 5x5 dots with 8
-// lines drawn, 4 threads: from 10, 14, 22 or 26 lines open of 40 alike, 1.09-1.11 million nodes in
-// all where one thread needs 0.90; from 29, 1.20.)
+// percent); below, a subtree is too small for the bookkeeping to pay.
+// Measured: from 29 lines open of 40, 1.20 M nodes on 4 threads against 1.10 M (engine notes).
 constexpr int kShareMinOpenPercent = 55;
 // Nor more than this many lines below the position the threads solve: deeper, the registry's
-// upkeep costs more than the sharing saves. (Measured on 5x5 dots with 8 lines drawn, 4 threads:
-// 7% less time than sharing down to 55% open, 1% more nodes; on 6x6 dots with 18 lines drawn, the
-// same time.)
+// upkeep costs more than the sharing saves.
+// Measured: 7% less time on 5x5 openings than sharing down to 55% open (engine notes).
 constexpr int kShareMaxDepth = 6;
 // A turn of the level without a depth limit deepens up to this draft, then searches exactly, and
-// plays the choice of this draft when the exact search does not end in time. Deepening on instead
-// spent the turn on drafts of 10 to 16 that are never exact: on 6x6 dots their cost grows as
-// fast as the exact search's, and their entries do not answer it. (Measured, 6x6 dots at 1 s a
-// turn on 4 threads, 12 games against the deepening on: 12 won, 0 lost; every turn exact from 17
-// drawn lines instead of 19. From a draft of 6 or 10: 8 won of 12.)
+// plays the choice of this draft when the exact search does not end in time: deeper drafts are
+// never exact on 6x6 dots, and their entries do not answer the exact search.
+// Measured: 12 of 12 games won against deepening on, 8 of 12 from a draft of 6 or 10 (engine
+// notes).
 constexpr int kExactAfterDraft = 8;
 // The chain battle at the leaves: parts its solver may value for one leaf (beyond, the long-chain
 // rule judges it), and its table, 8 bytes an entry, kept for the game by each thread.
@@ -273,8 +269,9 @@ std::optional<int> Searcher::Solve(Position position) {
 Choice Searcher::Choose(Position position, int maxDraft, Clock::time_point soft,
                         Clock::time_point hard) {
   assert(position != _geometry.AllLines() && maxDraft >= 1);
+  // Readying the table for the threads counts against the turn's time.
   if (_threads == 1 || maxDraft != kUnlimited || _stop.load(std::memory_order_relaxed) ||
-      !_table.Share(&_stop))
+      !_table.Share(&_stop, hard))
     return _workers[0]->Choose(position, maxDraft, soft, hard);
   // Every thread deepens on its own over the one table; the first exact choice ends the others,
   // else the deepest finished iteration answers (the calling thread's among equals).
@@ -571,8 +568,8 @@ void SearchThread::StoreResult(const Frame& frame, int alpha, int beta, int draf
   const int upper = best >= beta ? remaining : exact ? RoundDown(best, remaining) : best;
   assert(-remaining <= lower && lower <= upper && upper <= remaining);
   // A line is kept only when it raised alpha. Below alpha every line failed, and the one that
-  // failed least is a worse first try for the next search here than the line stored before, or
-  // than the fixed order (measured: it cost 6% more nodes on 5x5 openings, 10% on 6x6).
+  // failed least is a worse first try for the next search here than the line stored before.
+  // Measured: storing it cost 6% more nodes on 5x5 openings, 10% on 6x6 (engine notes).
   const int move = best > alpha ? _geometry.MapLine(frame.symmetry, bestLine) : kNoMove;
   _table.Store(frame.key, lower, upper, exact ? kExactDraft : draft, move, nodes);
 }
@@ -663,8 +660,8 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   // A test expected to fail high (the first, from a guess of the side to move ahead, or one just
   // below a test that failed low) needs one line of the root reaching beta: threads that each took
   // another line there mostly searched lines one thread never does, so there every thread searches
-  // the root's lines in order, sharing out the work below them. (Measured on 5x5 dots with 8 lines
-  // drawn, 4 threads: 5-10% fewer nodes and time; the same on 6x6 dots with 18 lines drawn.)
+  // the root's lines in order, sharing out the work below them.
+  // Measured: 5-10% fewer nodes and less time on 5x5 openings on 4 threads (engine notes).
   bool expectHigh = true;
   while (lower < upper) {
     if (shared) {

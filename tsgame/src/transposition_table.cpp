@@ -10,16 +10,29 @@
 
 namespace TsGame {
 
-TranspositionTable::~TranspositionTable() {
-  munmap(_buckets, Bytes());
-}
-
 namespace {
 
 constexpr size_t kFirstBuckets = size_t{1} << 14;  // 1 MiB
-// How much the table grows at a time. Twofold rather than fourfold: the exact solve of the empty
-// 5x5 board then ends in 2 GiB instead of 4 (1.8% more nodes, 5-11% less time: fresh memory is
-// slow to clear, and a larger table misses the processor's address translations more often).
+constexpr size_t kLeastBuckets = 64;               // a page: what a table takes past the budget
+
+std::atomic<size_t> budget{SIZE_MAX};
+std::atomic<size_t> held{0};
+
+// Takes `bytes` from the budget; false, taking nothing, when that would pass it (unless `always`).
+bool Take(size_t bytes, bool always = false) {
+  const size_t limit = budget.load(std::memory_order_relaxed);
+  size_t now = held.load(std::memory_order_relaxed);
+  do {
+    if (!always && (now > limit || bytes > limit - now)) return false;
+  } while (!held.compare_exchange_weak(now, now + bytes, std::memory_order_relaxed));
+  return true;
+}
+
+void Give(size_t bytes) {
+  held.fetch_sub(bytes, std::memory_order_relaxed);
+}
+// How much the table grows at a time: twofold, as fresh memory is slow to clear.
+// Measured: the empty 5x5 board in 5-11% less time than growing fourfold (engine notes).
 constexpr size_t kGrowth = 2;
 
 // A thread that finds a bucket being written spins a little, then hands its processor on at every
@@ -38,12 +51,36 @@ class BucketWait {
 
 }  // namespace
 
+void SetTableBudget(size_t bytes) {
+  budget.store(bytes, std::memory_order_relaxed);
+}
+
+size_t TableBudget() {
+  return budget.load(std::memory_order_relaxed);
+}
+
+size_t TableBytesHeld() {
+  return held.load(std::memory_order_relaxed);
+}
+
 TranspositionTable::TranspositionTable(size_t bytes) {
   // A power of two of buckets, at least one.
   size_t count = 1;
   while (count * 2 * sizeof(Bucket) <= bytes) count *= 2;
   _maxBuckets = count;
-  if (!Allocate(std::min(count, kFirstBuckets))) throw std::bad_alloc();
+  // 1 MiB, or less where the budget is short: a page at the least.
+  size_t first = std::min(count, kFirstBuckets);
+  while (first > kLeastBuckets && !Take(first * sizeof(Bucket))) first /= 2;
+  if (first <= kLeastBuckets) Take(first * sizeof(Bucket), true);
+  if (!Allocate(first)) {
+    Give(first * sizeof(Bucket));
+    throw std::bad_alloc();
+  }
+}
+
+TranspositionTable::~TranspositionTable() {
+  munmap(_buckets, Bytes());
+  Give(Bytes());
 }
 
 bool TranspositionTable::Allocate(size_t count) {
@@ -100,18 +137,23 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
   sequence.store(static_cast<uint16_t>(even + 2), std::memory_order_release);
 }
 
-bool TranspositionTable::Share(const std::atomic<bool>* stop) {
+bool TranspositionTable::Share(const std::atomic<bool>* stop,
+                               std::chrono::steady_clock::time_point deadline) {
   if (_shared) return true;
   // Straight to the full size: one walk over the entries held rather than one per doubling.
   if (_bucketCount < _maxBuckets) Grow(_maxBuckets);
   // Every page is written now, while one thread holds the table: a search, and the stop that
   // ends it, then never wait on the system clearing a fresh page (thousands of them can come
-  // between two looks at the stop). The stop is read here too, every 2 MiB.
+  // between two looks at the stop). The stop and the clock are read here too, every 2 MiB: on a
+  // loaded machine the pages of a large table take a good part of a turn.
   constexpr size_t kPage = 4096;
   constexpr size_t kPagesPerLook = 512;
+  const bool timed = deadline != std::chrono::steady_clock::time_point::max();
   auto* bytes = reinterpret_cast<volatile unsigned char*>(_buckets);
   for (size_t page = 0; _written < Bytes(); _written += kPage, ++page) {
-    if (page % kPagesPerLook == 0 && stop && stop->load(std::memory_order_relaxed)) return false;
+    if (page % kPagesPerLook == 0 && ((stop && stop->load(std::memory_order_relaxed)) ||
+                                      (timed && std::chrono::steady_clock::now() >= deadline)))
+      return false;
     bytes[_written] = bytes[_written];
   }
   _shared = true;
@@ -169,10 +211,17 @@ void TranspositionTable::Grow(size_t newCount) {
   // pages are moved, not copied, and the new ones come zeroed), so the memory in use never
   // exceeds the largest table.
   const size_t oldCount = _bucketCount;
+  // As far as the budget allows: the largest power of two that fits.
+  while (newCount > oldCount && !Take((newCount - oldCount) * sizeof(Bucket))) newCount /= 2;
+  if (newCount <= oldCount) {
+    _maxBuckets = oldCount;  // go on replacing entries in the table there is
+    return;
+  }
   void* memory =
       mremap(_buckets, oldCount * sizeof(Bucket), newCount * sizeof(Bucket), MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) {
-    // No memory to grow into: go on replacing entries in the table there is.
+    // No memory to grow into: likewise.
+    Give((newCount - oldCount) * sizeof(Bucket));
     _maxBuckets = oldCount;
     return;
   }

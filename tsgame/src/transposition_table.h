@@ -11,12 +11,22 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
 #include "geometry.h"
 
 namespace TsGame {
+
+// Every table of the process takes its memory from one budget: a table that would pass it grows
+// no further and replaces entries instead, so that many tables search slower rather than run the
+// process out of memory. A new table takes at least one page even past the budget. No limit
+// unless one is set (the library sets one, see tsgame.h).
+void SetTableBudget(size_t bytes);
+size_t TableBudget();
+// The memory the tables of the process hold now.
+size_t TableBytesHeld();
 
 inline constexpr uint8_t kExactDraft = 255;  // the bounds come from an unlimited search
 inline constexpr uint8_t kNoMove = 255;
@@ -62,10 +72,13 @@ class TranspositionTable {
     if (_shared) return StoreShared(bucket, key, lower, upper, draft, move, nodes);
     StoreInBucket(bucket, key, lower, upper, draft, move, nodes);
   }
-  // From now on several threads may use the table at once. The table takes its full size first,
-  // and every page of it is written. A `stop` set meanwhile ends that early: Share returns false,
-  // the table is still one thread's, and a later Share goes on where it stopped.
-  bool Share(const std::atomic<bool>* stop = nullptr);
+  // From now on several threads may use the table at once. The table takes its full size first
+  // (as far as the budget allows), and every page of it is written. A `stop` set meanwhile, or
+  // the `deadline`, ends that early: Share returns false, the table is still one thread's, and a
+  // later Share goes on where it stopped.
+  bool Share(const std::atomic<bool>* stop = nullptr,
+             std::chrono::steady_clock::time_point deadline =
+                 std::chrono::steady_clock::time_point::max());
 
  private:
   struct alignas(64) Bucket {
@@ -78,7 +91,8 @@ class TranspositionTable {
     return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 1) >> _shiftAfterOne);
   }
   bool Allocate(size_t buckets);
-  // To `count` buckets, a power of two above the count now (no further where memory is short).
+  // To `count` buckets, a power of two above the count now: no further than the budget allows,
+  // nor than the system gives; where it can grow no more, it stays as it is from then on.
   void Grow(size_t count);
   bool ReadShared(Position key, TableEntry& entry) const;
   void StoreShared(Bucket& bucket, Position key, int lower, int upper, int draft, int move,
