@@ -41,6 +41,8 @@ class GameReview {
   virtual void Forget() = 0;
   // Shows the first turn of the review over the board (after BeginAnalysis).
   virtual void Open() = 0;
+  // Every frame of the board, the review open or not: the analysis goes on.
+  virtual void Update() = 0;
   virtual bool IsOpen() const = 0;
   // The board is going away: the review no longer touches it.
   virtual void Unbind() = 0;
