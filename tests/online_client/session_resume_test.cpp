@@ -51,7 +51,8 @@ std::string GameOver() {
 class SessionResumeTest : public testing::Test {
  protected:
   SessionResumeTest() {
-    _bus.AddListener(GameEvent::MATCH_CREATED, Platform::Listener::Of(this, &SessionResumeTest::Created));
+    _bus.AddListener(GameEvent::MATCH_CREATED,
+                     Platform::Listener::Of(this, &SessionResumeTest::Created));
     _bus.AddListener(GameEvent::GAME_OVER, Platform::Listener::Of(this, &SessionResumeTest::Over));
     OnlineSession::Options options;
     options.connection.address = *ParseServerAddress("ws://127.0.0.1:9/play");
