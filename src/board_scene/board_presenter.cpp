@@ -65,6 +65,10 @@ void BoardPresenter::UpdateScoresPanel(bool hasDrawns) {
         turnLine = Text(hasDrawns ? "BoardComputerPlayAgain" : "BoardComputerTurn");
       else
         turnLine = Text(hasDrawns ? "BoardYouPlayAgain" : "BoardYourTurn");
+    } else if (const std::string name = BoardSceneSettings::PlayerName(current); !name.empty()) {
+      turnLine = Format(
+          Text(hasDrawns ? "BoardOnlinePlayerPlayAgainFormat" : "BoardOnlinePlayerTurnFormat"),
+          {name});
     } else {
       turnLine = Format(Text(hasDrawns ? "BoardPlayerPlayAgainFormat" : "BoardPlayerTurnFormat"),
                         {current});
@@ -105,9 +109,13 @@ void BoardPresenter::UpdatePlayerNames() {
     SetText(_references.player2.name, Text("BoardComputer"));
     return;
   }
+  // The names the players gave, else "Player 1" and "Player 2".
   const std::string player = Text("BoardPlayer");
-  SetText(_references.player1.name, Format("{0} 1", {player}));
-  SetText(_references.player2.name, Format("{0} 2", {player}));
+  for (const int32_t seat : {1, 2}) {
+    const std::string name = BoardSceneSettings::PlayerName(seat);
+    SetText(seat == 1 ? _references.player1.name : _references.player2.name,
+            name.empty() ? Format("{0} {1}", {player, seat}) : name);
+  }
 }
 
 void BoardPresenter::UpdateCards() {
@@ -217,9 +225,17 @@ BoardPresenter::FinalTexts BoardPresenter::ComposeFinalTexts() const {
     texts.label2 = Text("ComputerScore");
     texts.reasonKey = p1 == p2 ? "DrawByScore" : computerWon ? "LossByScore" : "WinByScore";
   } else {
-    texts.winner = p1 == p2 ? Text("MatchDrawn") : Format(Text("PlayerWonFormat"), {w});
-    texts.label1 = Format(Text("PlayerScoreFormat"), {1});
-    texts.label2 = Format(Text("PlayerScoreFormat"), {2});
+    const std::string winnerName = BoardSceneSettings::PlayerName(w);
+    texts.winner = p1 == p2             ? Text("MatchDrawn")
+                   : winnerName.empty() ? Format(Text("PlayerWonFormat"), {w})
+                                        : Format(Text("WinnerFormat"), {winnerName});
+    auto label = [this](int32_t seat) {
+      const std::string name = BoardSceneSettings::PlayerName(seat);
+      return name.empty() ? Format(Text("PlayerScoreFormat"), {seat})
+                          : Format(Text("NamedPlayerScoreFormat"), {name});
+    };
+    texts.label1 = label(1);
+    texts.label2 = label(2);
     texts.reasonKey = p1 == p2 ? "DrawByScore" : "WinByScore";
   }
   texts.turnLine = Format("{0}. {1}.", {gameOver, texts.winner});

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "board_scene/board_scene_settings.h"
 #include "platform/application.h"
 #include "platform/debug_log.h"
 #include "records/records_file.h"
@@ -25,6 +26,10 @@ void BoardRecords::Keep(Platform::Application& app, const Model::GameRecord& rec
   game.finishedAt = std::chrono::duration_cast<std::chrono::seconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
+  if (mode == GameMode::Multiplayer) {
+    game.player1Name = BoardSceneSettings::PlayerName(1);
+    game.player2Name = BoardSceneSettings::PlayerName(2);
+  }
   game.record = record;
   Records::RecordsFile records(*file);
   if (!records.Warning().empty()) app.Log().Warning(records.Warning());

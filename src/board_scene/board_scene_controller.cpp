@@ -13,6 +13,8 @@
 #include "i18n/i18n_manager.h"
 #include "platform/application.h"
 #include "platform/event_bus.h"
+#include "records/review_request.h"
+#include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon {
 
@@ -90,7 +92,11 @@ void BoardSceneController::OnStart() {
   }
   _play.Begin(size);
   if (mode == GameMode::SinglePlayer) {
-    _play.SetAiPlayer(App().Random().Range(1, 3));
+    auto draw = [this] { return App().Random().Range(1, 3); };
+    // A game continued or reviewed brings its own sides (the coach sets them); a new one follows
+    // the choice of who starts.
+    const bool continued = SavedGames::ResumeRequested() || Records::ReviewRequested();
+    _play.SetAiPlayer(continued ? draw() : BoardSceneSettings::ComputerPlayerForNewGame(draw));
     _computer.NewGame(size, BoardSceneSettings::AiLevel(), BoardSceneSettings::AiTime());
   }
 

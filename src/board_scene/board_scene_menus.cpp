@@ -97,7 +97,18 @@ void BoardSceneController::BoardSizeChanged() {
 
 void BoardSceneController::AiTimeChanged() {
   // The next computer turn reads the new time itself; the engine keeps its own until the
-  // next game.
+  // next game. Every save announces this: the two players' names may have changed.
+  if (!BoardSceneSettings::Available() || _play.Board() == nullptr ||
+      BoardSceneSettings::Mode() != GameMode::Multiplayer || IsReviewOpen())
+    return;
+  UpdatePlayerNames();
+  if (_play.IsGameOver()) {
+    _presenter.RefreshFinalTexts();
+  } else {
+    const Model::GameRecord* record = _coach.Record();
+    UpdateScoresPanel(record != nullptr && !record->Empty() && record->Lines().back().boxes > 0 &&
+                      !_play.BoardFull());
+  }
 }
 
 Platform::Sequence BoardSceneController::LoadLevel(Scenes level) {

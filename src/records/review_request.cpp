@@ -12,6 +12,10 @@ void RequestReview(FinishedGame game) {
   requested = std::move(game);
 }
 
+bool ReviewRequested() {
+  return requested.has_value();
+}
+
 std::optional<FinishedGame> TakeReviewRequest() {
   std::optional<FinishedGame> game = std::move(requested);
   requested.reset();

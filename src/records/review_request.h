@@ -11,5 +11,7 @@ namespace Corvanta::Tessellon::Records {
 void RequestReview(FinishedGame game);
 // The game asked for, once; none when nothing was asked.
 std::optional<FinishedGame> TakeReviewRequest();
+// Whether a game is asked for (it stays asked).
+bool ReviewRequested();
 
 }  // namespace Corvanta::Tessellon::Records

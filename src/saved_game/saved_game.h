@@ -61,6 +61,8 @@ void Remove(const std::filesystem::path& file);
 // Set by the main menu's continue button, taken by the board scene when it starts.
 void RequestResume(bool resume);
 bool TakeResumeRequest();
+// Whether continuing is asked for (it stays asked).
+bool ResumeRequested();
 
 }  // namespace SavedGames
 }  // namespace Corvanta::Tessellon

@@ -81,6 +81,10 @@ void RequestResume(bool resume) {
   resumeRequested = resume;
 }
 
+bool ResumeRequested() {
+  return resumeRequested;
+}
+
 bool TakeResumeRequest() {
   const bool requested = resumeRequested;
   resumeRequested = false;

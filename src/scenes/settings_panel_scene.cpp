@@ -7,9 +7,11 @@
 
 #include "platform/button.h"
 #include "platform/image.h"
+#include "platform/input_field.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
 #include "platform/toggle.h"
+#include "settings/settings_keys.h"
 #include "settings_ui/ai_level_combo_box.h"
 #include "settings_ui/ai_time_combo_box.h"
 #include "settings_ui/board_size_combo_box.h"
@@ -17,6 +19,7 @@
 #include "settings_ui/language_combo_box.h"
 #include "settings_ui/picker_item_marks.h"
 #include "settings_ui/settings_panel_controller.h"
+#include "settings_ui/who_starts_combo_box.h"
 
 namespace Corvanta::Tessellon::SceneData {
 
@@ -24,21 +27,28 @@ namespace {
 
 using Platform::SceneObject;
 
-// Rows from top to bottom: language, board size, AI time, AI level, music, sound effects. They
-// are created from the bottom up: a picker's list opens downwards over the rows below it, and
-// later objects are drawn over earlier ones and take the presses.
-constexpr float kRowHeight = 66;
-constexpr float kRowStep = 78;
-constexpr float kFirstRowY = -80;  // from the top of the content area
+// Rows from top to bottom: language, board size, AI time, AI level (with what the level is
+// under it), who starts, the two players' names, music, sound effects. They are created from the
+// bottom up: a picker's list opens downwards over the rows below it, and later objects are drawn
+// over earlier ones and take the presses.
+constexpr float kRowHeight = 58;
+constexpr float kRowStep = 68;
+constexpr float kFirstRowY = -76;  // from the top of the content area
+constexpr int kLevelRow = 3;
+constexpr float kDescriptionHeight = 46;  // under the AI level's row: two lines
 constexpr float kItemHeight = 48;
-constexpr Platform::Vector2 kTableSize{480, 680};
-constexpr float kFooterShare = 0.13f;  // of the table's height
+constexpr Platform::Vector2 kTableSize{480, 820};
+constexpr float kFooterShare = 0.11f;  // of the table's height
 
+float RowY(int row) {
+  return kFirstRowY - kRowStep * static_cast<float>(row) -
+         (row > kLevelRow ? kDescriptionHeight : 0);
+}
 Layout LabelAt(int row) {
-  return {{0, 1}, {0.5f, 1}, {0, kFirstRowY - kRowStep * row}, {0, kRowHeight}};
+  return {{0, 1}, {0.5f, 1}, {0, RowY(row)}, {0, kRowHeight}};
 }
 Layout ControlLayoutAt(int row) {
-  return {{0.5f, 1}, {1, 1}, {0, kFirstRowY - kRowStep * row}, {0, kRowHeight}};
+  return {{0.5f, 1}, {1, 1}, {0, RowY(row)}, {0, kRowHeight}};
 }
 
 void Label(SceneObject& content, const char* name, int row) {
@@ -49,6 +59,15 @@ void Label(SceneObject& content, const char* name, int row) {
 void ToggleRow(SceneObject& content, const char* toggle, const char* label, int row) {
   Label(content, label, row);
   Element(content, toggle, ControlLayoutAt(row)).Add<Platform::Toggle>();
+}
+
+void NameRow(SceneObject& content, const char* field, const char* label, int row) {
+  Label(content, label, row);
+  // A little lower than the pickers: a field's text is half its height.
+  Layout layout = ControlLayoutAt(row);
+  layout.size.y = kRowHeight - 10;
+  auto& input = Element(content, field, layout).Add<Platform::InputField>();
+  input.SetCharacterLimit(SettingsKeys::kMaxPlayerNameLength);
 }
 
 template <class Picker>
@@ -121,6 +140,8 @@ template AiTimeComboBox& PickerElement<AiTimeComboBox>(SceneObject&, const char*
                                                        const int (&)[3], bool);
 template AiLevelComboBox& PickerElement<AiLevelComboBox>(SceneObject&, const char*, const Layout&,
                                                          const int (&)[3], bool);
+template WhoStartsComboBox& PickerElement<WhoStartsComboBox>(SceneObject&, const char*,
+                                                             const Layout&, const int (&)[3], bool);
 
 SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
   SceneObject& object = PanelElement(canvas, "SettingsPanel", kTableSize);
@@ -129,11 +150,27 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
   table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, kFooterShare});
   SceneObject& content = table.Get("Content");
 
-  ToggleRow(content, "tgl_sound_effects", "txt_sound_text", 5);
-  ToggleRow(content, "tgl_music", "txt_music_text", 4);
+  ToggleRow(content, "tgl_sound_effects", "txt_sound_text", 8);
+  ToggleRow(content, "tgl_music", "txt_music_text", 7);
+  NameRow(content, "input_player2_name", "txt_player2_name_text", 6);
+  NameRow(content, "input_player1_name", "txt_player1_name_text", 5);
+  // What the level chosen is, across the panel under the level's row.
+  Platform::InterfaceText& description =
+      TextElement(content, "txt_ai_level_description",
+                  {{0, 1},
+                   {1, 1},
+                   {0, RowY(kLevelRow) - kRowHeight / 2 - kDescriptionHeight / 2 + 2},
+                   {0, kDescriptionHeight}},
+                  "", 19, Palette::kMutedInk);
+  description.SetAlignment(Platform::TextAlignment::Left);
+  description.SetMinFontSize(0);  // keeps its size, on two lines when it must
+  AiLevelComboBox& level = PickerRow<AiLevelComboBox>(content, "combo_box_ai_level",
+                                                      "txt_ai_level_text", kLevelRow, {2, 10, 20});
+  level.SetDescription(&description);
   const std::vector<ComboBox*> pickers = {
-      &PickerRow<AiLevelComboBox>(content, "combo_box_ai_level", "txt_ai_level_text", 3,
-                                  {2, 10, 20}),
+      &PickerRow<WhoStartsComboBox>(content, "combo_box_who_starts", "txt_who_starts_text", 4,
+                                    {1, 2, 0}),
+      &level,
       &PickerRow<AiTimeComboBox>(content, "combo_box_ai_time", "txt_ai_time_text", 2, {1, 5, 10}),
       &PickerRow<BoardSizeComboBox>(content, "combo_box_board_size", "txt_board_size_text", 1,
                                     {4, 5, 6}),
@@ -146,7 +183,7 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
       if (other != picker)
         picker->HideObjects().push_back(&other->Object().Get(ComboBox::kItemsPanelPath));
   // The panel's title is a symbol: no code writes it, so it must read in every language.
-  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::kInk);
+  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -24}, {0, 44}}, "\u2699", 36, Palette::kInk);
 
   auto& panel = object.Add<SettingsPanelController>();
   const Platform::Ref<SettingsPanelController> ref(&panel);

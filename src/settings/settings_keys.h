@@ -5,6 +5,17 @@
 #include "common/ai_level.h"
 #include "common/game_mode.h"
 
+namespace Corvanta::Tessellon {
+
+// Who starts a game against the computer, stored as its integer value under "WhoStarts".
+enum class WhoStarts : int32_t {
+  TakeTurns = 0,  // the other side than in the last game; the first game is drawn at random
+  Player = 1,
+  Computer = 2,
+};
+
+}  // namespace Corvanta::Tessellon
+
 namespace Corvanta::Tessellon::SettingsKeys {
 
 // Preferences-store keys of the settings store. Saved preferences on players'
@@ -16,6 +27,13 @@ inline constexpr const char* kSelectedBoardSize = "SelecteBoardSize";
 inline constexpr const char* kSelectedAiTime = "SelectedAiTime";
 inline constexpr const char* kSelectedAiLevel = "SelectedAiLevel";
 inline constexpr const char* kSelectedGameMode = "SelectedGameMode";
+// Who starts a game against the computer (WhoStarts), and who started the last one (1 the
+// player, 2 the computer), for taking turns.
+inline constexpr const char* kWhoStarts = "WhoStarts";
+inline constexpr const char* kLastStarter = "LastStarter";
+// The names of the two players of a game on one device (texts; empty: none given).
+inline constexpr const char* kPlayer1Name = "Player1Name";
+inline constexpr const char* kPlayer2Name = "Player2Name";
 
 // Values read while a key is absent. Reading never writes them back.
 inline constexpr const char* kDefaultBooleanText = "true";
@@ -23,6 +41,9 @@ inline constexpr int32_t kDefaultBoardSize = 5;
 inline constexpr int32_t kDefaultAiTime = 1;
 inline constexpr int32_t kDefaultAiLevel = Depth(AiLevel::Easy);
 inline constexpr GameMode kDefaultGameMode = GameMode::SinglePlayer;
+inline constexpr WhoStarts kDefaultWhoStarts = WhoStarts::TakeTurns;
+// The longest player name kept, in characters (UTF-8 code points).
+inline constexpr int kMaxPlayerNameLength = 16;
 
 // The values the settings panel offers. A stored value outside them (a hand-edited file) is
 // read as the nearest of them, the smaller one on a tie: a board the scene has, a thinking

@@ -122,6 +122,79 @@ void SettingsManager::SetSelectedGameMode(GameMode mode) {
   Prefs().Flush();
 }
 
+WhoStarts SettingsManager::SelectedWhoStarts() const {
+  const int32_t who = Prefs().GetInt(SettingsKeys::kWhoStarts,
+                                     static_cast<int32_t>(SettingsKeys::kDefaultWhoStarts));
+  switch (static_cast<WhoStarts>(who)) {
+    case WhoStarts::TakeTurns:
+    case WhoStarts::Player:
+    case WhoStarts::Computer:
+      return static_cast<WhoStarts>(who);
+  }
+  return SettingsKeys::kDefaultWhoStarts;
+}
+void SettingsManager::SetSelectedWhoStarts(WhoStarts who) {
+  Prefs().SetInt(SettingsKeys::kWhoStarts, static_cast<int32_t>(who));
+}
+
+int32_t SettingsManager::LastStarter() const {
+  const int32_t starter = Prefs().GetInt(SettingsKeys::kLastStarter, 0);
+  return starter == 1 || starter == 2 ? starter : 0;
+}
+void SettingsManager::SetLastStarter(int32_t starter) {
+  Prefs().SetInt(SettingsKeys::kLastStarter, starter == 1 || starter == 2 ? starter : 0);
+  Prefs().Flush();
+}
+
+std::string SettingsManager::PlayerName(int32_t seat) const {
+  return CleanPlayerName(
+      Prefs().GetString(seat == 1 ? SettingsKeys::kPlayer1Name : SettingsKeys::kPlayer2Name));
+}
+void SettingsManager::SetPlayerName(int32_t seat, std::string_view name) {
+  Prefs().SetString(seat == 1 ? SettingsKeys::kPlayer1Name : SettingsKeys::kPlayer2Name,
+                    CleanPlayerName(name));
+}
+
+std::string SettingsManager::CleanPlayerName(std::string_view name) {
+  std::string clean;
+  int characters = 0;
+  std::size_t i = 0;
+  while (i < name.size() && characters < SettingsKeys::kMaxPlayerNameLength) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const std::size_t length = c < 0x80             ? 1
+                               : (c & 0xe0) == 0xc0 ? 2
+                               : (c & 0xf0) == 0xe0 ? 3
+                               : (c & 0xf8) == 0xf0 ? 4
+                                                    : 0;
+    bool valid = length > 0 && i + length <= name.size();
+    uint32_t point = length == 1 ? c : c & (0x7fu >> length);
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(name[i + k]);
+      valid = (next & 0xc0) == 0x80;
+      point = (point << 6) | (next & 0x3fu);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid =
+        valid && point >= kLeast[length] && point <= 0x10ffff && (point < 0xd800 || point > 0xdfff);
+    if (!valid) {
+      ++i;  // a bad byte is dropped
+      continue;
+    }
+    // Control characters (C0, DEL, C1) and the line and paragraph separators.
+    const bool control =
+        point < 0x20 || (point >= 0x7f && point < 0xa0) || point == 0x2028 || point == 0x2029;
+    // Spaces before the name take no room of it.
+    if (!control && !(point == ' ' && clean.empty())) {
+      clean.append(name.substr(i, length));
+      ++characters;
+    }
+    i += length;
+  }
+  const std::size_t first = clean.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+}
+
 void SettingsManager::Save() {
   try {
     Announce(GameEvent::MUSIC_CHANGED);

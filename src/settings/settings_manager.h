@@ -1,15 +1,18 @@
 #pragma once
 // The settings store: the player's persistent choices (music, sound effects, board size, AI
-// time, AI level, next game mode). It keeps no copy of any value: every property reads or
-// writes the platform's preferences store at each use, so what one caller writes is what every
-// later reader sees. Main thread only.
+// time, AI level, next game mode, who starts against the computer, the two players' names). It
+// keeps no copy of any value: every property reads or writes the platform's preferences store at
+// each use, so what one caller writes is what every later reader sees. Main thread only.
 //
 // Long-lived: the first store created becomes Instance() and survives every scene change; a
 // copy created when the main menu scene is entered again destroys its own object at creation.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "common/game_mode.h"
 #include "platform/component.h"
+#include "settings/settings_keys.h"
 
 namespace Platform {
 class Preferences;
@@ -39,6 +42,21 @@ class SettingsManager : public Platform::Component {
   GameMode SelectedGameMode() const;
   // Unlike the other writes, flushes the preferences store at once.
   void SetSelectedGameMode(GameMode mode);
+  // Who starts against the computer; a number that names no choice reads as the default.
+  WhoStarts SelectedWhoStarts() const;
+  void SetSelectedWhoStarts(WhoStarts who);
+  // Who started the last game against the computer: 1 the player, 2 the computer, 0 none
+  // known. The write flushes at once (a game is starting).
+  int32_t LastStarter() const;
+  void SetLastStarter(int32_t starter);
+  // The name of player `seat` (1 or 2) of a game on one device, cleaned (CleanPlayerName);
+  // empty when none was given.
+  std::string PlayerName(int32_t seat) const;
+  void SetPlayerName(int32_t seat, std::string_view name);
+  // `name` as the game shows and keeps it: valid UTF-8 (a bad byte dropped), without control
+  // characters, spaces at either end trimmed, at most SettingsKeys::kMaxPlayerNameLength
+  // characters.
+  static std::string CleanPlayerName(std::string_view name);
 
   // Announces "MUSIC_CHANGED", "BOARD_SIZE_CHANGED" and "AI_TIME_CHANGED", in that order and
   // whether or not anything changed (listeners compare for themselves), then flushes the

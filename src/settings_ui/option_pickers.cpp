@@ -11,6 +11,7 @@
 #include "settings_ui/ai_time_combo_box.h"
 #include "settings_ui/board_size_combo_box.h"
 #include "settings_ui/language_combo_box.h"
+#include "settings_ui/who_starts_combo_box.h"
 
 namespace Corvanta::Tessellon {
 
@@ -63,8 +64,45 @@ std::string AiLevelComboBox::ValueText(int32_t value, const I18NManager& i18n) c
   return i18n.GetText(GetLevelText(value));
 }
 
+std::string_view AiLevelComboBox::GetLevelDescription(int32_t level) {
+  switch (level) {
+    case 10:
+      return "SettingsAiLevelNormalDescription";
+    case 20:
+      return "SettingsAiLevelHardDescription";
+    default:
+      return "SettingsAiLevelEasyDescription";
+  }
+}
+
+void AiLevelComboBox::OnSelectedWritten(int32_t value) {
+  const I18NManager* i18n = I18NManager::Instance();
+  if (i18n != nullptr && _description)
+    _description->SetText(i18n->GetText(GetLevelDescription(value)));
+}
+
 std::optional<int32_t> AiLevelComboBox::StoredValue() const {
   if (SettingsManager* settings = SettingsManager::Instance()) return settings->SelectedAiLevel();
+  return std::nullopt;
+}
+
+// --- Who starts ------------------------------------------------------------------------
+
+std::string WhoStartsComboBox::ValueText(int32_t value, const I18NManager& i18n) const {
+  switch (static_cast<WhoStarts>(value)) {
+    case WhoStarts::Player:
+      return i18n.GetText("SettingsWhoStartsPlayer");
+    case WhoStarts::Computer:
+      return i18n.GetText("SettingsWhoStartsComputer");
+    case WhoStarts::TakeTurns:
+      break;
+  }
+  return i18n.GetText("SettingsWhoStartsTakeTurns");
+}
+
+std::optional<int32_t> WhoStartsComboBox::StoredValue() const {
+  if (SettingsManager* settings = SettingsManager::Instance())
+    return static_cast<int32_t>(settings->SelectedWhoStarts());
   return std::nullopt;
 }
 

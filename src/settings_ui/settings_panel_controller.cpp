@@ -1,6 +1,8 @@
 #include "settings_ui/settings_panel_controller.h"
 
 #include <exception>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/sound_effect.h"
@@ -16,6 +18,12 @@ template <class T>
 T* ControlAt(Platform::SceneObject& panel, const char* path) {
   return &panel.Get(path).Get<T>();
 }
+// A control that not every panel has.
+template <class T>
+T* ControlIfAny(Platform::SceneObject& panel, const char* path) {
+  Platform::SceneObject* object = panel.Find(path);
+  return object == nullptr ? nullptr : object->Find<T>();
+}
 
 // Label and button texts below the panel, with their text keys.
 struct LabelText {
@@ -29,6 +37,9 @@ constexpr LabelText kLabelTexts[] = {
     {"Table/Content/txt_ai_level_text", "SettingsAiLevel"},
     {"Table/Content/txt_ai_time_text", "SettingsAiTime"},
     {"Table/Content/txt_board_size_text", "SettingsBoardSize"},
+    {"Table/Content/txt_who_starts_text", "SettingsWhoStarts"},
+    {"Table/Content/txt_player1_name_text", "SettingsPlayer1Name"},
+    {"Table/Content/txt_player2_name_text", "SettingsPlayer2Name"},
     {"Table/Footer/btn_save/Text", "SaveButton"},
     {"Table/Footer/btn_cancel/Text", "CancelButton"},
 };
@@ -54,6 +65,17 @@ void Load(Platform::Toggle* toggle, bool on) {
 void Load(ComboBox* picker, int32_t value) {
   if (picker) picker->SetSelected(value);
 }
+void Load(Platform::InputField* field, const std::string& text) {
+  if (field) field->SetText(text);
+}
+
+// The stored names in the name fields.
+void LoadNames(Platform::InputField* first, Platform::InputField* second) {
+  if (SettingsManager* settings = SettingsManager::Instance()) {
+    Load(first, settings->PlayerName(1));
+    Load(second, settings->PlayerName(2));
+  }
+}
 
 }  // namespace
 
@@ -71,13 +93,18 @@ void SettingsPanelController::InitializeGui() {
   _cbBoardSize = ControlAt<BoardSizeComboBox>(panel, kBoardSizePickerPath);
   _cbAiTime = ControlAt<AiTimeComboBox>(panel, kAiTimePickerPath);
   _cbAiLevel = ControlAt<AiLevelComboBox>(panel, kAiLevelPickerPath);
+  _cbWhoStarts = ControlIfAny<WhoStartsComboBox>(panel, kWhoStartsPickerPath);
+  _player1Name = ControlIfAny<Platform::InputField>(panel, kPlayer1NamePath);
+  _player2Name = ControlIfAny<Platform::InputField>(panel, kPlayer2NamePath);
 
   if (SettingsManager* settings = SettingsManager::Instance()) {
     Load(_cbBoardSize.Get(), settings->SelectedBoardSize());
     Load(_cbAiTime.Get(), settings->SelectedAiTime());
     Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
+    Load(_cbWhoStarts.Get(), static_cast<int32_t>(settings->SelectedWhoStarts()));
     Load(_tglMusic.Get(), settings->MusicEnabled());
     Load(_tglEffects.Get(), settings->SoundEffectsEnabled());
+    LoadNames(_player1Name.Get(), _player2Name.Get());
   }
 
   // Attached once for the panel's life, so that each change of a toggle clicks once however
@@ -130,6 +157,15 @@ void SettingsPanelController::InitializeLanguageStrings() {
         *i18n, _cbAiLevel.Get(),
         {"SettingsAiLevelItemEasy", "SettingsAiLevelItemNormal", "SettingsAiLevelItemHard"});
   }
+  if (_cbWhoStarts) {
+    if (settings) Load(_cbWhoStarts.Get(), static_cast<int32_t>(settings->SelectedWhoStarts()));
+    WriteItemTexts(
+        *i18n, _cbWhoStarts.Get(),
+        {"SettingsWhoStartsPlayer", "SettingsWhoStartsComputer", "SettingsWhoStartsTakeTurns"});
+  }
+  // The names' empty look: "Player 1", "Player 2", as the cards then say.
+  for (const auto& [field, seat] : {std::pair{_player1Name.Get(), 1}, {_player2Name.Get(), 2}})
+    if (field) field->SetPlaceholder(i18n->GetText("BoardPlayer") + " " + std::to_string(seat));
 }
 
 void SettingsPanelController::ShowPanel() {
@@ -143,6 +179,9 @@ void SettingsPanelController::ShowPanel() {
         Load(_cbLanguage.Get(), i18n->CurrentLanguage());
       Load(_cbAiTime.Get(), settings->SelectedAiTime());
       Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
+      if (_cbWhoStarts)
+        Load(_cbWhoStarts.Get(), static_cast<int32_t>(settings->SelectedWhoStarts()));
+      LoadNames(_player1Name.Get(), _player2Name.Get());
     }
   } catch (const std::exception&) {
   }
@@ -160,6 +199,10 @@ void SettingsPanelController::SaveSettings() {
     if (_cbBoardSize) settings->SetSelectedBoardSize(_cbBoardSize->Selected());
     if (_cbAiTime) settings->SetSelectedAiTime(_cbAiTime->Selected());
     if (_cbAiLevel) settings->SetSelectedAiLevel(_cbAiLevel->Selected());
+    if (_cbWhoStarts)
+      settings->SetSelectedWhoStarts(static_cast<WhoStarts>(_cbWhoStarts->Selected()));
+    if (_player1Name) settings->SetPlayerName(1, _player1Name->Text());
+    if (_player2Name) settings->SetPlayerName(2, _player2Name->Text());
   }
   // Announced at once when it changes, so listeners rewrite their texts before they hear of
   // the other settings; the flush of Save below stores it too.

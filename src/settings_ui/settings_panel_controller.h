@@ -1,6 +1,8 @@
 #pragma once
 // The pop-up panel on which the player changes the settings: music and sound-effect toggles,
-// the four option pickers (language, board size, AI time, AI level), Save and Cancel. Every
+// the option pickers (language, board size, AI time, AI level with what the level is, who
+// starts against the computer), the two players' names for a game on one device, Save and
+// Cancel. Every
 // scene that offers the settings holds its own copy and opens and closes it through
 // PanelController. The panel always opens on the stored settings; the controls hold a draft
 // that Save writes all at once and announces, and that Cancel (or the next opening) discards.
@@ -8,12 +10,14 @@
 // The controls are found below the panel at the paths below (a missing one is reported by
 // the lookup, naming the path). Without a settings store the controls are left as they are
 // and nothing is saved; without a text catalogue no text is written. Main thread only.
+#include "platform/input_field.h"
 #include "platform/ref.h"
 #include "platform/toggle.h"
 #include "settings_ui/ai_level_combo_box.h"
 #include "settings_ui/ai_time_combo_box.h"
 #include "settings_ui/board_size_combo_box.h"
 #include "settings_ui/language_combo_box.h"
+#include "settings_ui/who_starts_combo_box.h"
 #include "ui/panel_controller.h"
 
 namespace Corvanta::Tessellon {
@@ -26,6 +30,11 @@ class SettingsPanelController : public PanelController {
   static constexpr const char* kBoardSizePickerPath = "Table/Content/combo_box_board_size/ComboBox";
   static constexpr const char* kAiTimePickerPath = "Table/Content/combo_box_ai_time/ComboBox";
   static constexpr const char* kAiLevelPickerPath = "Table/Content/combo_box_ai_level/ComboBox";
+  // Who starts against the computer and the two players' names: found when there (a panel of
+  // the six rows alone works as before).
+  static constexpr const char* kWhoStartsPickerPath = "Table/Content/combo_box_who_starts/ComboBox";
+  static constexpr const char* kPlayer1NamePath = "Table/Content/input_player1_name";
+  static constexpr const char* kPlayer2NamePath = "Table/Content/input_player2_name";
 
   // Loads every control from the stored settings, rewrites every text in the language in
   // force, then shows the panel. A draft left behind by Cancel is gone.
@@ -50,6 +59,10 @@ class SettingsPanelController : public PanelController {
   BoardSizeComboBox* BoardSizePicker() const { return _cbBoardSize.Get(); }
   AiTimeComboBox* AiTimePicker() const { return _cbAiTime.Get(); }
   AiLevelComboBox* AiLevelPicker() const { return _cbAiLevel.Get(); }
+  WhoStartsComboBox* WhoStartsPicker() const { return _cbWhoStarts.Get(); }
+  Platform::InputField* PlayerNameField(int32_t seat) const {
+    return seat == 1 ? _player1Name.Get() : _player2Name.Get();
+  }
 
  private:
   // Finds the controls, loads them from the stored settings and, the first time only,
@@ -64,6 +77,9 @@ class SettingsPanelController : public PanelController {
   Platform::Ref<BoardSizeComboBox> _cbBoardSize;
   Platform::Ref<AiTimeComboBox> _cbAiTime;
   Platform::Ref<AiLevelComboBox> _cbAiLevel;
+  Platform::Ref<WhoStartsComboBox> _cbWhoStarts;
+  Platform::Ref<Platform::InputField> _player1Name;
+  Platform::Ref<Platform::InputField> _player2Name;
   bool _toggleListenersAttached = false;
   bool _initialized = false;
 };

@@ -37,6 +37,8 @@ std::vector<Platform::AudioClipPtr> EffectClips() {
 }  // namespace
 
 void SeedForAiPlayer(Platform::Application& app, int aiPlayer) {
+  // Taking turns (the default of who starts) draws only when no last game is known.
+  app.Prefs().DeleteKey(SettingsKeys::kLastStarter);
   for (uint64_t seed = 1;; ++seed) {
     Platform::Random probe(seed);
     if (probe.Range(1, 3) == aiPlayer) {

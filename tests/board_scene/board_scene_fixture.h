@@ -112,7 +112,8 @@ MATCHER_P(NearPoint, expected, "") {
   return std::abs(arg.x - expected.x) < 1e-5f && std::abs(arg.y - expected.y) < 1e-5f && arg.z == 0;
 }
 
-// Seeds the platform's random generator so that the next draw of {1, 2} gives `aiPlayer`.
+// Seeds the platform's random generator so that the next draw of {1, 2} gives `aiPlayer`, and
+// forgets who started the last game, so that the next game against the computer draws.
 void SeedForAiPlayer(Platform::Application& app, int aiPlayer);
 
 // Names of the clips the fixture gives the sound manager, indexed by SoundEffects.

@@ -17,6 +17,7 @@
 #include "records/review_request.h"
 #include "saved_game/saved_game.h"
 #include "scenes/board_scene.h"
+#include "settings/settings_keys.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
@@ -72,7 +73,11 @@ class BoardRecordsTest : public BoardSceneFixture {
 };
 
 TEST_F(BoardRecordsTest, AFinishedGameIsCountedOnceWithItsWholeRecord) {
-  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4});
+  StartGame({.mode = GameMode::Multiplayer,
+             .boardSize = 4,
+             .editPreferences = [](Platform::Preferences& prefs) {
+               prefs.SetString(SettingsKeys::kPlayer1Name, "Ana");
+             }});
   PlayToTheEnd();
   const Model::GameRecord played = *Controller().Record();
   Records::GameRecords kept = Kept();
@@ -83,6 +88,8 @@ TEST_F(BoardRecordsTest, AFinishedGameIsCountedOnceWithItsWholeRecord) {
   ASSERT_EQ(kept.Recent().size(), 1u);
   EXPECT_EQ(kept.Recent()[0].record, played);
   EXPECT_EQ(kept.Recent()[0].aiPlayer, -1);
+  EXPECT_EQ(kept.Recent()[0].player1Name, "Ana");
+  EXPECT_EQ(kept.Recent()[0].player2Name, "");
 
   // Taken back at its end and finished again: still the one game, with its first result.
   Controller().Undo();
@@ -199,6 +206,24 @@ TEST_F(BoardRecordsTest, AGameOfTheRecordsOpensInItsReviewAndIsCountedNowhere) {
   const SavedGames::LoadResult saved = SavedGames::Load(_folder / SavedGames::kFileName);
   ASSERT_TRUE(saved.game) << saved.warning;
   EXPECT_EQ(saved.game->record, inProgress.record);
+}
+
+// Taking turns goes from game to game: a game continued keeps its sides and is no new turn.
+TEST_F(BoardRecordsTest, AContinuedGameLeavesTheTurnsOfWhoStartsAlone) {
+  SavedGame saved;
+  saved.mode = GameMode::SinglePlayer;
+  saved.aiPlayer = 1;
+  saved.record = *Model::GameRecord::FromText("1 h1.0\n2 h2.0\n", 4);
+  fs::create_directories(_folder);
+  ASSERT_TRUE(SavedGames::Write(_folder / SavedGames::kFileName, saved));
+  SavedGames::RequestResume(true);
+  StartGame({.mode = GameMode::SinglePlayer,
+             .boardSize = 4,
+             .editPreferences = [](Platform::Preferences& prefs) {
+               prefs.SetInt(SettingsKeys::kLastStarter, 1);
+             }});
+  EXPECT_EQ(Controller().AiPlayer(), 1);
+  EXPECT_EQ(App().Prefs().GetInt(SettingsKeys::kLastStarter), 1);
 }
 
 // A records file that cannot be written costs the records, not the game.

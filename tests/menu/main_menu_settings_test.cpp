@@ -12,6 +12,7 @@
 #include "i18n/i18n_manager.h"
 #include "main_menu_fixture.h"
 #include "platform/event_bus.h"
+#include "platform/input_field.h"
 #include "platform/interface_text.h"
 #include "settings/settings_keys.h"
 #include "settings_ui/combo_box.h"
@@ -113,6 +114,64 @@ TEST_F(MainMenuSettingsTest, SavingSpanishAndANewBoardSizeRewritesTheMenuAndLoad
   EXPECT_FALSE(IsStandInBoard());
   EXPECT_TRUE(Scene().Find("/MainMenuSceneController"));
   EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The choices of who starts and the players' names: shown as stored, a draft until saved, saved
+// clean; the level's line says what the level picked is, in the language in force.
+TEST_F(MainMenuSettingsTest, WhoStartsAndTheNamesAreSavedAndTheLevelIsDescribed) {
+  Platform::Preferences& prefs = _app->Prefs();
+  prefs.SetInt(SettingsKeys::kWhoStarts, static_cast<int32_t>(WhoStarts::Computer));
+  prefs.SetString(SettingsKeys::kPlayer1Name, "Ana");
+  OpenMenu();
+  PressMenu();
+  ASSERT_EQ(StateOf(kSettingsPanel), PanelState::Shown);
+  EXPECT_EQ(FieldText("combo_box_who_starts"), "The computer");
+  auto field = [this](int seat) -> Platform::InputField& {
+    return Scene()
+        .Get(std::string(kContent) + "input_player" + std::to_string(seat) + "_name")
+        .Get<Platform::InputField>();
+  };
+  EXPECT_EQ(field(1).Text(), "Ana");
+  EXPECT_EQ(field(2).Text(), "");
+  EXPECT_EQ(field(2).Placeholder(), "Player 2");
+  auto description = [this] {
+    return Scene()
+        .Get(std::string(kContent) + "txt_ai_level_description")
+        .Get<Platform::InterfaceText>()
+        .Text();
+  };
+  EXPECT_EQ(description(), "Easy: sees a few lines ahead");
+  Choose("combo_box_ai_level", 3);
+  EXPECT_EQ(description(), "Hard: plays perfectly from the middle of the game");
+
+  // Cancel keeps what was stored.
+  Choose("combo_box_who_starts", 3);
+  field(2).SetText("Léo");
+  Click("/Canvas/SettingsPanel/Table/Footer/btn_cancel");
+  EXPECT_EQ(prefs.GetInt(SettingsKeys::kWhoStarts), static_cast<int32_t>(WhoStarts::Computer));
+  EXPECT_FALSE(prefs.HasKey(SettingsKeys::kPlayer2Name));
+
+  // The panel opens on the stored values again; Save writes the new ones.
+  FinishHiding();
+  PressMenu();
+  EXPECT_EQ(field(2).Text(), "");
+  EXPECT_EQ(description(), "Easy: sees a few lines ahead");
+  Choose("combo_box_who_starts", 3);
+  EXPECT_EQ(FieldText("combo_box_who_starts"), "Take turns");
+  field(1).SetText("  Ana María  ");
+  field(2).SetText("L\x1b\xc3\xa9o");
+  Click("/Canvas/SettingsPanel/Table/Footer/btn_save");
+  EXPECT_EQ(prefs.GetInt(SettingsKeys::kWhoStarts), static_cast<int32_t>(WhoStarts::TakeTurns));
+  EXPECT_EQ(prefs.GetString(SettingsKeys::kPlayer1Name), "Ana María");
+  EXPECT_EQ(prefs.GetString(SettingsKeys::kPlayer2Name), "Léo");
+
+  // In another language, the line says the level in its words.
+  prefs.SetInt(SettingsKeys::kSelectedAiLevel, 10);
+  I18NManager::Instance()->SetCurrentLanguage(Language::French);
+  FinishHiding();
+  PressMenu();
+  EXPECT_EQ(description(), "Normal\u00a0: voit plus loin et se bat pour les longues chaînes");
+  EXPECT_EQ(FieldText("combo_box_who_starts"), "Chacun son tour");
 }
 
 }  // namespace

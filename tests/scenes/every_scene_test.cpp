@@ -16,6 +16,7 @@
 #include "platform/button.h"
 #include "platform/camera.h"
 #include "platform/image.h"
+#include "platform/input_field.h"
 #include "platform/interface_text.h"
 #include "platform/rect_transform.h"
 #include "platform/selectable.h"
@@ -75,26 +76,28 @@ TEST_P(EverySceneTest, TheSettingsPanelSavesWhatThePlayerPicks) {
 }
 
 // An open picker list lies over the rows below it: a press on its frame, between or around
-// its items, reaches no control beneath it.
+// its items, reaches no control beneath it (here the second player's name field under the
+// list of who starts).
 TEST_P(EverySceneTest, AnOpenPickerListTakesThePressesOnItsFrame) {
   const std::string content = Canvas("/SettingsPanel/Table/Content");
   Tap(GetParam().settingsButton);
   RunSeconds(0.5);
-  Tap(content + "/combo_box_ai_level/ComboBox/InputField");
-  const std::string list = content + "/combo_box_ai_level/ComboBox/ItemsPanel";
+  Tap(content + "/combo_box_who_starts/ComboBox/InputField");
+  const std::string list = content + "/combo_box_who_starts/ComboBox/ItemsPanel";
   ASSERT_TRUE(At(list).ActiveInHierarchy());
 
-  auto& music = At(content + "/tgl_music").Get<Platform::Toggle>();
-  const bool before = music.IsOn();
+  auto& name = At(content + "/input_player2_name").Get<Platform::InputField>();
   const auto frame =
       At(list).Get<Platform::RectTransform>().ScreenRect(App().ScreenWidth(), App().ScreenHeight());
-  const auto toggle = music.Object().Get<Platform::RectTransform>().ScreenRect(
-      App().ScreenWidth(), App().ScreenHeight());
-  ASSERT_TRUE(frame && toggle);
-  // The list's left edge, at the height of the music toggle it covers.
-  _backend.Tap({frame->x + 1, toggle->y + toggle->height / 2});
+  const auto field = name.Object().Get<Platform::RectTransform>().ScreenRect(App().ScreenWidth(),
+                                                                             App().ScreenHeight());
+  ASSERT_TRUE(frame && field);
+  ASSERT_LT(field->y + field->height / 2, frame->y + frame->height) << "the list covers the field";
+  // The list's left edge, at the height of the name field it covers.
+  _backend.Tap({frame->x + 1, field->y + field->height / 2});
   App().RunFrame();
-  EXPECT_EQ(music.IsOn(), before);
+  EXPECT_FALSE(name.IsFocused());
+  EXPECT_TRUE(At(list).ActiveInHierarchy());
 }
 
 // The open list marks the current choice, and the mark follows a new choice.

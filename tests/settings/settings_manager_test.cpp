@@ -348,5 +348,80 @@ TEST_F(SettingsManagerTest, DestroyedInstanceIsNoLongerReachable) {
   EXPECT_EQ(SettingsManager::Instance(), &next);
 }
 
+// The names the two players give, as the game shows and keeps them.
+struct NameCase {
+  const char* name;
+  std::string given;
+  std::string kept;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+class PlayerNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(PlayerNameTest, IsKeptCleanAndShort) {
+  EXPECT_EQ(SettingsManager::CleanPlayerName(GetParam().given), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlayerNameTest,
+    testing::Values(
+        NameCase{"Plain", "Ana", "Ana"}, NameCase{"Accented", "Léo Müller", "Léo Müller"},
+        NameCase{"SpacesAtTheEndsTrimmed", "   Ana  ", "Ana"},
+        NameCase{"OnlySpacesIsNone", "    ", ""},
+        NameCase{"CutAtSixteenCharacters", "Abcdefghijklmnopqrstuvwxyz", "Abcdefghijklmnop"},
+        // Characters of two bytes each: cut by characters, not bytes.
+        NameCase{"CutByCharacters", Repeated("é", 20), Repeated("é", 16)},
+        NameCase{"ControlCharactersDropped", "A\x1b[2Jna\n\t", "A[2Jna"},
+        NameCase{"ALineSeparatorDropped", "An\u2028a", "Ana"},
+        NameCase{"BadBytesDropped",
+                 "A\xffn\xc3"
+                 "a",
+                 "Ana"},
+        NameCase{"AnOverlongFormDropped",
+                 "A\xc0\xaf"
+                 "na",
+                 "Ana"},
+        NameCase{"ASurrogateDropped", "A\xed\xa0\x80na", "Ana"},
+        NameCase{"LeadingSpacesTakeNoRoom", "     Abcdefghijklmnop", "Abcdefghijklmnop"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(SettingsManagerTest, NamesAreStoredCleanAndAHandEditedOneReadsClean) {
+  SettingsManager& settings = CreateStore();
+  EXPECT_EQ(settings.PlayerName(1), "");
+  settings.SetPlayerName(1, "  Ana ");
+  settings.SetPlayerName(2, "L\x1bo");
+  EXPECT_EQ(App().Prefs().GetString("Player1Name"), "Ana");
+  EXPECT_EQ(App().Prefs().GetString("Player2Name"), "Lo");
+  App().Prefs().SetString("Player2Name", std::string(200, 'x') + "\x01");
+  EXPECT_EQ(settings.PlayerName(2), std::string(16, 'x'));
+  App().Prefs().SetInt("Player1Name", 7);  // not a text: no name
+  EXPECT_EQ(settings.PlayerName(1), "");
+}
+
+TEST_F(SettingsManagerTest, WhoStartsReadsTheDefaultForAnUnknownValue) {
+  SettingsManager& settings = CreateStore();
+  EXPECT_EQ(settings.SelectedWhoStarts(), WhoStarts::TakeTurns);
+  settings.SetSelectedWhoStarts(WhoStarts::Computer);
+  EXPECT_EQ(App().Prefs().GetInt("WhoStarts"), 2);
+  for (int32_t stored : {-1, 3, INT32_MAX}) {
+    App().Prefs().SetInt("WhoStarts", stored);
+    EXPECT_EQ(settings.SelectedWhoStarts(), WhoStarts::TakeTurns) << stored;
+  }
+  // Who started last is written at once: the game starting may be killed before a save.
+  settings.SetLastStarter(2);
+  EXPECT_EQ(FileContents().value("LastStarter", 0), 2);
+  App().Prefs().SetInt("LastStarter", 9);
+  EXPECT_EQ(settings.LastStarter(), 0);
+}
+
 }  // namespace
 }  // namespace Corvanta::Tessellon

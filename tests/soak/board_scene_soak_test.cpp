@@ -97,6 +97,8 @@ TEST_F(BoardSceneSoak, LoadsAndLeavesTheBoardSceneWithSomeSearchesAbandoned) {
     prefs.SetInt(SettingsKeys::kSelectedAiLevel, level);
     prefs.SetInt(SettingsKeys::kSelectedAiTime, 1);
     // The computer moves first in the games it abandons, the player first in the others.
+    prefs.SetInt(SettingsKeys::kWhoStarts,
+                 static_cast<int32_t>(abandon ? WhoStarts::Computer : WhoStarts::Player));
     SeedForAiPlayer(abandon ? 1 : 2);
     if (abandon) {
       // One abandoned search at a time: each may think for its whole second.
