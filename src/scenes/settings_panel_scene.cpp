@@ -154,6 +154,8 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
   ToggleRow(content, "tgl_music", "txt_music_text", 7);
   NameRow(content, "input_player2_name", "txt_player2_name_text", 6);
   NameRow(content, "input_player1_name", "txt_player1_name_text", 5);
+  WhoStartsComboBox& whoStarts = PickerRow<WhoStartsComboBox>(content, "combo_box_who_starts",
+                                                              "txt_who_starts_text", 4, {1, 2, 0});
   // What the level chosen is, across the panel under the level's row.
   Platform::InterfaceText& description =
       TextElement(content, "txt_ai_level_description",
@@ -168,8 +170,7 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
                                                       "txt_ai_level_text", kLevelRow, {2, 10, 20});
   level.SetDescription(&description);
   const std::vector<ComboBox*> pickers = {
-      &PickerRow<WhoStartsComboBox>(content, "combo_box_who_starts", "txt_who_starts_text", 4,
-                                    {1, 2, 0}),
+      &whoStarts,
       &level,
       &PickerRow<AiTimeComboBox>(content, "combo_box_ai_time", "txt_ai_time_text", 2, {1, 5, 10}),
       &PickerRow<BoardSizeComboBox>(content, "combo_box_board_size", "txt_board_size_text", 1,

@@ -35,8 +35,7 @@ class WhoStartsTest : public BoardSceneFixture, public testing::WithParamInterfa
 TEST_P(WhoStartsTest, GivesTheComputerItsSideAndKeepsWhoStarted) {
   const StartCase& c = GetParam();
   SeedForAiPlayer(App(), c.drawn);
-  StartGame({.mode = GameMode::SinglePlayer,
-             .editPreferences = [&c](Platform::Preferences& prefs) {
+  StartGame({.mode = GameMode::SinglePlayer, .editPreferences = [&c](Platform::Preferences& prefs) {
                prefs.SetInt(SettingsKeys::kWhoStarts, static_cast<int32_t>(c.who));
                if (c.lastStarter != 0) prefs.SetInt(SettingsKeys::kLastStarter, c.lastStarter);
              }});

@@ -76,28 +76,44 @@ TEST_P(EverySceneTest, TheSettingsPanelSavesWhatThePlayerPicks) {
 }
 
 // An open picker list lies over the rows below it: a press on its frame, between or around
-// its items, reaches no control beneath it (here the second player's name field under the
-// list of who starts).
+// its items, reaches no control beneath it (the level's list over the picker of who starts,
+// that one's list over the second player's name).
 TEST_P(EverySceneTest, AnOpenPickerListTakesThePressesOnItsFrame) {
   const std::string content = Canvas("/SettingsPanel/Table/Content");
   Tap(GetParam().settingsButton);
   RunSeconds(0.5);
-  Tap(content + "/combo_box_who_starts/ComboBox/InputField");
-  const std::string list = content + "/combo_box_who_starts/ComboBox/ItemsPanel";
-  ASSERT_TRUE(At(list).ActiveInHierarchy());
-
-  auto& name = At(content + "/input_player2_name").Get<Platform::InputField>();
-  const auto frame =
-      At(list).Get<Platform::RectTransform>().ScreenRect(App().ScreenWidth(), App().ScreenHeight());
-  const auto field = name.Object().Get<Platform::RectTransform>().ScreenRect(App().ScreenWidth(),
-                                                                             App().ScreenHeight());
-  ASSERT_TRUE(frame && field);
-  ASSERT_LT(field->y + field->height / 2, frame->y + frame->height) << "the list covers the field";
-  // The list's left edge, at the height of the name field it covers.
-  _backend.Tap({frame->x + 1, field->y + field->height / 2});
-  App().RunFrame();
-  EXPECT_FALSE(name.IsFocused());
-  EXPECT_TRUE(At(list).ActiveInHierarchy());
+  struct Cover {
+    const char* picker;
+    const char* covered;
+  };
+  for (const Cover& cover :
+       {Cover{"combo_box_ai_level", "combo_box_who_starts/ComboBox/InputField"},
+        Cover{"combo_box_who_starts", "input_player2_name"}}) {
+    SCOPED_TRACE(cover.picker);
+    const std::string picker = content + "/" + cover.picker + "/ComboBox";
+    Tap(picker + "/InputField");
+    const std::string list = picker + "/ItemsPanel";
+    ASSERT_TRUE(At(list).ActiveInHierarchy());
+    Platform::SceneObject& covered = At(content + "/" + cover.covered);
+    const auto frame = At(list).Get<Platform::RectTransform>().ScreenRect(App().ScreenWidth(),
+                                                                          App().ScreenHeight());
+    const auto under = covered.Get<Platform::RectTransform>().ScreenRect(App().ScreenWidth(),
+                                                                         App().ScreenHeight());
+    ASSERT_TRUE(frame && under);
+    ASSERT_GT(under->y + under->height / 2, frame->y) << "the list covers it";
+    ASSERT_LT(under->y + under->height / 2, frame->y + frame->height) << "the list covers it";
+    // The list's left edge, at the height of the control it covers.
+    _backend.Tap({frame->x + 1, under->y + under->height / 2});
+    App().RunFrame();
+    EXPECT_TRUE(At(list).ActiveInHierarchy()) << "the list stays open";
+    if (auto* field = covered.Find<Platform::InputField>()) {
+      EXPECT_FALSE(field->IsFocused());
+    }
+    EXPECT_FALSE(At(content + "/combo_box_who_starts/ComboBox/ItemsPanel").ActiveInHierarchy() &&
+                 std::string(cover.picker) != "combo_box_who_starts")
+        << "the covered picker opened";
+    Tap(picker + "/InputField");  // closes the list
+  }
 }
 
 // The open list marks the current choice, and the mark follows a new choice.
