@@ -94,7 +94,8 @@ TurnStory ExplainTurn(const Model::GameRecord& record, size_t turnIndex,
   const bool lastWon = record.Lines()[end - 1].boxes > 0;
 
   story.controlBefore = moverInControlBefore;
-  if (end < record.Lines().size() && moverInControlAfter) story.controlAfter = !*moverInControlAfter;
+  if (end < record.Lines().size() && moverInControlAfter)
+    story.controlAfter = !*moverInControlAfter;
 
   const Grid before = grid;
   const std::vector<int32_t> taken = grid.TakeAll();

@@ -18,8 +18,7 @@ namespace {
 constexpr std::array<const char*, kEntryPointCount> kEntryPointNames = {
     "TsGame_New",        "TsGame_AddLine",         "TsGame_MyMove",
     "TsGame_MyMoveStop", "TsGame_GetLastSegments", "TsGame_Delete",
-    "TsGame_LineValues",
-    "TsGame_Control",
+    "TsGame_LineValues", "TsGame_Control",
 };
 
 std::string LastLoaderError() {

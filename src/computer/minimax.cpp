@@ -160,7 +160,8 @@ std::optional<bool> Minimax::Control(int32_t milliseconds) {
 
 Platform::WorkerThread Minimax::AiControl(int32_t milliseconds) {
   auto self = weak_from_this().lock();
-  if (!self) throw std::logic_error("Minimax::AiControl needs the bridge held by a std::shared_ptr");
+  if (!self)
+    throw std::logic_error("Minimax::AiControl needs the bridge held by a std::shared_ptr");
   Lookup<ControlFn>(EntryPoint::Control);  // a missing entry point is raised here
   _control.reset();
   _abandoned.store(false, std::memory_order_release);

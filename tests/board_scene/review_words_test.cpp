@@ -53,12 +53,11 @@ class ReviewWordsTest : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(ReviewWordsTest, SaysWhyInEachLanguage) {
   const WordsCase& c = GetParam();
-  for (auto [language, expected] : {std::pair{Language::English, c.english},
-                                    std::pair{Language::Spanish, c.spanish},
-                                    std::pair{Language::French, c.french}}) {
-    const std::string words = ReviewWhy(c.story, c.turner, 2, [language](const char* key) {
-      return TextIn(language, key);
-    });
+  for (auto [language, expected] :
+       {std::pair{Language::English, c.english}, std::pair{Language::Spanish, c.spanish},
+        std::pair{Language::French, c.french}}) {
+    const std::string words = ReviewWhy(
+        c.story, c.turner, 2, [language](const char* key) { return TextIn(language, key); });
     EXPECT_EQ(words, expected);
   }
 }
@@ -92,12 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Les 2 dernières cases sont rendues\u00a0: l'adversaire les prend et doit "
                   "rejouer. Le contrôle est gardé."},
         WordsCase{"one box given", Story(Handed::Boxes, 1, false, false, false), Turner::You,
-                  "Gave away a box.", "Regaló una casilla.", "Une case est offerte à l'adversaire."},
+                  "Gave away a box.", "Regaló una casilla.",
+                  "Une case est offerte à l'adversaire."},
         WordsCase{"two boxes, control unknown", Story(Handed::Boxes, 2, false, true), Turner::You,
                   "Gave away 2 boxes.", "Regaló 2 casillas.",
                   "2 cases sont offertes à l'adversaire."},
-        WordsCase{"control given away on a quiet turn", Story(Handed::Nothing, 0, false, true, false),
-                  Turner::Player,
+        WordsCase{"control given away on a quiet turn",
+                  Story(Handed::Nothing, 0, false, true, false), Turner::Player,
                   "Player 2 gave away control and must now open the long chains.",
                   "El jugador 2 cedió el control y ahora debe abrir las cadenas largas.",
                   "Le joueur 2 a cédé le contrôle et doit maintenant ouvrir les longues chaînes."}),

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "analysis.h"
+#include "chain_battle.h"
 #include "computer/coach.h"
 #include "computer/coach_analysis.h"
 #include "computer/engine_library.h"
 #include "model/game_record.h"
-#include "analysis.h"
-#include "chain_battle.h"
 #include "reference.h"
 
 namespace Corvanta::Tessellon::Minimax {

@@ -53,9 +53,9 @@ std::vector<int> Lines(const Geometry& geometry, const std::vector<Record>& reco
 TEST(CApi, ExportsItsFunctionsByName) {
   void* library = dlopen(TSGAME_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  for (const char* name : {"TsGame_New", "TsGame_AddLine", "TsGame_MyMove", "TsGame_MyMoveStop",
-                           "TsGame_GetLastSegments", "TsGame_Delete", "TsGame_LineValues",
-                           "TsGame_Control"})
+  for (const char* name :
+       {"TsGame_New", "TsGame_AddLine", "TsGame_MyMove", "TsGame_MyMoveStop",
+        "TsGame_GetLastSegments", "TsGame_Delete", "TsGame_LineValues", "TsGame_Control"})
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   dlclose(library);
 }

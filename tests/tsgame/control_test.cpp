@@ -82,8 +82,7 @@ TEST_P(ControlCaseTest, SaysWhoWillOpenTheLongChains) {
   const auto position = ParsePosition(geometry, GetParam().lines, &error);
   ASSERT_TRUE(position) << error;
   ChainBattle battle(geometry, 12);
-  EXPECT_EQ(MoverInControl(battle, *position, Clock::time_point::max()),
-            GetParam().moverInControl);
+  EXPECT_EQ(MoverInControl(battle, *position, Clock::time_point::max()), GetParam().moverInControl);
 }
 
 constexpr const char* kBorder = "h1.0 h2.0 h1.2 h2.2 v0.1 v0.2 v2.1 v2.2";
@@ -98,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // One safe line left (A's top): drawing it leaves the loop to the other side.
         ControlCase{"one safe line left", "h2.0 h1.2 h2.2 v0.1 v0.2 v2.1 v2.2", true},
         // A full board: nothing to open, nothing to play.
-        ControlCase{"full board",
-                    "h1.0 h2.0 h1.1 h2.1 h1.2 h2.2 v0.1 v1.1 v2.1 v0.2 v1.2 v2.2", false}),
+        ControlCase{"full board", "h1.0 h2.0 h1.1 h2.1 h1.2 h2.2 v0.1 v1.1 v2.1 v0.2 v1.2 v2.2",
+                    false}),
     [](const auto& param) {
       std::string name = param.param.name;
       for (char& ch : name)
