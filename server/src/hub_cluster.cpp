@@ -67,7 +67,8 @@ void Hub::OnInstanceMessage(const std::string& text) {
     if (kind == "Joined") return OnJoined(*user, *match, from);
     if (kind == "Left") return OnLeft(*user, *match);
     if (kind == "Released") {
-      if (const auto it = _elsewhere.find(*user); it != _elsewhere.end() && it->second.match == *match) {
+      if (const auto it = _elsewhere.find(*user);
+          it != _elsewhere.end() && it->second.match == *match) {
         Follow(*user);
       }
     }
@@ -181,7 +182,7 @@ void Hub::Rejoin(const Guid& user, const std::string& pending, const std::option
   }
   // No match in play: it ended, and its owner may have been lost before saying so.
   if (const auto stored = _storage.Match(lastMatch); stored && stored->result) {
-    peer->Send(Envelope("GameOver", std::nullopt, GameOverBody(lastMatch, *stored->result)));
+    ShowFinished(*peer, user);
   }
 }
 

@@ -134,20 +134,20 @@ class RedisCoordinationImpl final : public Coordination {
 
   void Search(const Searcher& who, int32_t boardSize,
               std::function<void(bool, std::optional<SearchPair>)> done) override {
-    _link.Command({"EVAL", kSearchScript, "0", GuidText(who.user), std::to_string(boardSize),
-                   who.instance},
-                  [this, done = std::move(done)](std::optional<RedisValue> reply) {
-                    if (Failed(reply)) {
-                      Lost(reply);
-                      return done(false, std::nullopt);
-                    }
-                    const auto& words = reply->elements;
-                    if (words.size() != 4) return done(true, std::nullopt);
-                    const auto one = ParseGuid(words[0].text);
-                    const auto two = ParseGuid(words[2].text);
-                    if (!one || !two) return done(true, std::nullopt);
-                    done(true, SearchPair{Searcher{*one, words[1].text}, Searcher{*two, words[3].text}});
-                  });
+    _link.Command(
+        {"EVAL", kSearchScript, "0", GuidText(who.user), std::to_string(boardSize), who.instance},
+        [this, done = std::move(done)](std::optional<RedisValue> reply) {
+          if (Failed(reply)) {
+            Lost(reply);
+            return done(false, std::nullopt);
+          }
+          const auto& words = reply->elements;
+          if (words.size() != 4) return done(true, std::nullopt);
+          const auto one = ParseGuid(words[0].text);
+          const auto two = ParseGuid(words[2].text);
+          if (!one || !two) return done(true, std::nullopt);
+          done(true, SearchPair{Searcher{*one, words[1].text}, Searcher{*two, words[3].text}});
+        });
   }
   void Cancel(const Guid& user) override {
     _link.Command({"EVAL", kCancelScript, "0", GuidText(user), _self},

@@ -4,8 +4,8 @@
 // pub/sub channel on a second connection. Replies and messages come back to the io_context
 // thread. A lost connection is opened again (every command meanwhile fails at once, so that
 // nothing waits on an absent Redis); every call on Redis is bounded by a timeout.
-#include <boost/asio/io_context.hpp>
 #include <atomic>
+#include <boost/asio/io_context.hpp>
 #include <condition_variable>
 #include <deque>
 #include <functional>

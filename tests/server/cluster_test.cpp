@@ -157,7 +157,8 @@ TEST_F(ClusterTest, ABurstOfSearchesOverTwoInstancesPairsEveryPlayerOnce) {
   for (int k = 0; k < kPlayers; ++k) {
     const json created = clients[static_cast<std::size_t>(k)]->Next("MatchCreated", 15s)["body"];
     const int you = created["You"];
-    EXPECT_EQ(created[you == 1 ? "PlayerOne" : "PlayerTwo"]["UserId"], ids[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(created[you == 1 ? "PlayerOne" : "PlayerTwo"]["UserId"],
+              ids[static_cast<std::size_t>(k)]);
     players[created["MatchId"]].insert(ids[static_cast<std::size_t>(k)]);
   }
   EXPECT_EQ(players.size(), static_cast<std::size_t>(kPlayers / 2));
@@ -252,9 +253,10 @@ TEST_F(ClusterTest, AKilledOwnersMatchIsTakenOverAndALineSentAgainCountsOnce) {
   // The lost instance's player logs in on the survivor and gets every line.
   TestClient again(survivor->Port());
   again.Request("Hello", {{"Version", 1}, {"Client", "test"}});
-  ASSERT_EQ(again.Request("LogInWithToken",
-                          {{"Token", pairing.tokens[static_cast<std::size_t>(lostNumber - 1)]}})["type"],
-            "LoggedIn");
+  ASSERT_EQ(
+      again.Request("LogInWithToken",
+                    {{"Token", pairing.tokens[static_cast<std::size_t>(lostNumber - 1)]}})["type"],
+      "LoggedIn");
   const json resumed = again.Next("MatchResumed")["body"];
   EXPECT_EQ(resumed["Lines"].size(), 2u);
   pairing.clients[static_cast<std::size_t>(lostNumber - 1)] = &again;
