@@ -29,9 +29,7 @@ class PickerKeysFixture : public EverySceneFixture {
     SettingsManager::Instance()->SetSelectedBoardSize(5);
   }
   std::string Panel() { return std::string(_scene.canvas) + "/SettingsPanel"; }
-  std::string Picker(const char* name) {
-    return Panel() + "/Table/Content/" + name + "/ComboBox";
-  }
+  std::string Picker(const char* name) { return Panel() + "/Table/Content/" + name + "/ComboBox"; }
   ComboBox& BoardSize() { return At(Picker("combo_box_board_size")).Get<ComboBox>(); }
   Platform::Selectable* Field() {
     return &At(Picker("combo_box_board_size") + "/InputField").Get<Platform::Button>();
@@ -65,8 +63,8 @@ class PickerKeysFixture : public EverySceneFixture {
   }
   std::vector<const char*> OpenLists() {
     std::vector<const char*> open;
-    for (const char* name : {"combo_box_language", "combo_box_board_size", "combo_box_ai_time",
-                             "combo_box_ai_level"})
+    for (const char* name :
+         {"combo_box_language", "combo_box_board_size", "combo_box_ai_time", "combo_box_ai_level"})
       if (At(Picker(name)).Get<ComboBox>().IsListOpen()) open.push_back(name);
     return open;
   }
@@ -165,12 +163,24 @@ TEST_P(PickerKeysTest, MoveChooseAndKeepTheFocus) {
 
   for (const Step step : c.steps) {
     switch (step) {
-      case Step::Up: Press(Key::Up); break;
-      case Step::Down: Press(Key::Down); break;
-      case Step::Left: Press(Key::Left); break;
-      case Step::Right: Press(Key::Right); break;
-      case Step::Enter: Press(Key::Enter); break;
-      case Step::Escape: Back(); break;
+      case Step::Up:
+        Press(Key::Up);
+        break;
+      case Step::Down:
+        Press(Key::Down);
+        break;
+      case Step::Left:
+        Press(Key::Left);
+        break;
+      case Step::Right:
+        Press(Key::Right);
+        break;
+      case Step::Enter:
+        Press(Key::Enter);
+        break;
+      case Step::Escape:
+        Back();
+        break;
     }
     if (BoardSize().IsListOpen()) {
       EXPECT_NE(App().KeyFocus(), nullptr) << "lost in the list";
