@@ -180,10 +180,10 @@ std::string ReviewController::VerdictText() const {
   } else if (review.LostBoxes()) {
     // Where the turn began with the best line and went wrong later, green would only repeat it.
     const bool green = ShowsBestLine(review);
-    const char* format = review.cost.Exact()
-                             ? (green ? "CoachReviewLostFormat" : "CoachReviewLostPlainFormat")
-                             : (green ? "CoachReviewLostAtLeastFormat"
-                                      : "CoachReviewLostAtLeastPlainFormat");
+    const char* format =
+        review.cost.Exact()
+            ? (green ? "CoachReviewLostFormat" : "CoachReviewLostPlainFormat")
+            : (green ? "CoachReviewLostAtLeastFormat" : "CoachReviewLostAtLeastPlainFormat");
     verdict = Format(Text(format), {review.cost.low});
   } else {
     verdict = Text("CoachReviewUnknown");

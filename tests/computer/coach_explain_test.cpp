@@ -113,7 +113,8 @@ TEST(TurnStoryTest, TellsATurnThatTookEveryBoxItCouldHaveDeclined) {
   const auto declined = Model::GameRecord::FromText(kChainDeclined, 4);
   ASSERT_TRUE(declined);
   EXPECT_EQ(ExplainTurn(*declined, 7, true, false).tookAll, 0);
-  const auto pair = Model::GameRecord::FromText(With(kPairInTheMiddle.c_str(), "2 v0.1,v2.1,h1.2\n"), 3);
+  const auto pair =
+      Model::GameRecord::FromText(With(kPairInTheMiddle.c_str(), "2 v0.1,v2.1,h1.2\n"), 3);
   ASSERT_TRUE(pair);
   EXPECT_EQ(ExplainTurn(*pair, 5, true, false).tookAll, 0) << "a pair opened in its middle";
 }
