@@ -96,7 +96,8 @@ void DrawPicture(SceneObject& diagram, const Picture& picture) {
     if (stroke.side == Side::Upright)
       Rect(diagram, name, {left + stroke.index * kBox, 0}, {kLine, kBox}, stroke.color, 1);
     else
-      Rect(diagram, name, {left + (stroke.index + 0.5f) * kBox, stroke.side == Side::Top ? top : bottom},
+      Rect(diagram, name,
+           {left + (stroke.index + 0.5f) * kBox, stroke.side == Side::Top ? top : bottom},
            {kBox, kLine}, stroke.color, 1);
   }
   for (int column = 0; column <= 3; ++column)
@@ -115,10 +116,11 @@ void BuildHowToPlayPictures(SceneObject& content, const Layout& layout) {
     SceneObject& cell =
         Element(row, "Picture" + std::to_string(i), {{from, 0}, {to, 1}, {}, {-6, 0}});
     SceneObject& diagram =
-        Element(cell, "Diagram", {{0.5f, 1}, {0.5f, 1}, {0, -4}, {3 * kBox + kDot, kBox + kDot},
-                                  {0.5f, 1}});
+        Element(cell, "Diagram",
+                {{0.5f, 1}, {0.5f, 1}, {0, -4}, {3 * kBox + kDot, kBox + kDot}, {0.5f, 1}});
     DrawPicture(diagram, pictures[i]);
-    TextElement(cell, "Caption", {{0, 0}, {1, 1}, {0, -(kBox + kDot + 8) / 2}, {0, -(kBox + kDot + 8)}}, "", 14,
+    TextElement(cell, "Caption",
+                {{0, 0}, {1, 1}, {0, -(kBox + kDot + 8) / 2}, {0, -(kBox + kDot + 8)}}, "", 14,
                 Palette::kInk);
   }
 }

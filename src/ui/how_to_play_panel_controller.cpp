@@ -32,9 +32,9 @@ void HowToPlayPanelController::InitializeLanguageStrings() {
                                                  "HowToPlayPictureChain",
                                                  "HowToPlayPictureDoubleCross"};
   for (size_t i = 0; i < std::size(kPictureKeys); ++i) {
-    const std::string path =
-        "Table/Content/Pictures/Picture" + std::to_string(i) + "/Caption";
-    if (Object().Find(path) != nullptr) i18n->TranslateTextElement(path, kPictureKeys[i], &Object());
+    const std::string path = "Table/Content/Pictures/Picture" + std::to_string(i) + "/Caption";
+    if (Object().Find(path) != nullptr)
+      i18n->TranslateTextElement(path, kPictureKeys[i], &Object());
   }
 }
 

@@ -27,7 +27,8 @@ class HowToPlayPicturesTest : public MainMenuFixture,
                               public testing::WithParamInterface<PicturesCase> {
  protected:
   Platform::Rect RectOf(const std::string& path) {
-    auto rect = Scene().Get(std::string(kHowToPlayPanel) + "/Table/Content/" + path)
+    auto rect = Scene()
+                    .Get(std::string(kHowToPlayPanel) + "/Table/Content/" + path)
                     .Get<Platform::RectTransform>()
                     .ScreenRect(GetParam().width, GetParam().height);
     return rect.value_or(Platform::Rect{});
@@ -51,11 +52,11 @@ TEST_P(HowToPlayPicturesTest, ShowFourCaptionedPicturesBetweenTheRulesAndTheKeys
   for (int i = 0; i < 4; ++i) {
     const std::string picture = "Pictures/Picture" + std::to_string(i);
     SCOPED_TRACE(picture);
-    const std::string caption = Scene()
-                                    .Get(std::string(kHowToPlayPanel) + "/Table/Content/" +
-                                         picture + "/Caption")
-                                    .Get<Platform::InterfaceText>()
-                                    .Text();
+    const std::string caption =
+        Scene()
+            .Get(std::string(kHowToPlayPanel) + "/Table/Content/" + picture + "/Caption")
+            .Get<Platform::InterfaceText>()
+            .Text();
     EXPECT_EQ(caption, I18NManager::Instance()->GetText(keys[i]));
     EXPECT_FALSE(caption.empty());
     for (const char* part : {"/Diagram", "/Caption"}) {
