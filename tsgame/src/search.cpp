@@ -37,7 +37,7 @@ constexpr int kShareMaxDepth = 6;
 // notes).
 constexpr int kExactAfterDraft = 8;
 // The chain battle at the leaves: parts its solver may value for one leaf (beyond, the long-chain
-// rule judges it), and its table, 8 bytes an entry, kept for the game by each thread.
+// rule judges it), and its table, 16 bytes an entry, kept for the game by each thread.
 constexpr uint64_t kBattleBudget = 64;
 constexpr int kBattleTableBits = 20;
 
