@@ -362,6 +362,9 @@ void OnlineSession::Handle(const Wire::Message& message, const std::string& requ
     effects.events.push_back(GameEvent::MATCH_CREATED);
   } else if (type == "MatchResumed") {
     const json& match = body.at("Match");
+    // A match this game saw end already comes back only with its result again: nothing new.
+    if (_state.match && _state.gameOver && Wire::Id(match, "MatchId") == _state.match->MatchId())
+      return;
     StartMatch(match, Wire::Int(match, "You"));
     for (const json& line : body.at("Lines")) _state.lines.push_back(Wire::ReadMovement(line));
     _state.nextPlayer = Wire::Int(body, "NextMovementPlayer");

@@ -190,6 +190,8 @@ const KillPoint kKillPoints[] = {
     {"FirstLineInFlight", 0, true, false},
     {"Mid", 12, false, false},
     {"MidWithALineInFlight", 12, true, false},
+    {"LastLineInFlight", 23, true, false},
+    {"DuringTheRatingUpdate", 23, false, true},
 };
 
 // One instance behind HAProxy: killed, and started again in its place.
