@@ -15,8 +15,7 @@ PageServer ChoosePageServer(std::string_view given, std::string_view preference,
                               " is not a ws:// or wss:// address; it is not used");
     return false;
   };
-  if (take(given, "the page's server address") ||
-      take(preference, "the preference ServerAddress"))
+  if (take(given, "the page's server address") || take(preference, "the preference ServerAddress"))
     return chosen;
   const std::string scheme = pageProtocol == "https:" ? "wss://" : "ws://";
   if (!pageHost.empty() &&
