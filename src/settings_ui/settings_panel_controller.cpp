@@ -147,7 +147,22 @@ void SettingsPanelController::ShowPanel() {
   } catch (const std::exception&) {
   }
   InitializeLanguageStrings();
+  CloseOpenList();
   PanelController::ShowPanel();
+}
+
+bool SettingsPanelController::CloseOpenList() {
+  bool closed = false;
+  for (ComboBox* picker :
+       {static_cast<ComboBox*>(_cbLanguage.Get()), static_cast<ComboBox*>(_cbBoardSize.Get()),
+        static_cast<ComboBox*>(_cbAiTime.Get()), static_cast<ComboBox*>(_cbAiLevel.Get())})
+    if (picker && picker->CloseList()) closed = true;
+  return closed;
+}
+
+void SettingsPanelController::HidePanel() {
+  CloseOpenList();
+  PanelController::HidePanel();
 }
 
 void SettingsPanelController::SaveSettings() {

@@ -30,6 +30,10 @@ class SettingsPanelController : public PanelController {
   // Loads every control from the stored settings, rewrites every text in the language in
   // force, then shows the panel. A draft left behind by Cancel is gone.
   void ShowPanel() override;
+  // Closes the pickers' lists too, so that none is open at the next opening.
+  void HidePanel() override;
+  // Closes a picker's open list; whether one was open (Escape then closes that alone).
+  bool CloseOpenList();
   // The Save button: clicks when effects are stored on, writes every control to the
   // settings (the language first reaches the text catalogue, which announces a change at
   // once), saves the settings store (its three events and the flush), then hides the panel.
