@@ -602,6 +602,14 @@ Hub::MatchPtr Hub::RestoreMatch(const StoredMatch& stored, const Guid& user) {
       std::to_string(match->game.LinesDrawn()) + " lines");
   StartClock(match);
   if (match->game.Over()) {
+    // The last line was stored, the result not (its server was lost between): a player here
+    // (or at another instance) may not have seen that line, so they get the whole match
+    // before its end.
+    for (int k = 0; k < 2; ++k) {
+      if (const auto peer = PeerOf(match->players[static_cast<std::size_t>(k)].id)) {
+        PlayerBack(match, k + 1, *peer);
+      }
+    }
     const int32_t winner = match->game.Score1() > match->game.Score2()   ? 1
                            : match->game.Score2() > match->game.Score1() ? 2
                                                                          : 0;
