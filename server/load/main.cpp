@@ -605,7 +605,7 @@ int main(int argc, char** argv) {
     else if (option == "--board")
       options.boardSize = Number(value, 4, 6, "--board");
     else if (option == "--think-ms")
-      options.thinkMs = Number(value, 0, 10000, "--think-ms");
+      options.thinkMs = Number(value, 0, 60000, "--think-ms");
     else if (option == "--max-seconds")
       options.maxSeconds = Number(value, 1, 3600, "--max-seconds");
     else if (option == "--threads")
