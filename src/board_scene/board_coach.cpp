@@ -134,6 +134,7 @@ void BoardCoach::Stop() {
 }
 
 void BoardCoach::Update() {
+  if (GameReview* review = Review()) review->Update();
   if (!_record) return;
   const BoardPlay& play = _parts.play;
   if (_hint && _hint->IsDone()) {

@@ -24,7 +24,7 @@ void ReviewController::OnStart() {
 }
 
 void ReviewController::OnDestroy() {
-  if (_analyst) _analyst->Stop();
+  _analysis.reset();  // gives up the running question
 }
 
 void ReviewController::BindTexts(Platform::InterfaceText* turnText,
@@ -41,15 +41,14 @@ void ReviewController::BeginAnalysis(ReviewBoard& board, const Model::GameRecord
   _lineCounts.clear();
   _lineCounts.push_back(record.Lines().size());
   for (auto turn = turns.rbegin(); turn != turns.rend(); ++turn) _lineCounts.push_back(turn->first);
-  _analyst = Minimax::Analyst::Start(record, _lineCounts, kPositionMilliseconds);
+  _analysis = std::make_unique<Minimax::CoachAnalysis>(record, _lineCounts, kPositionMilliseconds);
   _answered = 0;
   _turn = 0;
   Refresh();
 }
 
 void ReviewController::Forget() {
-  if (_analyst) _analyst->Stop();
-  _analyst.reset();
+  _analysis.reset();
   _record.reset();
   _reviews.clear();
   if (_open) ShowTurnLine(true);
@@ -58,15 +57,15 @@ void ReviewController::Forget() {
 }
 
 bool ReviewController::IsAnalysing() const {
-  return _analyst && _analyst->IsRunning();
+  return _analysis && _analysis->IsRunning();
 }
 
 void ReviewController::Refresh() {
   if (!_record) return;
   const auto turns = _record->Turns();
   std::vector<std::optional<std::vector<Minimax::LineValue>>> before(turns.size() + 1);
-  if (_analyst) {
-    const auto results = _analyst->Results();
+  if (_analysis) {
+    const auto& results = _analysis->Results();
     _answered = 0;
     for (size_t i = 0; i < results.size(); ++i) {
       if (!results[i]) continue;
@@ -80,11 +79,12 @@ void ReviewController::Refresh() {
 
 void ReviewController::OnFrame() {
   if (_open) HandleKeys();
-  if (!_record || !_analyst) return;
-  const auto results = _analyst->Results();
-  const auto answered = static_cast<size_t>(
-      std::count_if(results.begin(), results.end(), [](const auto& r) { return r.has_value(); }));
-  if (answered != _answered) {
+}
+
+void ReviewController::Update() {
+  if (!_record || !_analysis) return;
+  _analysis->Update();
+  if (_analysis->Answered() != _answered) {
     Refresh();
     if (_open) Show();
   }

@@ -15,6 +15,7 @@
 
 #include "board_scene/board_review.h"
 #include "computer/coach.h"
+#include "computer/coach_analysis.h"
 #include "model/game_record.h"
 #include "platform/component.h"
 #include "platform/interface_text.h"
@@ -32,11 +33,13 @@ class ReviewController : public Platform::Component, public GameReview {
   // The bar's two lines of text, bound by the scene data.
   void BindTexts(Platform::InterfaceText* turnText, Platform::InterfaceText* verdictText);
 
-  // Starts asking the engine about every turn of `record` (the last turns first: they are
-  // settled soonest). The bar stays hidden until Open.
+  // Starts asking the engine, through the computer-opponent service, about every turn of
+  // `record` (the last turns first: they are settled soonest). The bar stays hidden until Open.
   void BeginAnalysis(ReviewBoard& board, const Model::GameRecord& record) override;
   // Stops the analysis and closes the review (the game was taken back).
   void Forget() override;
+  // Collects the engine's answers as they come, and shows them when the review is open.
+  void Update() override;
   void Unbind() override { _board = nullptr; }
 
   // The game-over panel's review button: hides that panel and shows the first turn.
@@ -79,7 +82,7 @@ class ReviewController : public Platform::Component, public GameReview {
   Platform::Ref<Platform::InterfaceText> _verdictText;
   std::optional<Model::GameRecord> _record;
   std::vector<size_t> _lineCounts;  // the positions asked, in the order asked
-  std::shared_ptr<Minimax::Analyst> _analyst;
+  std::unique_ptr<Minimax::CoachAnalysis> _analysis;
   size_t _answered = 0;
   std::vector<Minimax::TurnReview> _reviews;
   size_t _turn = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <tsgame_turn_cost.h>
+
 #include "computer/minimax.h"
 
 namespace Corvanta::Tessellon::Minimax {
@@ -47,8 +49,7 @@ std::vector<TurnReview> ReviewTurns(
       review.best = BestLine(*valuesBeforeTurn[i]);
       // The opponent moves next, so its value counts against this turn's player.
       const ValueRange after = PositionValue(*valuesBeforeTurn[i + 1]);
-      review.cost = {std::max(0, review.before.low - won + after.low),
-                     std::max(0, review.before.high - won + after.high)};
+      review.cost = TsGame::TurnCost(review.before, won, after);
     }
     reviews.push_back(review);
   }
@@ -71,58 +72,6 @@ std::shared_ptr<Minimax> EngineAt(const Model::GameRecord& record, size_t lineCo
     engine->AddLine(segment.S(), segment.T(), segment.Direction());
   }
   return engine;
-}
-
-std::shared_ptr<Analyst> Analyst::Start(Model::GameRecord record, std::vector<size_t> lineCounts,
-                                        int32_t milliseconds) {
-  std::shared_ptr<Analyst> analyst(
-      new Analyst(std::move(record), std::move(lineCounts), milliseconds));
-  analyst->_worker = Platform::WorkerThread::Start([self = analyst]() mutable {
-    self->Run();
-    self.reset();  // once the thread no longer runs it holds nothing
-  });
-  return analyst;
-}
-
-Analyst::Analyst(Model::GameRecord record, std::vector<size_t> lineCounts, int32_t milliseconds)
-    : _record(std::move(record)),
-      _lineCounts(std::move(lineCounts)),
-      _milliseconds(milliseconds),
-      _results(_lineCounts.size()) {}
-
-void Analyst::Run() {
-  // Seconds for the engine's own turn limit: unused by the questions, but a sane value.
-  const int32_t seconds = std::max(1, _milliseconds / 1000);
-  for (size_t i = 0; i < _lineCounts.size(); ++i) {
-    std::shared_ptr<Minimax> engine = EngineAt(_record, _lineCounts[i], kCoachDepth, seconds);
-    {
-      std::lock_guard lock(_mutex);
-      if (_stopped) return;
-      _current = engine;
-    }
-    // A stop from here on drops this question's answer (checked below); the engine forgets one
-    // that comes before its search has begun, and the question then ends at its time limit.
-    std::vector<LineValue> values = engine->LineValues(_milliseconds);
-    std::lock_guard lock(_mutex);
-    _current.reset();
-    if (_stopped) return;  // a stopped question's bounds are not kept as the answer
-    _results[i] = std::move(values);
-  }
-}
-
-void Analyst::Stop() {
-  std::shared_ptr<Minimax> current;
-  {
-    std::lock_guard lock(_mutex);
-    _stopped = true;
-    current = _current;
-  }
-  if (current) current->AiMoveStop();
-}
-
-std::vector<std::optional<std::vector<LineValue>>> Analyst::Results() const {
-  std::lock_guard lock(_mutex);
-  return _results;
 }
 
 }  // namespace Corvanta::Tessellon::Minimax

@@ -1,20 +1,17 @@
 #pragma once
 // The coach: what the engine's line values say about a position and about the turns of a
-// recorded game, and the analyst that asks the engine for them off the main thread.
+// recorded game. CoachAnalysis (coach_analysis.h) asks the engine for them.
 //
 // Values are boxes won net by the player to move, from the engine's perfect play, as ranges:
 // a value the engine could not settle in its time is a range and is never shown as exact.
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "common/ai_level.h"
 #include "computer/line_value.h"
 #include "model/game_record.h"
-#include "platform/worker_thread.h"
 
 namespace Corvanta::Tessellon::Minimax {
 
@@ -67,37 +64,5 @@ std::optional<size_t> WhereItTurned(const std::vector<TurnReview>& reviews);
 // since the engine has no take-back. `timeLimit` is the engine's seconds per turn.
 std::shared_ptr<Minimax> EngineAt(const Model::GameRecord& record, size_t lineCount,
                                   int32_t maxDepth, int32_t timeLimit);
-
-// Asks the engine for the line values of some positions of a game, one after the other, on
-// one worker thread with an engine of its own for each. Hold it in a std::shared_ptr: the
-// worker keeps a share until it has finished. Start and Stop from the main thread; Results is
-// safe from any thread.
-class Analyst : public std::enable_shared_from_this<Analyst> {
- public:
-  // Starts on a worker thread: for each entry of `lineCounts`, in order, the values of the
-  // position after that many lines of `record`, searched for at most `milliseconds`.
-  static std::shared_ptr<Analyst> Start(Model::GameRecord record, std::vector<size_t> lineCounts,
-                                        int32_t milliseconds);
-
-  // Asks the worker to stop: the running question ends with the bounds it has, no other starts.
-  void Stop();
-  bool IsRunning() const { return _worker.IsRunning(); }
-  // One entry per requested position, none while not yet answered.
-  std::vector<std::optional<std::vector<LineValue>>> Results() const;
-
- private:
-  Analyst(Model::GameRecord record, std::vector<size_t> lineCounts, int32_t milliseconds);
-  void Run();
-
-  const Model::GameRecord _record;
-  const std::vector<size_t> _lineCounts;
-  const int32_t _milliseconds;
-  Platform::WorkerThread _worker;
-
-  mutable std::mutex _mutex;
-  bool _stopped = false;              // guarded by _mutex
-  std::shared_ptr<Minimax> _current;  // the engine being asked; guarded by _mutex
-  std::vector<std::optional<std::vector<LineValue>>> _results;  // guarded by _mutex
-};
 
 }  // namespace Corvanta::Tessellon::Minimax

@@ -83,7 +83,7 @@ Minimax::~Minimax() {
   // Destruction must go on whatever the engine does; a lost engine is only
   // worth a line on the error stream.
   try {
-    TsGameDelete(tsGame);
+    if (!_deleted.load(std::memory_order_acquire)) TsGameDelete(tsGame);
   } catch (const std::exception& error) {
     std::cerr << "engine not deleted: " << error.what() << '\n';
   }
@@ -116,10 +116,13 @@ bool Minimax::AiMoveStop() {
 
 void Minimax::AbandonSearch(const Platform::WorkerThread& search) {
   _abandoned.store(true, std::memory_order_release);
-  // One request: a search under way ends within milliseconds; one whose thread has not called
-  // the engine yet is skipped; one caught between the two runs to the engine's own time limit
-  // on its thread, which then lets the engine go.
-  if (search.IsRunning()) TsGameMyMoveStop(tsGame);
+  // A stop not taken while the thread runs: the thread has not reached the engine (it will skip
+  // the search), or its search is over, or the engine is about to begin a search and would
+  // forget the stop. Deleting the engine covers all three, and is the one path that is rare.
+  if (search.IsRunning() && !TsGameMyMoveStop(tsGame) && search.IsRunning()) {
+    _deleted.store(true, std::memory_order_release);
+    TsGameDelete(tsGame);
+  }
 }
 
 std::vector<SegmentWrapper> Minimax::GetLastSegments() {

@@ -53,9 +53,10 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
 
   // Gives up the search of `search` (a turn or a question whose board was left or restarted),
   // without waiting for it: a search thread that has not called the engine yet skips it, and one
-  // under way is asked once to stop. A search caught between the two (its thread inside the call,
-  // the engine not searching yet, when a stop is forgotten) runs to the engine's own time limit
-  // on its thread; its answer is the caller's to ignore. Nothing once `search` no longer runs.
+  // under way is asked once to stop. When that stop is not taken while the thread still runs (its
+  // thread inside the call, the engine not searching yet), the engine is deleted at once: no
+  // search begins on a deleted engine, so the stop cannot be lost. The answer is never read, and
+  // the bridge is of no further use. Nothing once `search` no longer runs.
   void AbandonSearch(const Platform::WorkerThread& search);
 
   // The turn chosen by the last search, in playing order; empty when the
@@ -89,6 +90,8 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   std::vector<LineValue> _lineValues;  // written by the thread of AiLineValues only
   // Set by AbandonSearch: a search thread that has not called the engine yet does not.
   std::atomic<bool> _abandoned{false};
+  // Set by AbandonSearch when it had to delete the engine itself.
+  std::atomic<bool> _deleted{false};
 };
 
 }  // namespace Corvanta::Tessellon::Minimax

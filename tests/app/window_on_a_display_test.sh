@@ -35,8 +35,12 @@ fi
 prefs=$work/prefs
 field() { grep -oE "\"$1\": -?[0-9]+" "$prefs/window.json" | grep -oE -- '-?[0-9]+$'; }
 place() { echo "$(field x),$(field y) $(field width)x$(field height)"; }
+# Under AddressSanitizer the X and D-Bus libraries that a real window loads keep a few blocks to
+# the process's end, from code SDL has unloaded by then (so no suppression can name it): the leak
+# check of the game's own code is the headless suites' job, and is off for this run only.
+run_env=(SDL_AUDIODRIVER=dummy "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 run() {
-  SDL_AUDIODRIVER=dummy timeout -s KILL 60 "$exe" --frames 20 --ads off --prefs "$prefs" \
+  env "${run_env[@]}" timeout -s KILL 60 "$exe" --frames 20 --ads off --prefs "$prefs" \
     >"$work/run.log" 2>&1 || { echo "FAIL: the game failed ($?)"; cat "$work/run.log"; exit 1; }
 }
 status=0

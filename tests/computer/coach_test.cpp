@@ -1,4 +1,5 @@
-// The coach's reading of line values, and the analyst that asks the engine for them.
+// The coach's reading of line values, and the analysis that asks the engine for them through
+// the computer-opponent service.
 #include "computer/coach.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "computer/coach_analysis.h"
 #include "computer/engine_library.h"
 #include "computer/minimax.h"
 #include "fake_tsgame.h"
 #include "model/game_record.h"
+#include "platform/worker_thread.h"
 
 namespace Corvanta::Tessellon::Minimax {
 namespace {
@@ -130,7 +133,7 @@ TEST(CoachTest, RangesAndMissingValuesAreNeverJudged) {
   EXPECT_FALSE(WhereItTurned(reviews));
 }
 
-class AnalystTest : public ::testing::Test {
+class CoachAnalysisTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FakeTsGame::Reset();
@@ -138,27 +141,38 @@ class AnalystTest : public ::testing::Test {
   }
   void TearDown() override {
     FakeTsGame::ReleaseSearches();
+    EXPECT_TRUE(EveryWorkerEnded());
     EngineLibrary::Instance().SetLibraryPath({});
   }
-  static bool EndsWithin(const Analyst& analyst) {
+  // Updates as the review does each frame until the analysis ends; the bound only keeps a broken
+  // analysis from hanging the suite.
+  static bool EndsWithin(CoachAnalysis& analysis) {
     const auto until = std::chrono::steady_clock::now() + 10s;
-    while (analyst.IsRunning())
-      if (std::chrono::steady_clock::now() > until)
-        return false;
-      else
-        std::this_thread::sleep_for(1ms);
+    for (analysis.Update(); analysis.IsRunning(); analysis.Update()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  static bool EveryWorkerEnded() {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (Platform::WorkerThread::RunningCount() != 0) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(1ms);
+    }
     return true;
   }
 };
 
-TEST_F(AnalystTest, AsksAFreshEngineAtEachPosition) {
+TEST_F(CoachAnalysisTest, AsksAFreshEngineAtEachPositionOffTheMainThread) {
   const auto record = GameRecord::FromText(kSmallGame, 3);
   ASSERT_TRUE(record);
   FakeTsGame::SetLineValues(std::vector<int32_t>{1, 1, 0, 0, 2, 2});
-  auto analyst = Analyst::Start(*record, {0, 3, 12}, 700);
-  ASSERT_TRUE(EndsWithin(*analyst));
-  const auto results = analyst->Results();
+  CoachAnalysis analysis(*record, {0, 3, 12}, 700);
+  ASSERT_TRUE(EndsWithin(analysis));
+  const auto& results = analysis.Results();
   ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(analysis.Answered(), 3u);
   for (const auto& result : results) {
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (std::vector<LineValue>{{1, 0, H, 2, 2}}));
@@ -173,21 +187,53 @@ TEST_F(AnalystTest, AsksAFreshEngineAtEachPosition) {
   EXPECT_EQ(added[created[1].handle],
             (std::vector<std::vector<int32_t>>{{1, 0, 0}, {1, 1, 0}, {0, 1, 1}}));
   EXPECT_EQ(added[created[2].handle].size(), 12u);
-  for (const auto& call : FakeTsGame::CallsOf("TsGame_LineValues")) EXPECT_EQ(call.args[0], 700);
+  for (const auto& call : FakeTsGame::CallsOf("TsGame_LineValues")) {
+    EXPECT_EQ(call.args[0], 700);
+    EXPECT_NE(call.thread, std::this_thread::get_id());
+  }
+  EXPECT_TRUE(EveryWorkerEnded());
   EXPECT_EQ(FakeTsGame::CallsOf("TsGame_Delete").size(), 3u);
 }
 
-TEST_F(AnalystTest, StopEndsTheRunningQuestionAndStartsNoOther) {
+TEST_F(CoachAnalysisTest, StopGivesUpTheRunningQuestionAndAsksNoOther) {
   const auto record = GameRecord::FromText(kSmallGame, 3);
   ASSERT_TRUE(record);
   FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
-  auto analyst = Analyst::Start(*record, {0, 3, 12}, 60000);
+  CoachAnalysis analysis(*record, {0, 3, 12}, 60000);
   ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_LineValues", 1));
-  analyst->Stop();
-  ASSERT_TRUE(EndsWithin(*analyst));
+  analysis.Stop();
+  EXPECT_FALSE(analysis.IsRunning());  // at once, whatever the search does
+  ASSERT_TRUE(EveryWorkerEnded());
+  analysis.Update();
   EXPECT_EQ(FakeTsGame::CallsOf("TsGame_LineValues").size(), 1u);
   EXPECT_EQ(FakeTsGame::CallsOf("TsGame_MyMoveStop").size(), 1u);
-  for (const auto& result : analyst->Results()) EXPECT_FALSE(result);
+  EXPECT_EQ(analysis.Answered(), 0u);
+  for (const auto& result : analysis.Results()) EXPECT_FALSE(result);
+}
+
+// Dropping the analysis mid-question (the board left) gives the question up the same way.
+TEST_F(CoachAnalysisTest, DestroyedMidQuestionLeavesNoSearchBehind) {
+  const auto record = GameRecord::FromText(kSmallGame, 3);
+  ASSERT_TRUE(record);
+  FakeTsGame::SetSearch(FakeTsGame::Search::ReturnsWhenStopped);
+  {
+    CoachAnalysis analysis(*record, {0, 3, 12}, 60000);
+    ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_LineValues", 1));
+  }
+  EXPECT_TRUE(EveryWorkerEnded());
+  EXPECT_EQ(FakeTsGame::CallsOf("TsGame_LineValues").size(), 1u);
+}
+
+// Without the engine library nothing is answered, and nothing is thrown at the review.
+TEST_F(CoachAnalysisTest, WithoutAnEngineEndsWithNoAnswer) {
+  const auto record = GameRecord::FromText(kSmallGame, 3);
+  ASSERT_TRUE(record);
+  EngineLibrary::Instance().SetLibraryPath("/nonexistent/libTsGame.so");
+  CoachAnalysis analysis(*record, {0, 3}, 700);
+  EXPECT_FALSE(analysis.IsRunning());
+  analysis.Update();
+  EXPECT_EQ(analysis.Answered(), 0u);
+  for (const auto& result : analysis.Results()) EXPECT_FALSE(result);
 }
 
 }  // namespace

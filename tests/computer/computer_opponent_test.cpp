@@ -121,6 +121,22 @@ INSTANTIATE_TEST_SUITE_P(Searches, CancelTest,
                                            CancelCase{"StopForgotten", Search::ReturnsAfter}),
                          [](const auto& tc) { return tc.param.name; });
 
+// The cancel that comes while the search thread is inside the engine's call, its search not
+// begun: the stop is forgotten there, and the search must not begin at all.
+TEST_F(ComputerOpponentTest, ACancelAsTheEngineIsAboutToSearchIsNotLost) {
+  FakeTsGame::SetSearch(Search::BeginsWhenReleased);
+  {
+    ComputerOpponent opponent(4, 10, 1);
+    opponent.RequestTurn();
+    ASSERT_TRUE(FakeTsGame::WaitForCalls("TsGame_MyMove", 1));
+    opponent.Cancel();
+    EXPECT_TRUE(opponent.IsDone());
+  }
+  FakeTsGame::ReleaseSearches();  // the call goes on to where it would begin its search
+  ASSERT_TRUE(EveryWorkerEnded());
+  EXPECT_EQ(FakeTsGame::CallsOf("TsGame_Delete").size(), 1u);  // once, by the cancel
+}
+
 TEST_F(ComputerOpponentTest, AnOpponentGoneMidSearchKeepsTheEngineUntilTheSearchReturns) {
   FakeTsGame::SetSearch(Search::ReturnsAfter, 10s);
   {

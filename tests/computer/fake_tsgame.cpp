@@ -15,6 +15,7 @@ namespace FakeTsGame {
 namespace {
 
 struct Engine {
+  bool deleted = false;
   bool stopRequested = false;
   int searching = 0;     // TsGame_MyMove and TsGame_LineValues calls running on it
   size_t linesTold = 0;  // TsGame_AddLine calls on it
@@ -89,13 +90,22 @@ static void RunSearch(std::unique_lock<std::mutex>& lock, size_t index, void* ha
   auto& s = state();
   // A share of the engine: Reset may forget it while this search waits.
   auto engine = s.engines.count(handle) ? s.engines[handle] : nullptr;
+  uint64_t releases = s.releases;
+  const uint64_t resets = s.resets;
+  auto released = [&] { return s.releases != releases; };
+  if (s.search == Search::BeginsWhenReleased) {
+    s.changed.wait(lock, released);
+    releases = s.releases;
+  }
+  if (engine && engine->deleted) {  // no search begins on a deleted engine
+    if (s.resets == resets) s.calls[index].returned = true;
+    s.changed.notify_all();
+    return;
+  }
   if (engine) {
     engine->stopRequested = false;
     ++engine->searching;
   }
-  const uint64_t releases = s.releases;
-  const uint64_t resets = s.resets;
-  auto released = [&] { return s.releases != releases; };
   switch (s.search) {
     case Search::ReturnsAtOnce:
       break;
@@ -103,6 +113,7 @@ static void RunSearch(std::unique_lock<std::mutex>& lock, size_t index, void* ha
       s.changed.wait_for(lock, s.duration, released);
       break;
     case Search::ReturnsWhenStopped:
+    case Search::BeginsWhenReleased:
       s.changed.wait(lock, [&] { return released() || (engine && engine->stopRequested); });
       break;
   }
@@ -223,5 +234,10 @@ FAKE_EXPORT int32_t TsGame_Delete(void* handle) {
   std::unique_lock lock(s.mutex);
   const int32_t searching = s.engines.count(handle) ? s.engines[handle]->searching : 0;
   Record(lock, "TsGame_Delete", handle, {searching});
+  if (s.engines.count(handle)) {
+    s.engines[handle]->deleted = true;
+    s.engines[handle]->stopRequested = true;
+    s.changed.notify_all();
+  }
   return 1;
 }

@@ -18,9 +18,13 @@ enum class Search {
   ReturnsAtOnce,
   ReturnsAfter,        // after the set time, whatever the stop requests
   ReturnsWhenStopped,  // at the first TsGame_MyMoveStop on its handle while it runs
+  // Inside the call, the search waits for ReleaseSearches before it begins (a stop then is
+  // forgotten), and then returns when stopped.
+  BeginsWhenReleased,
 };
 // TsGame_MyMoveStop answers 1 only while a search runs on its handle; a stop sent before the
-// search has begun is not kept, as the engine's is not.
+// search has begun is not kept, as the engine's is not. After TsGame_Delete no search begins on
+// the handle, and one running that takes stops is stopped.
 
 struct Call {
   std::string function;       // e.g. "TsGame_AddLine"

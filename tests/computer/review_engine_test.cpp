@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "computer/coach.h"
+#include "computer/coach_analysis.h"
 #include "computer/engine_library.h"
 #include "model/game_record.h"
 #include "reference.h"
@@ -58,12 +59,13 @@ TEST(ReviewEngineTest, AFourByFourGameGetsTheReferenceValues) {
     for (const auto& turn : turns) lineCounts.push_back(turn.first);
     lineCounts.push_back(record.Lines().size());
     // Ample time: 4x4 dots are settled from the first line well within it.
-    auto analyst = Analyst::Start(record, lineCounts, 20000);
+    CoachAnalysis analysis(record, lineCounts, 20000);
     const auto until = std::chrono::steady_clock::now() + 300s;
-    while (analyst->IsRunning() && std::chrono::steady_clock::now() < until)
+    for (analysis.Update(); analysis.IsRunning() && std::chrono::steady_clock::now() < until;
+         analysis.Update())
       std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(analyst->IsRunning());
-    const auto reviews = ReviewTurns(record, analyst->Results());
+    ASSERT_FALSE(analysis.IsRunning());
+    const auto reviews = ReviewTurns(record, analysis.Results());
     ASSERT_EQ(reviews.size(), turns.size());
 
     for (size_t i = 0; i < turns.size(); ++i) {

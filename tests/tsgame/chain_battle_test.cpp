@@ -109,13 +109,16 @@ class ChainBattleTest : public ::testing::TestWithParam<Board> {};
 TEST_P(ChainBattleTest, ValuesEveryPositionAsTheExhaustiveGameDoes) {
   const Geometry geometry(GetParam().width, GetParam().height);
   const BattleReference& reference = BattleReferenceFor(GetParam().width, GetParam().height);
-  ChainBattle battle(geometry, 16);
+  // One solver asked only who wins, from a table of its own: the cheaper search stands alone.
+  ChainBattle battle(geometry, 16), winner(geometry, 16);
   const uint64_t count = uint64_t{1} << geometry.LineCount();
   int checked = 0, nonZero = 0, large = 0;
   for (uint64_t p = 0; p < count; ++p) {
     if (Sides(geometry, p).three != 0) continue;
+    const int wins = winner.Wins(p);
     const int value = battle.Value(p);
     const uint16_t losses = reference.Losses(geometry, p);
+    ASSERT_EQ(wins, (losses & 1) == 0) << "position " << FormatPosition(geometry, p);
     ++checked;
     nonZero += value != 0;
     large += value >= 2;

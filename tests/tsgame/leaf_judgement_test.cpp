@@ -43,34 +43,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{4, "h1.0 h2.0 h3.0 h1.1 h2.1 h3.1 v0.1", 0}));
 
 // On a board of only chains and loops with no box to take, nothing is left to guess: the
-// judgement is the exact value.
+// judgement, with the chain battle or without, is the exact value.
 TEST(LeafJudgement, IsExactOnChainsAndLoops) {
   ChainSolver chains;
   std::vector<int> components;
   for (const auto& [w, h] : {std::pair{3, 3}, std::pair{3, 4}, std::pair{4, 4}}) {
     const Geometry geometry(w, h);
     const ReferenceValues values(ReferenceFor(w, h), geometry);
+    ChainBattle battle(geometry, 12);
     int checked = 0;
     for (Position p : RandomPositions(geometry, 40000, 0, 31)) {
       const Sides sides(geometry, p);
       if (sides.three != 0 || !ChainsAndLoops(geometry, sides, p, components)) continue;
       ++checked;
       ASSERT_EQ(JudgeLeaf(geometry, p, chains, components), values(p)) << "position " << p;
+      ASSERT_EQ(JudgeLeaf(geometry, p, chains, battle, 64, components), values(p))
+          << "position " << p;
     }
     EXPECT_GT(checked, 20) << w << "x" << h;
   }
 }
 
-// Everywhere, a value the search can use: within the boxes left.
+// Everywhere, a value the search can use: within the boxes left, with the battle known or not
+// (a budget of 64 parts leaves many positions unknown).
 TEST(LeafJudgement, StaysWithinTheBoxesLeft) {
   ChainSolver chains;
   std::vector<int> components;
   for (int dots : {4, 5, 6}) {
     const Geometry geometry(dots, dots);
+    ChainBattle battle(geometry, 12);
     for (Position p : RandomPositions(geometry, 3000, 0, 32)) {
       const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, p);
       const int value = JudgeLeaf(geometry, p, chains, components);
       ASSERT_LE(std::abs(value), remaining) << "position " << p;
+      const int withBattle = JudgeLeaf(geometry, p, chains, battle, 64, components);
+      ASSERT_LE(std::abs(withBattle), remaining) << "position " << p;
     }
   }
 }

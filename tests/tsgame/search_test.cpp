@@ -35,6 +35,26 @@ INSTANTIATE_TEST_SUITE_P(Boards, EmptyBoardTest,
                          ::testing::Values(EmptyBoard{2, -1}, EmptyBoard{3, 2}, EmptyBoard{4, -3}),
                          [](const auto& tc) { return std::to_string(tc.param.dots) + "dots"; });
 
+// Rectangular boards, as `tsgame solve --dots WxH` builds them: the empty board and every first
+// line valued as the reference values them.
+TEST(EmptyBoard, RectanglesAndTheirFirstLinesHaveTheReferenceValues) {
+  for (const auto& [w, h] : {std::pair{2, 5}, std::pair{5, 2}, std::pair{3, 4}, std::pair{4, 3},
+                             std::pair{3, 5}, std::pair{5, 3}}) {
+    const Geometry geometry(w, h);
+    const ReferenceValues values(ReferenceFor(w, h), geometry);
+    EngineOptions options;
+    options.width = w;
+    options.height = h;
+    options.timeLimitSeconds = 0;
+    auto engine = Engine::Create(options);
+    ASSERT_NE(engine, nullptr) << w << "x" << h;
+    EXPECT_EQ(engine->Search().Solve(0), values(0)) << w << "x" << h;
+    for (int line = 0; line < geometry.LineCount(); ++line)
+      EXPECT_EQ(engine->Search().Solve(Bit(line)), values(Bit(line)))
+          << w << "x" << h << " line " << FormatLine(geometry, line);
+  }
+}
+
 // On 4 x 4 dots every first line loses by three.
 TEST(EmptyBoard, EveryFirstLineOnFourDotsIsWorthMinusThree) {
   const Geometry geometry(4, 4);
@@ -125,6 +145,10 @@ TEST_P(RandomPositionTest, LimitedDepthTurnsAreLegal) {
 INSTANTIATE_TEST_SUITE_P(Boards, RandomPositionTest,
                          ::testing::Values(RandomCase{3, 3, 3000, 0, size_t{1} << 20},
                                            RandomCase{3, 4, 3000, 0, size_t{1} << 20},
+                                           // Rectangles either way round, as the tool solves.
+                                           RandomCase{4, 3, 1000, 0, size_t{1} << 20},
+                                           RandomCase{2, 5, 1000, 0, size_t{1} << 20},
+                                           RandomCase{5, 3, 1000, 2, size_t{1} << 20},
                                            RandomCase{4, 4, 3000, 6, size_t{16} << 20},
                                            RandomCase{4, 4, 1000, 8, size_t{4} << 10},
                                            // Several threads over one table, a tiny one too, so

@@ -11,6 +11,10 @@
 
 #include "geometry.h"
 
+namespace TsGame {
+class Engine;
+}
+
 namespace TsGame::Cli {
 
 // --name value pairs; a flag given twice keeps the last value.
@@ -30,6 +34,10 @@ class Options {
  private:
   std::map<std::string, std::string> _values;
 };
+
+// --dots as N (a square board) or WxH (W dots a row, H rows), each from 2 to 8 and the board
+// within the engine's size; throws std::invalid_argument.
+void BoardSize(const Options& options, int& width, int& height);
 
 // --tt-mb in bytes, or `fallback` when not given; more than the machine's memory is refused.
 size_t TableBytes(const Options& options, size_t fallback);
@@ -51,6 +59,9 @@ bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string* text, 
 bool WriteNewFile(const std::string& path, const std::string& text, std::string* error);
 
 int Solve(const Options& options);
+// The exact value by the root's lines one at a time, each appended to the record at `path` as it
+// is settled; lines the record holds already are not solved again.
+int SolveByLines(Engine& engine, Position position, const std::string& path);
 int Analyse(const Options& options);
 int Review(const Options& options);
 int Bench(const Options& options);

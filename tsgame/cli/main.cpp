@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  tsgame --version\n"
-    "  tsgame solve --dots N [--lines LIST] [--threads T] [--tt-mb M]\n"
+    "  tsgame solve --dots N|WxH [--lines LIST] [--threads T] [--tt-mb M] [--record FILE]\n"
     "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
     "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
     "  tsgame bench [--threads T] [--tt-mb M] [--timed 0|1]\n"
@@ -25,17 +25,19 @@ constexpr const char* kUsage =
     "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
     "               [--seed X] [--threads T] [--search-threads S] [--tt-mb M]\n"
     "               [--records DIR]\n"
-    "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard\n"
-    "or a search depth. --threads: search threads (solve: the engine's choice, bench: 1);\n"
-    "for match, games played at once, and --search-threads the threads of each hard engine (1).\n";
+    "LIST: drawn lines as h<s>.<t> / v<s>.<t>, separated by commas; LEVEL: easy, normal, hard,\n"
+    "hard-battle (hard's limited searches judging leaves by the chain battle) or a search depth.\n"
+    "--threads: search threads (solve: the engine's choice, bench: 1); for match, games played\n"
+    "at once, and --search-threads the threads of each hard engine (1).\n";
 
 }  // namespace
 
 int Solve(const Options& options) {
-  const int dots = static_cast<int>(options.Number("dots", 5, 2, 8));
-  if (!Geometry::Supports(dots, dots)) throw std::invalid_argument("--dots: board too large");
+  int width, height;
+  BoardSize(options, width, height);
   EngineOptions engineOptions;
-  engineOptions.width = engineOptions.height = dots;
+  engineOptions.width = width;
+  engineOptions.height = height;
   engineOptions.maxDepth = kUnlimitedFromDepth;
   engineOptions.timeLimitSeconds = 0;
   engineOptions.tableBytes = TableBytes(options, 0);  // 0: the engine's own
@@ -46,6 +48,7 @@ int Solve(const Options& options) {
   if (!position) throw std::invalid_argument("--lines: " + error);
   engine->SetLines(*position);
   engine->Search().PrepareThreads();  // the time printed is the search's alone
+  if (options.Has("record")) return SolveByLines(*engine, *position, options.Text("record", ""));
 
   const auto start = std::chrono::steady_clock::now();
   const auto value = engine->Search().Solve(*position);
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::string> known =
-      command == "solve"     ? std::vector<std::string>{"dots", "lines", "threads", "tt-mb"}
+      command == "solve" ? std::vector<std::string>{"dots", "lines", "threads", "tt-mb", "record"}
       : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
       : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
       : command == "bench"   ? std::vector<std::string>{"threads", "tt-mb", "timed"}

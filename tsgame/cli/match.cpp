@@ -21,12 +21,14 @@ namespace {
 struct Level {
   int maxDepth;
   bool doubleCross;
+  bool battleLeaves = false;  // the leaves of the limited searches judged with the chain battle
 };
 
 Level ParseLevel(const std::string& text) {
   if (text == "easy") return {2, false};
   if (text == "normal") return {10, true};
   if (text == "hard") return {20, true};
+  if (text == "hard-battle") return {20, true, true};
   size_t used = 0;
   int depth = 0;
   try {
@@ -35,7 +37,8 @@ Level ParseLevel(const std::string& text) {
     used = 0;
   }
   if (used == 0 || used != text.size() || depth < 1 || depth > 100)
-    throw std::invalid_argument("level \"" + text + "\": easy, normal, hard or a depth 1-100");
+    throw std::invalid_argument("level \"" + text +
+                                "\": easy, normal, hard, hard-battle or a depth 1-100");
   return {depth, depth > 4};
 }
 
@@ -61,6 +64,7 @@ GameResult PlayGame(int dots, const Level& a, const Level& b, bool aStarts, doub
     options.width = options.height = dots;
     options.maxDepth = levels[i].maxDepth;
     options.doubleCross = levels[i].doubleCross;
+    options.battleLeaves = levels[i].battleLeaves;
     options.timeLimitSeconds = seconds;
     options.tableBytes = tableBytes;
     options.threads = searchThreads;

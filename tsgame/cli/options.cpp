@@ -46,6 +46,26 @@ long Options::Number(const std::string& name, long fallback, long low, long high
   return value;
 }
 
+void BoardSize(const Options& options, int& width, int& height) {
+  const std::string text = options.Text("dots", "5");
+  const size_t x = text.find_first_of("xX");
+  auto side = [&](const std::string& part) {
+    size_t used = 0;
+    int value = 0;
+    try {
+      value = std::stoi(part, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (part.empty() || used != part.size() || value < 2 || value > 8)
+      throw std::invalid_argument("--dots must be N or WxH, each a whole number from 2 to 8");
+    return value;
+  };
+  width = side(text.substr(0, x));
+  height = x == std::string::npos ? width : side(text.substr(x + 1));
+  if (!Geometry::Supports(width, height)) throw std::invalid_argument("--dots: board too large");
+}
+
 size_t TableBytes(const Options& options, size_t fallback) {
   if (!options.Has("tt-mb")) return fallback;
   const size_t megabytes = static_cast<size_t>(options.Number("tt-mb", 0, 1, 1 << 16));

@@ -6,6 +6,7 @@
 
 #include "position_text.h"
 #include "rules.h"
+#include "tsgame_turn_cost.h"
 
 namespace TsGame {
 
@@ -189,11 +190,8 @@ std::vector<TurnReview> ReviewGame(Searcher& searcher, const Geometry& geometry,
     TurnReview& review = reviews[i];
     review.before = PositionValue(lines);
     review.best = ProvenBest(lines);
-    // The turn is worth its boxes, and then the other player moves (nothing when the board is
-    // full: `after` is 0 then).
-    const Bounds achieved{won[i] - after.high, won[i] - after.low};
-    review.cost = {std::max(0, review.before.low - achieved.high),
-                   std::max(0, review.before.high - achieved.low)};
+    // The other player moves after the turn (nothing when the board is full: `after` is 0 then).
+    review.cost = TurnCost(review.before, won[i], after);
     after = review.before;
   }
   return reviews;

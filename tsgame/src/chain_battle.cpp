@@ -8,7 +8,10 @@ namespace {
 
 constexpr int kValueShift = 60;
 constexpr uint64_t kKeyMask = (uint64_t{1} << kValueShift) - 1;
-constexpr int kLargestStored = 14;  // value + 1 fits in four bits
+// An entry's code: value + 1 for the values up to kLargestStored, kWinCode for a position known
+// only to be won (its value is not 0), 0 for an empty entry.
+constexpr int kLargestStored = 13;
+constexpr int kWinCode = 15;
 
 // The undrawn line of a box with two sides drawn other than `line`, and the box beyond it.
 int OtherOpenLine(const Geometry& geometry, Position position, int box, int line) {
@@ -52,26 +55,31 @@ int ChainBattle::Value(Position position, uint64_t budget) {
   return _aborted ? kUnknown : value;
 }
 
-// Two entries per bucket, the bucket chosen by a hash of the key.
-bool ChainBattle::Lookup(Position key, int& value) const {
-  const uint64_t index = (key * 0x9E3779B97F4A7C15ull >> 20) & _mask;
-  for (uint64_t i = index; i < index + 2; ++i)
-    if (_table[i] != 0 && (_table[i] & kKeyMask) == key) {
-      value = static_cast<int>(_table[i] >> kValueShift) - 1;
-      return true;
-    }
-  return false;
+int ChainBattle::Wins(Position position, uint64_t budget) {
+  _aborted = false;
+  _limit = budget == kNoBudget || _nodes > kNoBudget - budget ? kNoBudget : _nodes + budget;
+  const bool wins = WinsParts(position);
+  _limit = kNoBudget;
+  return _aborted ? kUnknown : wins;
 }
 
-void ChainBattle::Store(Position key, int value) {
-  if (value > kLargestStored) return;
+// Two entries per bucket, the bucket chosen by a hash of the key.
+int ChainBattle::Lookup(Position key) const {
+  const uint64_t index = (key * 0x9E3779B97F4A7C15ull >> 20) & _mask;
+  for (uint64_t i = index; i < index + 2; ++i)
+    if (_table[i] != 0 && (_table[i] & kKeyMask) == key)
+      return static_cast<int>(_table[i] >> kValueShift);
+  return 0;
+}
+
+void ChainBattle::Store(Position key, int code) {
   const uint64_t index = (key * 0x9E3779B97F4A7C15ull >> 20) & _mask;
   // The first place while it is free, else the second: recent entries replace older ones there.
   const uint64_t i = _table[index] == 0 || (_table[index] & kKeyMask) == key ? index : index + 1;
-  _table[i] = key | uint64_t(value + 1) << kValueShift;
+  _table[i] = key | uint64_t(code) << kValueShift;
 }
 
-int ChainBattle::ValueOfParts(Position position) {
+int ChainBattle::Parts(Position position, std::array<Position, 32>& parts) const {
   const Position all = _geometry.AllLines();
   const Position open = all & ~position;
   if (open == 0) return 0;
@@ -81,7 +89,7 @@ int ChainBattle::ValueOfParts(Position position) {
   uint64_t pending = 0;
   for (Position rest = open; rest; rest &= rest - 1)
     pending |= _geometry.LineBoxSet(std::countr_zero(rest));
-  int value = 0;
+  int count = 0;
   while (pending) {
     uint64_t boxes = pending & -pending;
     for (uint64_t grown = boxes | openings.Neighbours(boxes); grown != boxes;
@@ -90,7 +98,55 @@ int ChainBattle::ValueOfParts(Position position) {
     pending &= ~boxes;
     const Position lines = _geometry.LinesOfBoxes(boxes) & open;
     // The part alone: every line of the other parts drawn.
-    value ^= ValueOfPart(lines == open ? position : all & ~lines);
+    parts[count++] = lines == open ? position : all & ~lines;
+  }
+  return count;
+}
+
+bool ChainBattle::WinsParts(Position position) {
+  std::array<Position, 32> parts;
+  const int count = Parts(position, parts);
+  if (count == 0) return false;
+  if (count == 1) return WinsPart(parts[0]);
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    value ^= ValueOfPart(parts[i]);
+    if (_aborted) return false;
+  }
+  return value != 0;
+}
+
+bool ChainBattle::WinsPart(Position part) {
+  const Position key = _geometry.Canonical(part);
+  if (const int code = Lookup(key)) return code != 1;
+  if (++_nodes > _limit) {
+    _aborted = true;
+    return false;
+  }
+  const Sides sides(_geometry, part);
+  for (Position rest = _geometry.WithoutRedundant(_geometry.AllLines() & ~part); rest;
+       rest &= rest - 1) {
+    Position after;
+    if (ClassifyBattleLine(_geometry, sides, part, std::countr_zero(rest), &after) ==
+        BattleLine::kLoony)
+      continue;
+    const bool option = WinsParts(after);
+    if (_aborted) return false;
+    if (!option) {
+      Store(key, kWinCode);
+      return true;
+    }
+  }
+  Store(key, 1);  // every option wins for the other side: the value is 0
+  return false;
+}
+
+int ChainBattle::ValueOfParts(Position position) {
+  std::array<Position, 32> parts;
+  const int count = Parts(position, parts);
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    value ^= ValueOfPart(parts[i]);
     if (_aborted) return 0;
   }
   return value;
@@ -98,8 +154,8 @@ int ChainBattle::ValueOfParts(Position position) {
 
 int ChainBattle::ValueOfPart(Position part) {
   const Position key = _geometry.Canonical(part);
-  int value;
-  if (Lookup(key, value)) return value;
+  const int code = Lookup(key);
+  if (code != 0 && code != kWinCode) return code - 1;
   if (++_nodes > _limit) {
     _aborted = true;
     return 0;
@@ -116,8 +172,8 @@ int ChainBattle::ValueOfPart(Position part) {
     if (_aborted) return 0;
     if (option < 64) seen |= uint64_t{1} << option;
   }
-  value = std::countr_one(seen);  // the least value no option has
-  Store(key, value);
+  const int value = std::countr_one(seen);  // the least value no option has
+  if (value <= kLargestStored) Store(key, value + 1);
   return value;
 }
 

@@ -21,6 +21,7 @@
 // One solver per thread; its table is its own and keeps growing values across calls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -49,18 +50,28 @@ class ChainBattle {
   // finished by then stays in the table, so a later call goes on from there).
   int Value(Position position, uint64_t budget = kNoBudget);
 
+  // Whether the side to move wins the battle (1) or loses it (0), for a position as above, or
+  // kUnknown past the budget: the value's being 0 or not, found by trying options until one is
+  // lost for the other side, which is far cheaper than the value where the board is one part.
+  int Wins(Position position, uint64_t budget = kNoBudget);
+
   // Parts valued so far (one node each).
   uint64_t Nodes() const { return _nodes; }
   const Geometry& Board() const { return _geometry; }
 
  private:
+  // The parts of `position`, each as a position with the other parts' lines drawn; their count
+  // (at most one per unfinished box: 28 at most on the boards supported).
+  int Parts(Position position, std::array<Position, 32>& parts) const;
   int ValueOfParts(Position position);
   int ValueOfPart(Position part);
-  bool Lookup(Position key, int& value) const;
-  void Store(Position key, int value);
+  bool WinsParts(Position position);
+  bool WinsPart(Position part);
+  int Lookup(Position key) const;  // the entry's code (see chain_battle.cpp), 0: none
+  void Store(Position key, int code);
 
   const Geometry& _geometry;
-  // Per entry: the canonical part in the low 60 bits, its value + 1 in the top four (0: empty).
+  // Per entry: the canonical part in the low 60 bits, a code in the top four (0: empty).
   std::vector<uint64_t> _table;
   uint64_t _mask;
   uint64_t _nodes = 0;

@@ -46,6 +46,8 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<Geometry> geometry)
                                 ? options.tableBytes
                                 : DefaultTableBytes(*_geometry, options.maxDepth)) {
   _searcher.SetPlainEvaluation(!options.doubleCross);
+  _searcher.SetBattleJudgement(options.battleLeaves && options.doubleCross &&
+                               options.maxDepth >= kUnlimitedFromDepth);
   if (options.maxDepth >= kUnlimitedFromDepth)
     _searcher.SetThreads(options.threads > 0 ? options.threads : DefaultThreads());
   std::vector<int> none;

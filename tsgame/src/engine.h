@@ -35,6 +35,10 @@ struct EngineOptions {
   // Threads searching one table at the level without a depth limit; 0: DefaultThreads(). The
   // depth-limited levels search on one thread.
   int threads = 0;
+  // The leaves of the depth-limited searches of the level without a depth limit judged with the
+  // chain battle telling who gets control (see leaf_judgement.h). Off in the game: measured, it
+  // has not won more.
+  bool battleLeaves = false;
 };
 
 // The table an engine takes unless told otherwise: kLargeExactTableBytes for the level without a

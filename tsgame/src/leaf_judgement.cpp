@@ -13,6 +13,9 @@ namespace {
 constexpr int kOpenBoard = 6;
 // What the side the rule favours gets more: two boxes keep the value's parity.
 constexpr int kControlShare = 2;
+// With at most this many safe lines left, the chain battle is asked who gets control: with more,
+// its solver seldom answers within a leaf's budget, and the time it spends trying is lost.
+constexpr int kBattleSafeLines = 4;
 
 int LongChains(const Geometry& geometry, const Sides& sides, Position position) {
   uint64_t pending = sides.two;
@@ -35,12 +38,10 @@ int LongChains(const Geometry& geometry, const Sides& sides, Position position) 
   return longChains;
 }
 
-// Safe lines drawn in turn, centre first, until none is left; then the chains and loops valued
-// for whoever must open one (0 when the board is not only chains and loops). For the side to
-// move first; no box may be left to take.
-int PlayOut(const Geometry& geometry, Position position, ChainSolver& chains,
-            std::vector<int>& components) {
-  int sign = 1;
+// Safe lines drawn in turn, centre first, until none is left: the board then, and +1 when the side
+// that was to move is to move again there (-1 when the other side is). No box may be left to take.
+Position PlaySafeLines(const Geometry& geometry, Position position, int& sign) {
+  sign = 1;
   for (;;) {
     const Sides sides(geometry, position);
     int safe = -1;
@@ -49,12 +50,34 @@ int PlayOut(const Geometry& geometry, Position position, ChainSolver& chains,
         safe = line;
         break;
       }
-    if (safe < 0)
-      return ChainsAndLoops(geometry, sides, position, components) ? sign * chains.Value(components)
-                                                                   : 0;
+    if (safe < 0) return position;
     position |= Bit(safe);
     sign = -sign;
   }
+}
+
+// The judgement of a board with no box to take, without the chain battle: the play-out's chains
+// and loops valued for whoever must open one (0 when the board is not only chains and loops), and
+// while many safe lines are left, the long-chain rule's share.
+int JudgeByRule(const Geometry& geometry, Position position, ChainSolver& chains,
+                std::vector<int>& components) {
+  int sign;
+  const Position end = PlaySafeLines(geometry, position, sign);
+  const Sides endSides(geometry, end);
+  int value =
+      ChainsAndLoops(geometry, endSides, end, components) ? sign * chains.Value(components) : 0;
+  const Sides sides(geometry, position);
+  const Position open = geometry.AllLines() & ~position;
+  int safe = 0;
+  for (Position rest = open; rest; rest &= rest - 1)
+    safe += IsSafe(geometry, sides, std::countr_zero(rest));
+  if (safe > kOpenBoard) {
+    const int boxesLeft = geometry.BoxCount() - sides.complete;
+    const bool inControl =
+        (std::popcount(open) - boxesLeft + LongChains(geometry, sides, position)) & 1;
+    value += inControl ? kControlShare : -kControlShare;
+  }
+  return value;
 }
 
 }  // namespace
@@ -67,20 +90,37 @@ int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
               std::vector<int>& components) {
   const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
   const int gain = TakeEveryBox(geometry, position);
-  int value = gain + PlayOut(geometry, position, chains, components);
+  return std::clamp(gain + JudgeByRule(geometry, position, chains, components), -remaining,
+                    remaining);
+}
 
+int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains, ChainBattle& battle,
+              uint64_t budget, std::vector<int>& components) {
+  const int remaining = geometry.BoxCount() - CompletedBoxes(geometry, position);
+  const int gain = TakeEveryBox(geometry, position);
   const Sides sides(geometry, position);
-  const Position open = geometry.AllLines() & ~position;
   int safe = 0;
-  for (Position rest = open; rest; rest &= rest - 1)
+  for (Position rest = geometry.AllLines() & ~position; rest && safe <= kBattleSafeLines;
+       rest &= rest - 1)
     safe += IsSafe(geometry, sides, std::countr_zero(rest));
-  if (safe > kOpenBoard) {
-    const int boxesLeft = geometry.BoxCount() - sides.complete;
-    const bool inControl =
-        (std::popcount(open) - boxesLeft + LongChains(geometry, sides, position)) & 1;
-    value += inControl ? kControlShare : -kControlShare;
-  }
-  return std::clamp(value, -remaining, remaining);
+  const int wins = safe <= kBattleSafeLines ? battle.Wins(position, budget) : ChainBattle::kUnknown;
+  if (wins == ChainBattle::kUnknown)
+    return std::clamp(gain + JudgeByRule(geometry, position, chains, components), -remaining,
+                      remaining);
+  // The play-out gives the shape of the board once the safe lines are gone; the battle tells who
+  // wins the fight over them. Where the play-out's end has the other side win the battle (its
+  // short chains counted), the board is valued with the other side to move there.
+  int sign;
+  const Position end = PlaySafeLines(geometry, position, sign);
+  const int endWins = battle.Wins(end, budget);
+  if (endWins != ChainBattle::kUnknown && ((endWins == 1) == (sign > 0)) != (wins == 1))
+    sign = -sign;
+  // The runs of boxes with two sides as chains and loops, those between boxes with fewer sides
+  // too: those boxes join runs later, which makes the count a guess there, and exact on a board
+  // of only chains and loops.
+  const Sides endSides(geometry, end);
+  ComponentsOf(geometry, end, endSides.two, components);
+  return std::clamp(gain + sign * chains.Value(components), -remaining, remaining);
 }
 
 }  // namespace TsGame

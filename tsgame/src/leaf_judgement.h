@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "chain_battle.h"
 #include "chains.h"
 #include "geometry.h"
 
@@ -22,6 +23,14 @@ namespace TsGame {
 // Within the boxes left. `components` is scratch space.
 int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains,
               std::vector<int>& components);
+
+// The judgement with the chain battle deciding who gets control, where the position (after the side
+// to move has taken what it can) has at most four safe lines left and the battle's solver tells
+// its winner within `budget` parts; else as above.
+// The play-out's board of chains and loops is then valued with the side to move there chosen so
+// that the battle's winner is the one in control.
+int JudgeLeaf(const Geometry& geometry, Position position, ChainSolver& chains, ChainBattle& battle,
+              uint64_t budget, std::vector<int>& components);
 
 // Runs of three or more boxes with exactly two sides drawn, joined through undrawn lines: the
 // long chains as they stand.

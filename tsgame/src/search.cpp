@@ -36,6 +36,10 @@ constexpr int kShareMaxDepth = 6;
 // Measured: 12 of 12 games won against deepening on, 8 of 12 from a draft of 6 or 10 (engine
 // notes).
 constexpr int kExactAfterDraft = 8;
+// The chain battle at the leaves: parts its solver may value for one leaf (beyond, the long-chain
+// rule judges it), and its table, 8 bytes an entry, kept for the game by each thread.
+constexpr uint64_t kBattleBudget = 64;
+constexpr int kBattleTableBits = 20;
 
 int NextDraft(int draft, bool capture) {
   return capture || draft == kUnlimited ? draft : draft - 1;
@@ -143,6 +147,8 @@ class SearchThread {
   // thread's _aborted set), the lower bound proven so far and a line reaching it (-1: none).
   int Mtd(Position position, int guess, int draft, int& bestLine);
   int Evaluate(Position position);
+  // The leaf's value: Evaluate, JudgeLeaf, or JudgeLeaf with the chain battle (see Searcher).
+  int Judge(Position position);
   int TableMove(Position position, const TableEntry& entry, int symmetry) const;
   void Poll();
 
@@ -153,6 +159,7 @@ class SearchThread {
   std::vector<Ply> _plies = std::vector<Ply>(kMaxLines + 1);
   int _ply = 0;  // the plies in use
   ChainSolver _chains;
+  std::unique_ptr<ChainBattle> _battle;  // made at the first leaf judged with it
   std::vector<int> _components;
   // The values of the boards of chains and loops met last, direct-mapped by their undrawn lines.
   struct ChainBoard {
@@ -197,6 +204,10 @@ Searcher::~Searcher() = default;
 
 void Searcher::SetPlainEvaluation(bool plain) {
   _plain = plain;
+}
+
+void Searcher::SetBattleJudgement(bool battle) {
+  _battle = battle;
 }
 
 void Searcher::SetThreads(int threads) {
@@ -359,8 +370,7 @@ int SearchThread::Search(Position position, int alpha, int beta, int draft, cons
   if (const auto value = ProbeTable(frame, alpha, beta, draft, tableLine)) return gained + *value;
   if (draft == 0) {
     ++_inexact;
-    return gained + (_owner._plain ? Evaluate(frame.position)
-                                   : JudgeLeaf(_geometry, frame.position, _chains, _components));
+    return gained + Judge(frame.position);
   }
 
   if (!frame.listed) CandidateMoves(_geometry, frame.sides, frame.position, frame.moves, false);
@@ -753,6 +763,13 @@ Choice SearchThread::Choose(Position position, int maxDraft, Clock::time_point s
   }
   _deadline = Clock::time_point::max();
   return choice;
+}
+
+int SearchThread::Judge(Position position) {
+  if (_owner._plain) return Evaluate(position);
+  if (!_owner._battle) return JudgeLeaf(_geometry, position, _chains, _components);
+  if (!_battle) _battle = std::make_unique<ChainBattle>(_geometry, kBattleTableBits);
+  return JudgeLeaf(_geometry, position, _chains, *_battle, kBattleBudget, _components);
 }
 
 int SearchThread::Evaluate(Position position) {

@@ -62,6 +62,9 @@ class Searcher {
   // Leaves valued by the boxes in reach only, without foreseeing the fight for control: the
   // weaker, more human opponent that also never declines boxes.
   void SetPlainEvaluation(bool plain);
+  // Leaves judged with the chain battle telling who gets control (JudgeLeaf with a ChainBattle),
+  // for the level without a depth limit; each thread keeps its own battle table for the game.
+  void SetBattleJudgement(bool battle);
 
   // Threads searching the one table when the draft is unlimited (at least 1). With one the search
   // is deterministic; a depth-limited search always uses one. The table is made ready for them
@@ -86,6 +89,7 @@ class Searcher {
   std::atomic<bool> _done{false};
   int _threads = 1;
   bool _plain = false;
+  bool _battle = false;
   std::vector<std::unique_ptr<SearchThread>> _workers;  // [0] is the calling thread's
   std::unique_ptr<SearchingNow> _searchingNow;          // once there are several threads
   SharedBounds _rootBounds;  // of the position the threads solve together
