@@ -64,7 +64,7 @@ enum class Role {
   CoachLine,  // a hint on the board
   Refused,    // the mark of a refused line
   // The players.
-  Seat1Text,    // name and score of the player on turn (and of both at the end)
+  Seat1Text,  // name and score of the player on turn (and of both at the end)
   Seat2Text,
   WaitingText,  // name and score of the player who waits
   Seat1Card,    // the card behind Seat1Text, and so on
