@@ -56,7 +56,7 @@ void BoardSceneController::OnCreate() {
                   Listener::Of(this, &BoardSceneController::BoardSizeChanged));
   bus.AddListener(GameEvent::AI_TIME_CHANGED,
                   Listener::Of(this, &BoardSceneController::AiTimeChanged));
-  bus.AddListener(GameEvent::LOOK_CHANGED, Listener::Of(this, &BoardSceneController::LookChanged));
+  bus.AddListener(GameEvent::kLookChanged, Listener::Of(this, &BoardSceneController::LookChanged));
   _listening = true;
   if (BoardSceneSettings::IsOnline()) {
     bus.AddListener(GameEvent::MATCH_UPDATED,
@@ -137,7 +137,7 @@ void BoardSceneController::RemoveListeners() {
                        Listener::Of(this, &BoardSceneController::BoardSizeChanged));
     bus.RemoveListener(GameEvent::AI_TIME_CHANGED,
                        Listener::Of(this, &BoardSceneController::AiTimeChanged));
-    bus.RemoveListener(GameEvent::LOOK_CHANGED,
+    bus.RemoveListener(GameEvent::kLookChanged,
                        Listener::Of(this, &BoardSceneController::LookChanged));
     _listening = false;
   }

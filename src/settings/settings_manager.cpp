@@ -142,7 +142,7 @@ void SettingsManager::SetLook(Looks::Look look) {
                look.players == Looks::PlayerColors::ColorBlindSafe);
   if (look == Looks::Current()) return;
   Looks::Apply(look);
-  Announce(GameEvent::LOOK_CHANGED);
+  Announce(GameEvent::kLookChanged);
 }
 
 bool SettingsManager::ReducedMotion() const {

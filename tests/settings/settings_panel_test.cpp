@@ -226,7 +226,7 @@ TEST_F(SettingsPanelTest, TheDisplayPageOpensOnTheStoredLookAndSaveAppliesANewOn
     int* count;
     void Heard() { ++*count; }
   } counter{&lookChanges};
-  Platform::EventBus::Instance().AddListener(GameEvent::LOOK_CHANGED,
+  Platform::EventBus::Instance().AddListener(GameEvent::kLookChanged,
                                              Platform::Listener::Of(&counter, &Counter::Heard));
   Platform::Image onScreen;
   onScreen.SetColor(Looks::SwatchOf(Looks::Role::Background));
