@@ -314,7 +314,13 @@ void Hub::Accept(const std::shared_ptr<Peer>& peer, const UserRecord& user, bool
                        {"Token", session->first},
                        {"TokenExpires", IsoTime(session->second)}}));
   Log("logged in " + user.name + " from " + peer->Address());
-  if (match) PlayerBack(match, match->players[0].id == user.id ? 1 : 2, *peer);
+  if (match) {
+    PlayerBack(match, match->players[0].id == user.id ? 1 : 2, *peer);
+  } else {
+    // A match that ended while the player was away (their server lost, say) is shown with its
+    // result: their game may have seen neither its last line nor its end.
+    ShowFinished(*peer, user.id);
+  }
 }
 
 void Hub::Detach(const std::shared_ptr<Peer>& peer) {
@@ -415,25 +421,49 @@ void Hub::StartMatch(const Guid& one, const Guid& two, int32_t boardSize) {
 
 // A match in play kept by the database but not in memory (this server was restarted, or
 // another one held it): rebuilt from its lines.
+bool Hub::Replay(Match& match, const StoredMatch& stored) {
+  match.id = stored.id;
+  match.players = {PlayerRecord(stored.player1), PlayerRecord(stored.player2)};
+  for (const auto& line : _storage.Lines(stored.id)) {
+    if (line.moveNumber != match.game.LinesDrawn() ||
+        match.game.Check(line.player, line.startPoint, line.endPoint) != MoveRefusal::None) {
+      Log("match " + GuidText(stored.id) + " has a stored line out of order; not restored");
+      return false;
+    }
+    Update update{{line.player, line.startPoint, line.endPoint}, 0, 0, 0, {}};
+    update.boxes = match.game.Draw(line.startPoint, line.endPoint);
+    update.next = match.game.NextPlayer();
+    update.score1 = match.game.Score1();
+    update.score2 = match.game.Score2();
+    match.updates.push_back(std::move(update));
+  }
+  return true;
+}
+
+void Hub::ShowFinished(Peer& peer, const Guid& user) {
+  const auto grace = std::chrono::duration_cast<std::chrono::seconds>(_settings.grace).count();
+  const auto stored = _storage.FinishedMatchOf(user, UnixNow() - grace - 1);
+  if (!stored || !stored->result) return;
+  Match match(_io, stored->boardSize);
+  if (!Replay(match, *stored)) return;
+  const int32_t you = stored->player1 == user ? 1 : 2;
+  peer.Send(Envelope("MatchResumed", std::nullopt,
+                     {{"Match", MatchCreatedBody(match, you)},
+                      {"Lines", LinesBody(match)},
+                      {"NextMovementPlayer", match.game.NextPlayer()},
+                      {"Score1", match.game.Score1()},
+                      {"Score2", match.game.Score2()},
+                      {"MoveNumber", match.game.LinesDrawn()},
+                      {"TurnSecondsLeft", 0.0},
+                      {"OpponentAway", false}}));
+  peer.Send(Envelope("GameOver", std::nullopt, GameOverBody(match.id, *stored->result)));
+}
+
 Hub::MatchPtr Hub::RestoreMatch(const Guid& user) {
   const auto stored = _storage.OpenMatchOf(user);
   if (!stored || _matches.contains(stored->id)) return nullptr;
   auto match = std::make_shared<Match>(_io, stored->boardSize);
-  match->id = stored->id;
-  match->players = {PlayerRecord(stored->player1), PlayerRecord(stored->player2)};
-  for (const auto& line : _storage.Lines(stored->id)) {
-    if (line.moveNumber != match->game.LinesDrawn() ||
-        match->game.Check(line.player, line.startPoint, line.endPoint) != MoveRefusal::None) {
-      Log("match " + GuidText(stored->id) + " has a stored line out of order; not restored");
-      return nullptr;
-    }
-    Update update{{line.player, line.startPoint, line.endPoint}, 0, 0, 0, {}};
-    update.boxes = match->game.Draw(line.startPoint, line.endPoint);
-    update.next = match->game.NextPlayer();
-    update.score1 = match->game.Score1();
-    update.score2 = match->game.Score2();
-    match->updates.push_back(std::move(update));
-  }
+  if (!Replay(*match, *stored)) return nullptr;
   _matches[match->id] = match;
   for (int k = 0; k < 2; ++k) {
     const Guid& id = match->players[static_cast<std::size_t>(k)].id;
@@ -597,6 +627,25 @@ void Hub::PlayerAway(const MatchPtr& match, int32_t player) {
                   {{"MatchId", GuidText(match->id)}, {"GraceSeconds", Seconds(_settings.grace)}}));
 }
 
+json Hub::LinesBody(const Match& match) const {
+  json lines = json::array();
+  for (const auto& update : match.updates) {
+    lines.push_back({{"MatchId", GuidText(match.id)},
+                     {"Player", update.line.player},
+                     {"StartPoint", update.line.startPoint},
+                     {"EndPoint", update.line.endPoint}});
+  }
+  return lines;
+}
+
+json Hub::GameOverBody(const Guid& match, const MatchResult& result) const {
+  return {{"MatchId", GuidText(match)},         {"Winner", result.winner},
+          {"WinReason", result.reason},         {"Player1Score", result.score1},
+          {"Player2Score", result.score2},      {"Player1Rating", result.rating1},
+          {"Player2Rating", result.rating2},    {"Player1RatingDelta", result.delta1},
+          {"Player2RatingDelta", result.delta2}};
+}
+
 void Hub::PlayerBack(const MatchPtr& match, int32_t player, Peer& peer) {
   const auto index = static_cast<std::size_t>(player - 1);
   const bool wasAway = match->away[index];
@@ -609,17 +658,10 @@ void Hub::PlayerBack(const MatchPtr& match, int32_t player, Peer& peer) {
     ArmClock(match, left);
   }
   const Game& game = match->game;
-  json lines = json::array();
-  for (const auto& update : match->updates) {
-    lines.push_back({{"MatchId", GuidText(match->id)},
-                     {"Player", update.line.player},
-                     {"StartPoint", update.line.startPoint},
-                     {"EndPoint", update.line.endPoint}});
-  }
   const auto left = match->pausedLeft ? *match->pausedLeft : match->turnDeadline - Clock::now();
   peer.Send(Envelope("MatchResumed", std::nullopt,
                      {{"Match", MatchCreatedBody(*match, player)},
-                      {"Lines", lines},
+                      {"Lines", LinesBody(*match)},
                       {"NextMovementPlayer", game.NextPlayer()},
                       {"Score1", game.Score1()},
                       {"Score2", game.Score2()},
@@ -654,11 +696,7 @@ void Hub::Finish(const MatchPtr& match, int32_t winner, int32_t reason,
     });
     return;
   }
-  const json body = {{"MatchId", GuidText(match->id)},     {"Winner", result.winner},
-                     {"WinReason", result.reason},         {"Player1Score", result.score1},
-                     {"Player2Score", result.score2},      {"Player1Rating", result.rating1},
-                     {"Player2Rating", result.rating2},    {"Player1RatingDelta", result.delta1},
-                     {"Player2RatingDelta", result.delta2}};
+  const json body = GameOverBody(match->id, result);
   Log("match " + GuidText(match->id) + " over: winner " + std::to_string(result.winner) +
       ", reason " + std::to_string(result.reason) + ", " + std::to_string(result.score1) + "-" +
       std::to_string(result.score2));

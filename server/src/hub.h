@@ -109,6 +109,10 @@ class Hub {
   void Pair(int32_t boardSize);
   void StartMatch(const Guid& one, const Guid& two, int32_t boardSize);
   MatchPtr RestoreMatch(const Guid& user);
+  // Fills the match with its stored players and lines; false when a stored line breaks the rules.
+  bool Replay(Match& match, const StoredMatch& stored);
+  // MatchResumed and GameOver of the player's match that finished within the grace, if any.
+  void ShowFinished(Peer& peer, const Guid& user);
   // The match of the sender, or an error sent; the player's number in `player`.
   MatchPtr MatchFor(Peer& peer, const Request& request, int32_t& player);
 
@@ -126,6 +130,8 @@ class Hub {
   Player PlayerRecord(const Guid& user);
   nlohmann::json MatchCreatedBody(const Match& match, int32_t you) const;
   nlohmann::json UpdateBody(const Match& match, std::size_t moveNumber) const;
+  nlohmann::json LinesBody(const Match& match) const;
+  nlohmann::json GameOverBody(const Guid& match, const MatchResult& result) const;
   nlohmann::json UserBody(const Player& player) const;
 
   boost::asio::io_context& _io;

@@ -148,6 +148,19 @@ class PostgresStorage final : public Storage {
     });
   }
 
+  std::optional<StoredMatch> FinishedMatchOf(const Guid& user, int64_t since) override {
+    return Run<std::optional<StoredMatch>>([&](pqxx::work& work) -> std::optional<StoredMatch> {
+      const auto result = work.exec_params(
+          "SELECT id FROM matches WHERE (player1 = $1 OR player2 = $1) AND finished_at >= $2 "
+          "ORDER BY finished_at DESC, started_at DESC LIMIT 1",
+          GuidText(user), since);
+      if (result.empty()) return std::nullopt;
+      const auto id = ParseGuid(result[0][0].as<std::string>());
+      if (!id) return std::nullopt;
+      return MatchIn(work, *id, false);
+    });
+  }
+
   std::optional<StoredMatch> OpenMatchOf(const Guid& user) override {
     return Run<std::optional<StoredMatch>>([&](pqxx::work& work) -> std::optional<StoredMatch> {
       const auto result = work.exec_params(

@@ -231,6 +231,17 @@ class SqliteStorage final : public Storage {
     return Match(*id);
   }
 
+  std::optional<StoredMatch> FinishedMatchOf(const Guid& user, int64_t since) override {
+    Statement query(_db,
+                    "SELECT id FROM matches WHERE (player1 = ? OR player2 = ?) AND finished_at >= "
+                    "? ORDER BY finished_at DESC, started_at DESC LIMIT 1");
+    query.Bind(1, GuidText(user)).Bind(2, GuidText(user)).Bind(3, since);
+    if (!query.Step()) return std::nullopt;
+    const auto id = ParseGuid(query.Text(0));
+    if (!id) return std::nullopt;
+    return Match(*id);
+  }
+
   std::optional<StoredMatch> Match(const Guid& match) override {
     Statement query(_db,
                     "SELECT board_size, player1, player2, finished_at, winner, win_reason, score1, "

@@ -91,6 +91,9 @@ class Storage {
   virtual std::vector<StoredLine> Lines(const Guid& match) = 0;
   // The match in play (not finished) of a player, if any: the newest one.
   virtual std::optional<StoredMatch> OpenMatchOf(const Guid& user) = 0;
+  // The newest finished match of a player that finished at `since` (seconds since 1970) or
+  // later, if any: a result the player may not have seen.
+  virtual std::optional<StoredMatch> FinishedMatchOf(const Guid& user, int64_t since) = 0;
 };
 
 // "postgresql://…" or "postgres://…" opens PostgreSQL; anything else is an SQLite file path.

@@ -126,7 +126,8 @@ struct Connection::Impl {
       if (stopping) break;
       SetState(ConnectionState::Disconnected, reason);
       if (reached) delay = options.firstRetry;
-      retry.expires_after(delay);
+      retry.expires_after(std::max(delay, pause));
+      pause = std::chrono::milliseconds(0);
       error_code ec;
       co_await retry.async_wait(asio::redirect_error(asio::use_awaitable, ec));
       delay = std::min(delay * 2, options.lastRetry);
@@ -215,6 +216,8 @@ struct Connection::Impl {
   bool stopping = false;
   std::shared_ptr<Link> link;
   std::function<void()> cancelAttempt;
+  // The least wait before the next attempt, asked for by Drop.
+  std::chrono::milliseconds pause{0};
   asio::steady_timer retry;
   asio::steady_timer ticker;
 };
@@ -256,9 +259,10 @@ bool Connection::Send(std::string text) {
   return true;
 }
 
-void Connection::Drop() {
+void Connection::Drop(std::chrono::milliseconds pause) {
   Impl* impl = _impl.get();
-  asio::post(impl->io, [impl] {
+  asio::post(impl->io, [impl, pause] {
+    impl->pause = std::max(impl->pause, pause);
     if (impl->cancelAttempt) impl->cancelAttempt();
   });
 }

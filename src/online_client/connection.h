@@ -56,8 +56,9 @@ class Connection {
   void Stop();
   // Queues a text message; false (nothing queued) when not connected at this moment.
   bool Send(std::string text);
-  // Closes the current connection as if it had failed, so that a new one is made (tests).
-  void Drop();
+  // Closes the current connection as if it had failed, so that a new one is made (tests, and a
+  // server that asks for it). The next attempt waits at least `pause`.
+  void Drop(std::chrono::milliseconds pause = std::chrono::milliseconds(0));
   // Ends the pause before the next attempt, if the connection is waiting for one.
   void RetryNow();
 

@@ -59,7 +59,7 @@ bool Connection::Send(std::string /*text*/) {
   return false;
 }
 
-void Connection::Drop() {}
+void Connection::Drop(std::chrono::milliseconds) {}
 
 void Connection::RetryNow() {}
 

@@ -1,5 +1,6 @@
 #include "online_client/online_session.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -25,7 +26,8 @@ constexpr const char* kMove = "Move";
 struct OnlineSession::Effects {
   std::vector<std::pair<AnswerHandler, Answer>> answers;
   std::vector<const char*> events;
-  bool drop = false;
+  // The connection is closed and made again after this pause.
+  std::optional<std::chrono::milliseconds> drop;
   void Fail(AnswerHandler handler, std::string code, std::string message) {
     if (handler)
       answers.emplace_back(std::move(handler), Answer{false, std::move(code), std::move(message)});
@@ -201,7 +203,10 @@ void OnlineSession::FlushLocked(Effects& effects) {
     // scenes' requests once both are done.
     if (!internal && (!_greeted || _relogging)) continue;
     if (pending.type == kRelogin && !_greeted) continue;
-    if (_connection->Send(pending.text)) pending.sent = true;
+    if (!_connection->Send(pending.text)) continue;
+    pending.sent = true;
+    // A line kept over a lost connection waits for its answer from the moment it is sent again.
+    if (pending.type == kMove) pending.deadline = Clock::now() + _options.answerTimeout;
   }
 }
 
@@ -228,7 +233,9 @@ void OnlineSession::OnState(ConnectionState state, const std::string& reason) {
       for (auto it = _pending.begin(); it != _pending.end();) {
         Pending& pending = it->second;
         if (pending.type == kMove) {
+          // Kept while the player may still come back to the match: the server's grace.
           pending.sent = false;
+          pending.deadline = Clock::now() + std::max(_options.answerTimeout, _grace);
           ++it;
           continue;
         }
@@ -306,17 +313,24 @@ void OnlineSession::Handle(const Wire::Message& message, const std::string& requ
     const std::string said = body.contains("Message") ? Wire::Text(body, "Message") : code;
     problem = "online: the server answered " + code;
     if (requestType == kMove) _state.moveInFlight = false;
-    if (requestType == kRelogin || code == "logged_in_elsewhere") {
+    if ((requestType == kRelogin && code == "bad_token") || code == "logged_in_elsewhere") {
       // The token no longer logs in here: the player logs in again by hand.
       _state.loggedIn = false;
       _token.reset();
+    } else if (requestType == kRelogin) {
+      // The server could not check the token now (its database restarting, a limit): the
+      // session is kept and the log-in tried again on a new connection after a pause.
+      // Nothing else goes out on this connection meanwhile (_relogging stays).
+      effects.drop = std::chrono::milliseconds(1000 + _random() % 2000);
     }
-    if (requestType == kRelogin) _relogging = false;
+    if (requestType == kRelogin && !effects.drop) _relogging = false;
     if (code == "unsupported_version") _state.connectionProblem = said;
     effects.Fail(std::move(answer), code, said);
   } else if (type == "Welcome") {
     _greeted = true;
     _state.moveClockSeconds = Wire::Number(body, "MoveClockSeconds", 0);
+    _grace = std::chrono::milliseconds(
+        static_cast<long long>(1000 * Wire::Number(body, "GraceSeconds", 60)));
     if (_token && _state.loggedIn) {
       // Back after a drop: the same account again, then whatever waited.
       _relogging = true;
@@ -348,6 +362,9 @@ void OnlineSession::Handle(const Wire::Message& message, const std::string& requ
     effects.events.push_back(GameEvent::MATCH_CREATED);
   } else if (type == "MatchResumed") {
     const json& match = body.at("Match");
+    // A match this game saw end already comes back only with its result again: nothing new.
+    if (_state.match && _state.gameOver && Wire::Id(match, "MatchId") == _state.match->MatchId())
+      return;
     StartMatch(match, Wire::Int(match, "You"));
     for (const json& line : body.at("Lines")) _state.lines.push_back(Wire::ReadMovement(line));
     _state.nextPlayer = Wire::Int(body, "NextMovementPlayer");
@@ -392,7 +409,9 @@ void OnlineSession::Handle(const Wire::Message& message, const std::string& requ
     if (_state.InMatch() && Wire::Id(body, "MatchId") == _state.match->MatchId())
       _state.opponentAway = type == "OpponentAway";
   } else if (type == "Reconnect") {
-    effects.drop = true;
+    // The server stops: the same address again (a load balancer picks another server) after
+    // a random pause of up to 2 seconds, so that its players do not all come at once.
+    effects.drop = std::chrono::milliseconds(_random() % 2001);
   } else {
     problem = "online: a message of an unknown type was ignored: " + type.substr(0, 40);
     effects.Fail(std::move(answer), "unknown_type", "The game does not know this answer.");
@@ -416,7 +435,7 @@ void OnlineSession::Finish(Effects& effects) {
   Platform::EventBus& bus = _options.bus ? *_options.bus : Platform::EventBus::Instance();
   for (const char* event : effects.events)
     bus.Broadcast(event, Platform::BroadcastMode::DontRequireListener);
-  if (effects.drop) _connection->Drop();
+  if (effects.drop) _connection->Drop(*effects.drop);
 }
 
 }  // namespace Corvanta::Tessellon::Online

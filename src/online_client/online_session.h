@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,8 @@ class OnlineSession {
   std::map<long long, Pending> _pending;
   std::optional<std::string> _token;
   Snapshot _state;
+  std::chrono::milliseconds _grace{60000};           // the server's, from its greeting
+  std::minstd_rand _random{std::random_device{}()};  // the pauses before connecting again
 };
 
 }  // namespace Corvanta::Tessellon::Online

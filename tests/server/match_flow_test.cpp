@@ -127,6 +127,40 @@ TEST(MatchFlowTest, APlayerBackWithinTheGraceGetsTheMatchWithEveryLineAndAResent
   EXPECT_EQ(game.lines, 24);
 }
 
+TEST(MatchFlowTest, AMatchThatEndedWhileAPlayerWasAwayComesBackWithItsResultAtTheirLogIn) {
+  ServerProcess server;
+  TestClient alice(server.Port());
+  TestClient bob(server.Port());
+  Pairing pairing = Pair(alice, "alice", bob, "bobby", 4);
+  Draw(pairing, 0, 1);
+  pairing.One().Drop();
+  pairing.Two().Next("OpponentAway");
+  const json over = pairing.Two().Request("Resign", {{"MatchId", pairing.matchId}});
+  ASSERT_EQ(over["type"], "GameOver") << over;
+
+  // Player 1 saw neither: the log-in brings the match with every line, then its end.
+  TestClient again(server.Port());
+  again.Request("Hello", {{"Version", 1}});
+  ASSERT_EQ(again.Request("LogInWithToken", {{"Token", pairing.tokens[0]}})["type"], "LoggedIn");
+  const json resumed = again.NextAny();
+  ASSERT_EQ(resumed["type"], "MatchResumed") << resumed;
+  EXPECT_EQ(resumed["body"]["Match"]["MatchId"], pairing.matchId);
+  EXPECT_EQ(resumed["body"]["Match"]["You"], 1);
+  ASSERT_EQ(resumed["body"]["Lines"].size(), 1u);
+  EXPECT_EQ(resumed["body"]["MoveNumber"], 1);
+  const json end = again.NextAny();
+  ASSERT_EQ(end["type"], "GameOver") << end;
+  EXPECT_EQ(end["body"], over["body"]);
+  EXPECT_EQ(end["body"]["Winner"], 1);
+  // The match is over for the server too: nothing more is drawn, no match to search from.
+  EXPECT_EQ(again.Request("Move", {{"MatchId", pairing.matchId},
+                                   {"MoveNumber", 1},
+                                   {"StartPoint", 4},
+                                   {"EndPoint", 5}})["body"]["Code"],
+            "match_over");
+  EXPECT_EQ(again.Request("Search", {{"BoardSize", 4}})["type"], "Searching");
+}
+
 TEST(MatchFlowTest, TheMoveClockRunningOutLosesTheMatch) {
   ServerProcess server({"--move-clock", "0.3"});
   TestClient alice(server.Port());

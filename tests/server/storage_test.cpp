@@ -130,6 +130,28 @@ TEST_P(StorageTest, AFinishedMatchKeepsItsLinesResultAndBothRatingsOnce) {
   EXPECT_FALSE(_storage->OpenMatchOf(one.id));
 }
 
+TEST_P(StorageTest, AFinishedMatchIsFoundByItsPlayersFromItsEndOnly) {
+  const auto one = NewUser("Early");
+  const auto two = NewUser("Later");
+  const auto other = NewUser("Other");
+  const Guid first = NewGuid(), second = NewGuid();
+  _storage->CreateMatch(first, 4, one.id, two.id, 2000);
+  EXPECT_FALSE(_storage->FinishedMatchOf(one.id, 0)) << "in play, not finished";
+  _storage->FinishMatch(first, 1, 1, 5, 4, 3000);
+  _storage->CreateMatch(second, 5, two.id, one.id, 3100);
+  _storage->FinishMatch(second, 0, 1, 8, 8, 3500);
+
+  // The newest end at or after the time asked; none before it, none for someone else.
+  const auto newest = _storage->FinishedMatchOf(one.id, 3000);
+  ASSERT_TRUE(newest && newest->result);
+  EXPECT_EQ(newest->id, second);
+  EXPECT_EQ(newest->player1, two.id);
+  EXPECT_EQ(newest->result->score1, 8);
+  EXPECT_EQ(_storage->FinishedMatchOf(two.id, 3500)->id, second) << "the time itself counts";
+  EXPECT_FALSE(_storage->FinishedMatchOf(one.id, 3501));
+  EXPECT_FALSE(_storage->FinishedMatchOf(other.id, 0));
+}
+
 TEST_P(StorageTest, RankingCountsOnlyPlayersWithAFinishedMatch) {
   const auto winner = NewUser("Winner");
   const auto loser = NewUser("Loser");
