@@ -21,6 +21,7 @@
 #include "platform/line_strip.h"
 #include "platform/sprite.h"
 #include "platform/world_text.h"
+#include "records/review_request.h"
 #include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon {
@@ -76,7 +77,15 @@ void BoardCoach::Start() {
   if (_references.hintButton) _references.hintButton->SetActive(mode == GameMode::SinglePlayer);
 
   std::string warning;
-  if (SavedGames::TakeResumeRequest()) {
+  if (std::optional<Records::FinishedGame> past = Records::TakeReviewRequest();
+      past && past->mode == mode && !past->record.Empty()) {
+    SavedGames::TakeResumeRequest();  // the saved game stays saved, for another time
+    const int32_t size = past->record.BoardSize();
+    if (size != play.BoardSize()) play.SwitchBoard(size);
+    if (mode == GameMode::SinglePlayer) play.SetAiPlayer(past->aiPlayer);
+    *_record = std::move(past->record);
+    _pastGame = true;
+  } else if (SavedGames::TakeResumeRequest()) {
     const auto file = SavedGames::FileFor(App().Prefs());
     SavedGames::LoadResult saved =
         file ? SavedGames::Load(*file) : SavedGames::LoadResult{std::nullopt, ""};
@@ -194,7 +203,7 @@ void BoardCoach::RecordLine(const Model::Segment& segment, int32_t player, int32
 }
 
 bool BoardCoach::CanUndo() const {
-  if (!_record || _record->Empty() || _parts.computer.IsPlaying()) return false;
+  if (!_record || _record->Empty() || _parts.computer.IsPlaying() || _pastGame) return false;
   // Between the last line and the result the game is neither on nor over: undo waits.
   if (_parts.play.BoardFull() && !_parts.play.IsGameOver()) return false;
   const GameMode mode = _mode;
@@ -323,7 +332,7 @@ void BoardCoach::RestoreFromRecord() {
     _parts.panels.HideAllPanels();
   }
   if (GameReview* review = Review()) review->Forget();
-  if (_mode == GameMode::SinglePlayer && BoardSceneSettings::Available())
+  if (_mode == GameMode::SinglePlayer && !_pastGame && BoardSceneSettings::Available())
     _parts.computer.ResumeAt(*_record, _record->Lines().size(), BoardSceneSettings::AiLevel(),
                              BoardSceneSettings::AiTime());
   _parts.presenter.UpdateScoresPanel(again);
@@ -358,7 +367,9 @@ void BoardCoach::ShowNotice(const std::string& text) {
 
 void BoardCoach::GameOver() {
   Stop();
-  if (const auto file = SavedGames::FileFor(App().Prefs())) SavedGames::Remove(*file);
+  // A game of the records shown again is not the game in progress, which stays saved.
+  if (const auto file = SavedGames::FileFor(App().Prefs()); file && !_pastGame)
+    SavedGames::Remove(*file);
   if (Platform::SceneObject* hints = _references.hintsUsedObject.Get()) {
     hints->SetActive(_mode == GameMode::SinglePlayer);
     if (_references.hintsUsedText && _parts.presenter.HasCatalogue())
@@ -367,6 +378,7 @@ void BoardCoach::GameOver() {
   }
   if (GameReview* review = Review()) {
     if (_mode != GameMode::Online && _record) review->BeginAnalysis(*this, *_record);
+    if (_pastGame) review->Open();
   }
   UpdateButtons();
 }
@@ -376,7 +388,7 @@ void BoardCoach::SaveGame() {
   if (!_record || board == nullptr) return;
   const GameMode mode = _mode;
   // A finished game is not saved: the board may be showing a turn of its review.
-  if (mode == GameMode::Online || _record->Empty() || _parts.play.IsGameOver() ||
+  if (mode == GameMode::Online || _pastGame || _record->Empty() || _parts.play.IsGameOver() ||
       board->Squares().empty())
     return;
   const auto file = SavedGames::FileFor(App().Prefs());

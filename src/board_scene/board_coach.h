@@ -47,8 +47,12 @@ class BoardCoach : public ReviewBoard {
              std::function<void(Platform::Sequence)> startSequence);
   ~BoardCoach();
 
-  // The set-up: a new record, or the saved game when the main menu asked to continue it.
+  // The set-up: a new record, the saved game when the main menu asked to continue it, or a
+  // finished game of the records when their screen asked to review it.
   void Start();
+  // This board shows a finished game of the records: it goes straight to its review, and is
+  // neither saved nor taken back.
+  bool IsPastGame() const { return _pastGame; }
   // Per frame: the hint's answer, and the hint's line running out.
   void Update();
   // A line drawn by `player`; `scoreBefore` is both scores' sum before it.
@@ -102,6 +106,7 @@ class BoardCoach : public ReviewBoard {
   // The mode of this game, as it was when the scene started (the save outlives the settings
   // store when the scene is left).
   GameMode _mode = GameMode::SinglePlayer;
+  bool _pastGame = false;
   std::vector<SquareLook> _squareLooks;
   std::unique_ptr<Minimax::ComputerOpponent> _hint;  // the hint's question while it runs
   size_t _hintLineCount = 0;                         // the record's length when the hint was asked

@@ -39,6 +39,8 @@ class GameReview {
   virtual void BeginAnalysis(ReviewBoard& board, const Model::GameRecord& record) = 0;
   // Stops the analysis and closes the review (the game was taken back).
   virtual void Forget() = 0;
+  // Shows the first turn of the review over the board (after BeginAnalysis).
+  virtual void Open() = 0;
   // Every frame of the board, the review open or not: the analysis goes on.
   virtual void Update() = 0;
   virtual bool IsOpen() const = 0;

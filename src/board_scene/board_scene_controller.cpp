@@ -108,6 +108,13 @@ void BoardSceneController::OnStart() {
 
   InitializeLanguageStrings();
   _coach.Start();
+  if (_coach.IsPastGame()) {
+    // A finished game of the records: straight to its review, counted nowhere again.
+    _records.SetPastGame();
+    GameOver();
+    _coach.GameOver();
+    return;
+  }
   if (mode == GameMode::Online) _online.Begin();
   // Who begins is news only at the start: a game continued with lines drawn goes on silently.
   const Model::GameRecord* record = _coach.Record();

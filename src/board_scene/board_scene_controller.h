@@ -13,6 +13,7 @@
 //   ComputerTurn    the engine, its search and the computer's turn
 //   BoardCoach      record, undo, hint, saved game, recorded positions; the review's board
 //   BoardOnline     the online match: the session's lines, the player's lines sent, the result
+//   BoardRecords    the finished game counted in the player's records
 // The review (ReviewController) is reached only through GameReview. The scene data binds the
 // objects the parts use (Bind); the stored settings are read through BoardSceneSettings.
 //
@@ -34,6 +35,7 @@
 #include "board_scene/board_panels.h"
 #include "board_scene/board_play.h"
 #include "board_scene/board_presenter.h"
+#include "board_scene/board_records.h"
 #include "board_scene/board_scene_references.h"
 #include "board_scene/computer_turn.h"
 #include "common/scenes.h"
@@ -219,6 +221,7 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   ComputerTurn _computer;
   BoardInput _input;
   BoardCoach _coach;
+  BoardRecords _records;
   BoardOnline _online;
 
   // Which listeners this controller added, so that it removes exactly those.

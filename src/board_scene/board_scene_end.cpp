@@ -6,6 +6,7 @@
 #include "board_scene/board_scene_controller.h"
 #include "board_scene/board_scene_settings.h"
 #include "common/game_mode.h"
+#include "platform/application.h"
 
 namespace Corvanta::Tessellon {
 
@@ -20,7 +21,9 @@ void BoardSceneController::UpdatePlayerNames() {
 void BoardSceneController::GameOver() {
   _play.SetGameOver(true);
 
-  // One per finished game: a game undone at its end and finished again shows none again.
+  // One per finished game: a game undone at its end and finished again shows none again, and a
+  // game of the records opened for its review none at all.
+  if (_coach.IsPastGame()) _interstitialShown = true;
   AdmobManager* ads = _interstitialShown ? nullptr : AdmobManager::Instance();
   if (ads != nullptr) {
     auto interstitial = ads->Interstitial();
@@ -34,7 +37,12 @@ void BoardSceneController::GameOver() {
   _play.NeutralizeLastLine();
   _presenter.LightBothSides();
   _presenter.AnnounceResult();
-  if (BoardSceneSettings::IsOnline()) _online.ShowResult();
+  if (BoardSceneSettings::IsOnline()) {
+    _online.ShowResult();
+  } else if (const Model::GameRecord* record = _coach.Record()) {
+    _records.Keep(App(), *record, BoardSceneSettings::Mode(), _play.AiPlayer(),
+                  BoardSceneSettings::AiLevel());
+  }
 }
 
 void BoardSceneController::TranslateEndOfGameControls() {

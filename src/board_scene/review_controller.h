@@ -43,7 +43,7 @@ class ReviewController : public Platform::Component, public GameReview {
   void Unbind() override { _board = nullptr; }
 
   // The game-over panel's review button: hides that panel and shows the first turn.
-  void Open();
+  void Open() override;
   // Back to the finished board and the game-over panel.
   void Close();
   bool IsOpen() const override { return _open; }

@@ -1,13 +1,17 @@
 #include "main_menu/main_menu_scene_controller.h"
 
+#include <utility>
+
 #include "ads/admob_manager.h"
 #include "audio/sound_effect.h"
 #include "common/game_event.h"
 #include "i18n/i18n_manager.h"
+#include "main_menu/records_panel_controller.h"
 #include "platform/application.h"
 #include "platform/event_bus.h"
 #include "platform/listener.h"
 #include "platform/scene_object.h"
+#include "records/review_request.h"
 #include "settings/settings_manager.h"
 #include "settings_ui/settings_panel_controller.h"
 #include "ui/exit_panel_controller.h"
@@ -30,6 +34,7 @@ constexpr SceneText kSceneTexts[] = {
     {"/Canvas/MultiPlayerButton/Text", "MultiPlayerButtonText"},
     {"/Canvas/PlayOnlineButton/Text", "PlayOnlineButtonText"},
     {"/Canvas/HowToPlayButton/Text", "HowToPlayButtonText"},
+    {"/Canvas/RecordsButton/Text", "RecordsButtonText"},
 };
 
 // Seconds the loading panel shows before the next scene is loaded.
@@ -82,6 +87,8 @@ void MainMenuSceneController::InitializeGUI() {
   _exitPanel = ClosedPanelAt<ExitPanelController>(scene, kExitPanelPath);
   _loadingPanel = ClosedPanelAt<LoadingPanelController>(scene, kLoadingPanelPath);
   _howToPanel = ClosedPanelAt<HowToPlayPanelController>(scene, kHowToPlayPanelPath);
+  _recordsPanel = ClosedPanelAt<RecordsPanelController>(scene, kRecordsPanelPath);
+  _recordsPanel->SetMenu(this);
 }
 
 void MainMenuSceneController::InitializeLanguageStrings() {
@@ -125,6 +132,15 @@ void MainMenuSceneController::ShowExitPanel(bool show) {
   ShowOrHide(_exitPanel.Get(), show);
 }
 
+void MainMenuSceneController::ShowRecordsPanel(bool show) {
+  ShowOrHide(_recordsPanel.Get(), show);
+}
+
+void MainMenuSceneController::ReviewGame(const Records::FinishedGame& game) {
+  Records::RequestReview(game);
+  StartGame(game.mode);
+}
+
 void MainMenuSceneController::ShowOrHide(PanelController* panel, bool show) {
   PlaySoundEffect(SoundEffects::BUTTON_CLICK);
   if (panel == nullptr) return;  // before the scene has started
@@ -140,6 +156,7 @@ void MainMenuSceneController::HideAllPanels() {
   HideIfOpen(_howToPanel.Get());
   HideIfOpen(_exitPanel.Get());
   HideIfOpen(_settingsPanel.Get());
+  HideIfOpen(_recordsPanel.Get());
   HideIfOpen(_loadingPanel.Get());
 }
 
@@ -152,6 +169,8 @@ bool MainMenuSceneController::HandleMenuButtonsEvents() {
       ShowSettingsPanel(false);
     else if (IsOpen(_howToPanel.Get()))
       ShowHowToPlayPanel(false);
+    else if (IsOpen(_recordsPanel.Get()))
+      ShowRecordsPanel(false);
     else
       ShowExitPanel(true);
     return true;

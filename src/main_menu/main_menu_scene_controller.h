@@ -1,6 +1,7 @@
 #pragma once
 // The controller of the first scene of the game: starts a local game in either mode, opens and
-// closes the scene's four panels (settings, exit, how-to-play, loading), answers the back and
+// closes the scene's five panels (settings, exit, how-to-play, records, loading), opens a game
+// of the records in its review, answers the back and
 // menu keys, and keeps the banner showing and an interstitial loading. The long-lived managers
 // the scene carries are not its business. Main thread only.
 //
@@ -10,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/sequence.h"
+#include "records/game_records.h"
 
 namespace Corvanta::Tessellon {
 
@@ -17,6 +19,7 @@ class PanelController;
 class ExitPanelController;
 class HowToPlayPanelController;
 class LoadingPanelController;
+class RecordsPanelController;
 class SettingsPanelController;
 
 class MainMenuSceneController : public Platform::Component {
@@ -26,6 +29,7 @@ class MainMenuSceneController : public Platform::Component {
   static constexpr const char* kExitPanelPath = "/Canvas/ExitPanel";
   static constexpr const char* kLoadingPanelPath = "/Canvas/LoadingPanel";
   static constexpr const char* kHowToPlayPanelPath = "/Canvas/HowToPlayPanel";
+  static constexpr const char* kRecordsPanelPath = "/Canvas/RecordsPanel";
 
   // --- Button handlers (bound in the scene data) -------------------------------------------
   // Store the game mode (flushed at once) and load the board scene.
@@ -37,8 +41,12 @@ class MainMenuSceneController : public Platform::Component {
   void ShowHowToPlayPanel(bool show);
   void ShowSettingsPanel(bool show);
   void ShowExitPanel(bool show);
+  void ShowRecordsPanel(bool show);
+  // A finished game of the records: the board scene opens it in its review (the game mode is
+  // stored as for a new game).
+  void ReviewGame(const Records::FinishedGame& game);
 
-  // Writes the scene's six texts in the language in force; the listener of
+  // Writes the scene's texts in the language in force; the listener of
   // "LANGUANGE_CHANGED". Without a text catalogue nothing changes.
   void InitializeLanguageStrings();
 
@@ -65,6 +73,7 @@ class MainMenuSceneController : public Platform::Component {
   Platform::Ref<ExitPanelController> _exitPanel;
   Platform::Ref<HowToPlayPanelController> _howToPanel;
   Platform::Ref<LoadingPanelController> _loadingPanel;
+  Platform::Ref<RecordsPanelController> _recordsPanel;
   bool _listening = false;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
+#include "scenes/records_panel_scene.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_panel_scene.h"
 #include "settings/settings_manager.h"
@@ -101,8 +102,13 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
                 [controller] {
                   if (controller) controller->PlayOnlineButton();
                 });
-  ButtonElement(canvas, "HowToPlayButton", at(-190), "", Palette::kCancel, [controller] {
+  // How to play and the records share the fourth row.
+  auto half = [](float x) { return Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -190}, {185, 90}}; };
+  ButtonElement(canvas, "HowToPlayButton", half(-97.5f), "", Palette::kCancel, [controller] {
     if (controller) controller->ShowHowToPlayPanel(true);
+  });
+  ButtonElement(canvas, "RecordsButton", half(97.5f), "", Palette::kCancel, [controller] {
+    if (controller) controller->ShowRecordsPanel(true);
   });
   BuildContinueButton(canvas, controller);
 }
@@ -147,6 +153,7 @@ void BuildMainMenuScene(Platform::Scene& scene, const MainMenuSceneSetup& setup)
   BuildSettingsPanel(canvas);
   ExitPanelController& exitPanel = BuildExitPanel(canvas, Scenes::Unknown);
   BuildHowToPlayPanel(canvas, ref);
+  BuildRecordsPanel(canvas, ref);
   // Built last, so that it is drawn over the panels that are still hiding.
   LoadingPanelController& loading = BuildLoadingPanel(canvas);
   exitPanel.SetLoadingPanel(&loading.Object());

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu scene as data: the four long-lived managers (created first, so the pickers of
-// the settings panel find them), the camera, the title, the four game buttons, the settings
-// and exit buttons and the four panels, with the buttons' bindings.
+// the settings panel find them), the camera, the title, the game buttons (how to play and the
+// records sharing the fourth row), the settings and exit buttons and the five panels, with the
+// buttons' bindings.
 //
 // What the desktop hands in - the clips of the sound manager and the ad units - comes through
 // MainMenuSceneSetup, so the app can pass clips it synthesises at start.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "finished_games.h"
 #include "model/board.h"
 
 namespace Corvanta::Tessellon::Testing {
@@ -31,6 +32,22 @@ SavedGame SavedGameOf(int32_t generation) {
     player = 3 - player;
   }
   return game;
+}
+
+Records::FinishedGame FinishedGameOf(int32_t generation) {
+  Records::FinishedGame game;
+  game.mode = GameMode::SinglePlayer;
+  game.aiLevel = 2;
+  game.aiPlayer = 2;
+  game.finishedAt = generation;
+  game.record = RandomGame(4, static_cast<uint32_t>(generation));
+  return game;
+}
+
+int32_t GamesCounted(const Records::GameRecords& records) {
+  int64_t games = 0;
+  for (const auto& [key, tally] : records.Tallies()) games += tally.Games();
+  return static_cast<int32_t>(games);
 }
 
 }  // namespace Corvanta::Tessellon::Testing

@@ -1,4 +1,5 @@
-// A writer process killed at random moments while it saves the preferences or the saved game,
+// A writer process killed at random moments while it saves the preferences, the saved game or
+// the records,
 // hundreds of times: the file is always one whole generation, never older than the last one
 // seen, the game reads it without a warning, and whatever else the kill left in the folder is a
 // temporary that the clean-up at start removes.
@@ -23,6 +24,7 @@
 #include "platform/file_io.h"
 #include "platform/preferences.h"
 #include "preferences_generation.h"
+#include "records/records_file.h"
 #include "saved_game/saved_game.h"
 
 namespace Corvanta::Tessellon::Testing {
@@ -33,7 +35,8 @@ namespace fs = std::filesystem;
 // The writer, started on `folder`, once it has saved a first time.
 class Writer {
  public:
-  // `kind`: empty for the preferences, "saved-game" for the saved game.
+  // `kind`: empty for the preferences, "saved-game" for the saved game, "records" for the
+  // records.
   Writer(const fs::path& folder, const char* kind) {
     int out[2];
     if (::pipe(out) != 0) return;
@@ -149,6 +152,37 @@ TEST(SavedGameKillTest, AWriterKilledWhileSavingLeavesAWholeGame) {
     ASSERT_GE(generation, lastSeen + 1) << "run " << run << ": an older game came back";
     ASSERT_EQ(saved.game->record, SavedGameOf(generation).record)
         << "run " << run << ": fields of different saves";
+    lastSeen = generation;
+    ExpectOnlyTemporariesBeside(folder, file, run);
+  }
+  fs::remove_all(folder);
+}
+
+// Each save adds one game: whatever the kill interrupts, the file holds every game counted up
+// to some save, the newest first in the recent games, and reads without a warning.
+TEST(RecordsKillTest, AWriterKilledWhileSavingLeavesWholeRecords) {
+  const int runs = KillRuns();
+  const fs::path folder = FreshFolder();
+  ASSERT_FALSE(folder.empty());
+  const fs::path file = folder / Records::kFileName;
+  std::mt19937 random(20270104);
+
+  int32_t lastSeen = 0;
+  for (int run = 0; run < runs; ++run) {
+    Writer writer(folder, "records");
+    ASSERT_TRUE(writer.Ready()) << "run " << run;
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ASSERT_TRUE(writer.Kill()) << "the writer ended by itself in run " << run;
+
+    const Records::RecordsFile records(file);
+    ASSERT_EQ(records.Warning(), "") << "run " << run;
+    const int32_t generation = GamesCounted(records.Records());
+    ASSERT_GE(generation, lastSeen + 1) << "run " << run << ": older records came back";
+    const auto& recent = records.Records().Recent();
+    ASSERT_EQ(recent.size(),
+              std::min<std::size_t>(generation, Records::GameRecords::kMaxRecentGames));
+    ASSERT_EQ(recent.front(), FinishedGameOf(generation))
+        << "run " << run << ": the newest game is not the last one counted";
     lastSeen = generation;
     ExpectOnlyTemporariesBeside(folder, file, run);
   }

@@ -1,7 +1,7 @@
 // Saves a file of the game in `folder` over and over, one generation after the other, starting
-// after the generation the file holds, until it is killed: the preferences, or with
-// `saved-game` the saved game. Writes one byte to stdout after its first save, so that whoever
-// started it knows it is in its saving loop.
+// after the generation the file holds, until it is killed: the preferences, with `saved-game`
+// the saved game, with `records` the records (one more finished game each time). Writes one byte to
+// stdout after its first save, so that whoever started it knows it is in its saving loop.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "platform/debug_log.h"
 #include "platform/preferences.h"
 #include "preferences_generation.h"
+#include "records/records_file.h"
 #include "saved_game/saved_game.h"
 
 using namespace Corvanta::Tessellon;
@@ -52,13 +53,31 @@ int SaveGames(const std::filesystem::path& folder) {
   }
 }
 
+int SaveRecords(const std::filesystem::path& folder) {
+  Records::RecordsFile file(folder / Records::kFileName);
+  if (!file.Warning().empty()) {
+    std::fprintf(stderr, "%s\n", file.Warning().c_str());
+    return 1;
+  }
+  int32_t generation = GamesCounted(file.Records());
+  for (bool first = true;; first = false) {
+    std::string error;
+    if (!file.Add(FinishedGameOf(++generation), &error)) {
+      std::fprintf(stderr, "save failed: %s\n", error.c_str());
+      return 1;
+    }
+    if (first && !Ready()) return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string kind = argc == 3 ? argv[2] : "";
-  if ((argc != 2 && argc != 3) || (argc == 3 && kind != "saved-game")) {
-    std::fprintf(stderr, "usage: %s folder [saved-game]\n", argv[0]);
+  if ((argc != 2 && argc != 3) || (argc == 3 && kind != "saved-game" && kind != "records")) {
+    std::fprintf(stderr, "usage: %s folder [saved-game|records]\n", argv[0]);
     return 2;
   }
+  if (kind == "records") return SaveRecords(argv[1]);
   return kind.empty() ? SavePreferences(argv[1]) : SaveGames(argv[1]);
 }
