@@ -17,6 +17,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -26,8 +27,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -51,8 +54,11 @@ struct Options {
   int thinkMs = 200;  // a bot waits up to this (random) before each of its lines
   int maxSeconds = 120;
   int threads = 2;
-  std::string server;  // the server executable to start; none with --port
-  unsigned short port = 0;
+  std::string server;                 // the server executable to start; none with --port
+  std::vector<unsigned short> ports;  // servers (or HAProxies) already listening; bots alternate
+  std::string names;                  // the start of every bot's account name
+  std::string killPidFile;            // the instance to kill (SIGKILL) under load
+  int killAfter = 20;                 // seconds into the play
 };
 
 struct Stats {
@@ -71,62 +77,162 @@ struct Stats {
   std::atomic<int> inMatch{0};
   std::atomic<int> peakInMatch{0};
   std::atomic<int> finishedBots{0};
+  // The kill of an instance: when, the bots whose connection it took (and of them, those in a
+  // match), the time from the kill to the first new line of each such match, lines resent.
+  std::optional<Clock::time_point> killedAt;
+  long reconnected = 0;
+  std::set<std::string> hitMatches;
+  std::map<std::string, double> movedAgainMs;  // match -> first new line after the kill
+  long resent = 0;
+  long notBack = 0;  // bots that never logged in again
 };
 
+// One player: connects (again, after a lost connection, to the same address), logs in (with
+// its token after the first time), searches and plays; after a lost connection it takes its
+// match back from MatchResumed and sends again the line that had no answer, with its number.
 class Bot : public std::enable_shared_from_this<Bot> {
  public:
+  using Stream = websocket::stream<beast::tcp_stream>;
+
   Bot(asio::io_context& io, Stats& stats, const Options& options, int number, unsigned seed)
-      : _ws(io), _stats(stats), _options(options), _number(number), _random(seed), _think(io) {}
+      : _io(io),
+        _stats(stats),
+        _options(options),
+        _number(number),
+        _random(seed),
+        _think(io),
+        _retry(io) {}
 
   void Start(std::function<void()> onLoggedIn) {
     _onLoggedIn = std::move(onLoggedIn);
+    Connect();
+  }
+  void Search() {
+    _searching = true;
+    Send("Search", {{"BoardSize", _options.boardSize}});
+  }
+  void Stop() {
+    _stopping = true;
+    _think.cancel();
+    _retry.cancel();
+    if (_ws) {
+      beast::error_code ignored;
+      beast::get_lowest_layer(*_ws).socket().close(ignored);
+    }
+  }
+  // Whether the bot lost its connection and has not logged in again.
+  bool Away() const { return _away; }
+
+ private:
+  void Connect() {
+    if (_stopping) return;
     auto self = shared_from_this();
-    beast::get_lowest_layer(_ws).async_connect(
-        tcp::endpoint(asio::ip::make_address("127.0.0.1"), _options.port),
-        [self](beast::error_code error) {
-          if (error) return self->Fail("connect: " + error.message());
-          beast::get_lowest_layer(self->_ws).socket().set_option(tcp::no_delay(true));
-          self->_ws.async_handshake("127.0.0.1", "/play", [self](beast::error_code e) {
-            if (e) return self->Fail("handshake: " + e.message());
-            self->_stats.connected++;
-            self->Read();
+    auto ws = std::make_shared<Stream>(_io);
+    _ws = ws;
+    const int generation = ++_generation;
+    _out.clear();
+    _writing = false;
+    _connected = false;
+    const unsigned short port =
+        _options.ports[static_cast<std::size_t>(_number) % _options.ports.size()];
+    beast::get_lowest_layer(*ws).expires_after(std::chrono::seconds(10));
+    beast::get_lowest_layer(*ws).async_connect(
+        tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
+        [self, ws, generation](beast::error_code error) {
+          if (generation != self->_generation) return;
+          if (error) return self->Lost("connect: " + error.message());
+          beast::get_lowest_layer(*ws).socket().set_option(tcp::no_delay(true));
+          ws->async_handshake("127.0.0.1", "/play", [self, ws, generation](beast::error_code e) {
+            if (generation != self->_generation) return;
+            if (e) return self->Lost("handshake: " + e.message());
+            beast::get_lowest_layer(*ws).expires_never();
+            if (!self->_everConnected) self->_stats.connected++;
+            self->_everConnected = true;
+            self->_connected = true;
+            self->Read(ws, generation);
             self->Send("Hello", {{"Version", 1}, {"Client", "tessellon-load"}});
           });
         });
   }
-  void Search() { Send("Search", {{"BoardSize", _options.boardSize}}); }
-  void Stop() {
-    beast::error_code ignored;
-    beast::get_lowest_layer(_ws).socket().close(ignored);
+
+  // The connection is gone: after a short random pause, connect again (bounded in count).
+  void Lost(const std::string& why) {
+    if (_stopping) return;
+    ++_generation;
+    _connected = false;
+    _out.clear();
+    _writing = false;
+    if (_ws) {
+      beast::error_code ignored;
+      beast::get_lowest_layer(*_ws).socket().close(ignored);
+    }
+    if (!_away && _loggedIn) {
+      _away = true;
+      _awayInMatch = !_match.empty();
+      std::lock_guard lock(_stats.mutex);
+      if (_stats.killedAt) {
+        _stats.reconnected++;
+        if (_awayInMatch) _stats.hitMatches.insert(_match);
+      } else if (++_stats.errors <= 5) {
+        std::cerr << "bot " << _number << ": connection lost before any kill: " << why << "\n";
+      }
+      // A line without its answer is not measured: its time is the failover's.
+      if (_inFlight) _stats.sent.erase({_match, _inFlight->number});
+    }
+    if (!_loggedIn && !_away) {
+      // Never logged in: a failure of the first connection.
+      Fail(why);
+      return;
+    }
+    if (++_attempts > 100) {
+      Fail("gave up connecting again: " + why);
+      return;
+    }
+    _retry.expires_after(std::chrono::milliseconds(
+        std::uniform_int_distribution<int>(50, std::min(2000, 100 * _attempts))(_random)));
+    auto self = shared_from_this();
+    _retry.async_wait([self](beast::error_code error) {
+      if (!error) self->Connect();
+    });
   }
 
- private:
   void Fail(const std::string& why) {
     std::lock_guard lock(_stats.mutex);
     if (++_stats.errors <= 5) std::cerr << "bot " << _number << ": " << why << "\n";
   }
 
   void Send(const std::string& type, const json& body) {
-    _out.push_back(json{{"type", type}, {"id", ++_id}, {"body", body}}.dump());
-    if (_out.size() == 1) Write();
+    SendText(json{{"type", type}, {"id", ++_id}, {"body", body}}.dump());
+  }
+  void SendText(std::string text) {
+    _out.push_back(std::move(text));
+    if (_connected && !_writing) Write();
   }
   void Write() {
+    if (_out.empty()) return;
+    _writing = true;
     auto self = shared_from_this();
-    _ws.async_write(asio::buffer(_out.front()), [self](beast::error_code error, std::size_t) {
-      if (error) return;
-      self->_out.pop_front();
-      if (!self->_out.empty()) self->Write();
-    });
+    auto ws = _ws;
+    const int generation = _generation;
+    ws->async_write(asio::buffer(_out.front()),
+                    [self, ws, generation](beast::error_code error, std::size_t) {
+                      if (generation != self->_generation) return;
+                      self->_writing = false;
+                      if (error) return;
+                      self->_out.pop_front();
+                      if (!self->_out.empty()) self->Write();
+                    });
   }
-  void Read() {
+  void Read(const std::shared_ptr<Stream>& ws, int generation) {
     auto self = shared_from_this();
-    _ws.async_read(_buffer, [self](beast::error_code error, std::size_t) {
-      if (error) return;
+    ws->async_read(_buffer, [self, ws, generation](beast::error_code error, std::size_t) {
+      if (generation != self->_generation) return;
+      if (error) return self->Lost("read: " + error.message());
       const json message =
           json::parse(beast::buffers_to_string(self->_buffer.data()), nullptr, false);
       self->_buffer.clear();
       self->On(message);
-      self->Read();
+      if (generation == self->_generation) self->Read(ws, generation);
     });
   }
 
@@ -134,26 +240,47 @@ class Bot : public std::enable_shared_from_this<Bot> {
     const std::string type = message.value("type", "");
     const json& body = message.contains("body") ? message["body"] : json::object();
     if (type == "Welcome") {
-      Send("Register",
-           {{"UserName", "bot" + std::to_string(_number)}, {"Password", "load-test-password"}});
+      if (_token.empty()) {
+        Send("Register", {{"UserName", _options.names + std::to_string(_number)},
+                          {"Password", "load-test-password"}});
+      } else {
+        Send("LogInWithToken", {{"Token", _token}});
+      }
     } else if (type == "LoggedIn") {
-      _stats.loggedIn++;
-      if (_onLoggedIn) _onLoggedIn();
+      _token = body.value("Token", "");
+      _attempts = 0;
+      if (!_loggedIn) {
+        _loggedIn = true;
+        _stats.loggedIn++;
+        if (_onLoggedIn) _onLoggedIn();
+      } else if (_away) {
+        _away = false;
+        // No match in play that comes back: a search lost with the connection goes again.
+        if (_match.empty() && _searching) Search();
+      }
     } else if (type == "MatchCreated") {
+      _searching = false;
       _match = body["MatchId"];
       _me = body["You"];
       _next = 1;
       _lines = 0;
       _drawn.clear();
+      _seen.clear();
       _lastSeen = -1;
+      _inFlight.reset();
+      _waiting = false;
       const int now = ++_stats.inMatch;
       int peak = _stats.peakInMatch.load();
       while (now > peak && !_stats.peakInMatch.compare_exchange_weak(peak, now)) {
       }
       MaybeMove();
+    } else if (type == "MatchResumed") {
+      OnResumed(body);
     } else if (type == "MatchUpdated") {
       OnUpdate(message, body);
     } else if (type == "GameOver") {
+      if (_match.empty() || body.value("MatchId", "") != _match) return;
+      NoteMovedAgain();
       _stats.inMatch--;
       const int total = 2 * _options.boardSize * (_options.boardSize - 1);
       {
@@ -169,6 +296,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
         }
       }
       _match.clear();
+      _inFlight.reset();
+      _think.cancel();
       if (++_played < _options.matches) {
         Search();
       } else {
@@ -179,9 +308,81 @@ class Bot : public std::enable_shared_from_this<Bot> {
     }
   }
 
+  // The match again after a lost connection: every line seen before must still be there, the
+  // line in flight was drawn or is sent again.
+  void OnResumed(const json& body) {
+    const json& match = body["Match"];
+    const std::string id = match["MatchId"];
+    const json& lines = body["Lines"];
+    if (id != _match) {
+      // A match that ended while away (shown with its GameOver next), or one this bot does not
+      // know: taken as it stands.
+      if (_match.empty()) {
+        _match = id;
+        _me = match["You"];
+        _stats.inMatch++;
+      }
+    }
+    {
+      std::lock_guard lock(_stats.mutex);
+      if (static_cast<int>(lines.size()) < _lastSeen + 1)
+        _stats.lost += _lastSeen + 1 - static_cast<long>(lines.size());
+      for (std::size_t k = 0; k < _seen.size() && k < lines.size(); ++k) {
+        if (lines[k]["StartPoint"] != _seen[k].first || lines[k]["EndPoint"] != _seen[k].second)
+          _stats.mismatched++;
+      }
+    }
+    _drawn.clear();
+    _seen.clear();
+    for (const json& line : lines) {
+      const int a = line["StartPoint"], b = line["EndPoint"];
+      _drawn.insert({std::min(a, b), std::max(a, b)});
+      _seen.push_back({a, b});
+    }
+    _lines = static_cast<int>(lines.size());
+    _lastSeen = _lines - 1;
+    _next = body["NextMovementPlayer"];
+    _resumedAt = _lines;
+    _think.cancel();
+    _waiting = false;
+    if (_inFlight) {
+      if (_inFlight->number < _lines) {
+        _inFlight.reset();  // drawn before the connection went; its answer was lost
+      } else {
+        // Not drawn: the same line with the same number again.
+        _waiting = true;
+        {
+          std::lock_guard lock(_stats.mutex);
+          _stats.resent++;
+        }
+        SendText(_inFlight->text);
+      }
+    }
+    MaybeMove();
+  }
+
+  // The first new line of a match after the kill took its connection.
+  void NoteMovedAgain() {
+    if (!_awayInMatch || _match.empty()) return;
+    _awayInMatch = false;
+    std::lock_guard lock(_stats.mutex);
+    if (!_stats.killedAt) return;
+    const double ms =
+        std::chrono::duration<double, std::milli>(Clock::now() - *_stats.killedAt).count();
+    auto [it, fresh] = _stats.movedAgainMs.emplace(_match, ms);
+    if (!fresh) it->second = std::max(it->second, ms);
+  }
+
   void OnUpdate(const json& message, const json& body) {
     const int number = body["MoveNumber"];
     const bool mine = message.contains("id");
+    if (body.value("Repeated", false)) {
+      // The answer to a line sent again that the server had drawn already.
+      if (_inFlight && _inFlight->number == number) _inFlight.reset();
+      _waiting = false;
+      MaybeMove();
+      return;
+    }
     if (!mine) {
       // The opponent's line: measure from its sending.
       std::lock_guard lock(_stats.mutex);
@@ -201,10 +402,13 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (number > _lastSeen + 1) _stats.lost += number - _lastSeen - 1;
       if (mine) _stats.moves++;
     }
+    if (mine && _inFlight && _inFlight->number == number) _inFlight.reset();
+    if (_awayInMatch && number >= _resumedAt) NoteMovedAgain();
     _lastSeen = number;
     const auto& line = body["LastMovement"];
     const int a = line["StartPoint"], b = line["EndPoint"];
     _drawn.insert({std::min(a, b), std::max(a, b)});
+    _seen.push_back({a, b});
     _lines = number + 1;
     _next = body["NextMovementPlayer"];
     _waiting = false;
@@ -212,7 +416,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   }
 
   void MaybeMove() {
-    if (_match.empty() || _next != _me || _waiting) return;
+    if (_match.empty() || _next != _me || _waiting || _away || _inFlight) return;
     const int total = 2 * _options.boardSize * (_options.boardSize - 1);
     if (_lines >= total) return;
     _waiting = true;
@@ -226,6 +430,10 @@ class Bot : public std::enable_shared_from_this<Bot> {
   }
 
   void Move() {
+    if (_away || _match.empty()) {
+      _waiting = false;
+      return;
+    }
     const int n = _options.boardSize;
     std::vector<std::pair<int, int>> free;
     for (int dot = 0; dot < n * n; ++dot) {
@@ -239,23 +447,50 @@ class Bot : public std::enable_shared_from_this<Bot> {
       std::lock_guard lock(_stats.mutex);
       _stats.sent[{_match, _lines}] = Clock::now();
     }
-    Send("Move", {{"MatchId", _match}, {"MoveNumber", _lines}, {"StartPoint", a}, {"EndPoint", b}});
+    const std::string text =
+        json{{"type", "Move"},
+             {"id", ++_id},
+             {"body",
+              {{"MatchId", _match}, {"MoveNumber", _lines}, {"StartPoint", a}, {"EndPoint", b}}}}
+            .dump();
+    _inFlight = InFlight{_lines, text};
+    SendText(text);
   }
 
-  websocket::stream<beast::tcp_stream> _ws;
+  struct InFlight {
+    int number = 0;
+    std::string text;
+  };
+
+  asio::io_context& _io;
+  std::shared_ptr<Stream> _ws;
   Stats& _stats;
   const Options& _options;
   int _number;
   std::mt19937 _random;
   asio::steady_timer _think;
+  asio::steady_timer _retry;
   std::function<void()> _onLoggedIn;
   beast::flat_buffer _buffer;
   std::deque<std::string> _out;
+  bool _writing = false;
+  bool _connected = false;
+  int _generation = 0;
+  int _attempts = 0;
+  bool _stopping = false;
+  bool _everConnected = false;
+  bool _loggedIn = false;
+  bool _away = false;
+  bool _awayInMatch = false;
+  bool _searching = false;
+  std::string _token;
   long _id = 0;
   std::string _match;
-  int _me = 0, _next = 1, _lines = 0, _lastSeen = -1, _played = 0;
+  int _me = 0, _next = 1, _lines = 0, _lastSeen = -1, _played = 0, _resumedAt = 0;
   bool _waiting = false;
+  std::optional<InFlight> _inFlight;
   std::set<std::pair<int, int>> _drawn;
+  std::vector<std::pair<int, int>> _seen;  // the lines in order
 };
 
 long ResidentKiB(pid_t pid) {
@@ -296,6 +531,29 @@ pid_t StartServer(const Options& options, const std::filesystem::path& folder,
   return pid;
 }
 
+// SIGKILL to the tessellon-server whose pid the file holds; its pid, or -1 (said why).
+pid_t KillInstance(const std::string& pidFile) {
+  std::ifstream in(pidFile);
+  long pid = 0;
+  if (!(in >> pid) || pid <= 1) {
+    std::cerr << "tessellon-load: no pid in " << pidFile << "\n";
+    return -1;
+  }
+  // Only a server: a pid the system gave to another program since is left alone.
+  std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string name;
+  std::getline(command, name, '\0');
+  if (name.find("tessellon-server") == std::string::npos) {
+    std::cerr << "tessellon-load: pid " << pid << " is not a tessellon-server\n";
+    return -1;
+  }
+  if (kill(static_cast<pid_t>(pid), SIGKILL) != 0) {
+    std::cerr << "tessellon-load: cannot kill pid " << pid << "\n";
+    return -1;
+  }
+  return static_cast<pid_t>(pid);
+}
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -322,10 +580,17 @@ int main(int argc, char** argv) {
     if (option == "--help") {
       std::cout
           << "Usage: tessellon-load [--bots N] [--matches M] [--board 4|5|6] [--think-ms T]\n"
-             "         [--max-seconds S] [--threads K] [--port P | --server PATH]\n"
+             "         [--max-seconds S] [--threads K] [--port P[,P...] | --server PATH]\n"
+             "         [--names PREFIX] [--kill-pid-file FILE [--kill-after S2]]\n"
              "N bots (even, up to 20000) play M matches each through one server: the one\n"
-             "started from PATH (the tessellon-server beside this tool by default), or the\n"
-             "one already listening on 127.0.0.1:P. Stops after S seconds whatever is left.\n";
+             "started from PATH (the tessellon-server beside this tool by default), or those\n"
+             "already listening on 127.0.0.1:P (a server, or HAProxy in front of several; bots\n"
+             "take the ports in turn). Stops after S seconds whatever is left. A bot whose\n"
+             "connection is lost connects again, logs in with its token, takes its match back\n"
+             "and sends again a line without an answer. With --kill-pid-file, the process whose\n"
+             "pid that file holds (a tessellon-server) is killed with SIGKILL S2 seconds into\n"
+             "the play (20), and the time until each of its matches moves again is reported.\n"
+             "Account names are PREFIX (random by default) and the bot's number.\n";
       return 0;
     }
     if (at + 1 >= argc) {
@@ -345,8 +610,17 @@ int main(int argc, char** argv) {
       options.maxSeconds = Number(value, 1, 3600, "--max-seconds");
     else if (option == "--threads")
       options.threads = Number(value, 1, 64, "--threads");
-    else if (option == "--port")
-      options.port = static_cast<unsigned short>(Number(value, 1, 65535, "--port"));
+    else if (option == "--port") {
+      std::stringstream list(value);
+      for (std::string port; std::getline(list, port, ',');)
+        options.ports.push_back(
+            static_cast<unsigned short>(Number(port.c_str(), 1, 65535, "--port")));
+    } else if (option == "--names")
+      options.names = value;
+    else if (option == "--kill-pid-file")
+      options.killPidFile = value;
+    else if (option == "--kill-after")
+      options.killAfter = Number(value, 1, 3600, "--kill-after");
     else if (option == "--server")
       options.server = value;
     else {
@@ -362,15 +636,33 @@ int main(int argc, char** argv) {
   }
   pid_t server = -1;
   std::filesystem::path folder;
-  if (options.port == 0) {
+  if (options.names.empty()) {
+    std::random_device random;
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "b%04x", static_cast<unsigned>(random() & 0xffff));
+    options.names = prefix;
+  }
+  if (options.names.size() < 4 || options.names.size() > 11 ||
+      !std::all_of(options.names.begin(), options.names.end(),
+                   [](unsigned char c) { return std::isalnum(c); })) {
+    std::cerr << "tessellon-load: --names: 4 to 11 letters or digits\n";
+    return 2;
+  }
+  if (!options.killPidFile.empty() && options.ports.empty()) {
+    std::cerr << "tessellon-load: --kill-pid-file goes with --port (a cluster's HAProxy)\n";
+    return 2;
+  }
+  if (options.ports.empty()) {
+    unsigned short port = 0;
     folder =
         std::filesystem::temp_directory_path() / ("tessellon-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    server = StartServer(options, folder, options.port);
+    server = StartServer(options, folder, port);
     if (server < 0) {
       std::cerr << "tessellon-load: the server did not start\n";
       return 1;
     }
+    options.ports.push_back(port);
   }
   const long idleKiB = server > 0 ? ResidentKiB(server) : -1;
 
@@ -405,8 +697,16 @@ int main(int argc, char** argv) {
   for (std::size_t k = 0; k < bots.size(); ++k) {
     asio::post(*ios[k % ios.size()], [bot = bots[k]] { bot->Search(); });
   }
+  const auto killAt = playStart + std::chrono::seconds(options.killAfter);
+  pid_t killed = -1;
   while (stats.finishedBots.load() < options.bots && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!options.killPidFile.empty() && killed < 0 && Clock::now() >= killAt) {
+      killed = KillInstance(options.killPidFile);
+      if (killed <= 0) break;
+      std::lock_guard lock(stats.mutex);
+      stats.killedAt = Clock::now();
+    }
   }
   const double playSeconds = std::chrono::duration<double>(Clock::now() - playStart).count();
   const bool timedOut = stats.finishedBots.load() < options.bots;
@@ -440,6 +740,22 @@ int main(int argc, char** argv) {
       Percentile(stats.latenciesMs, 1.0), stats.latenciesMs.size());
   std::printf("lost moves %ld, doubled moves %ld, final boards seen differently %ld, errors %ld\n",
               stats.lost, stats.doubled, stats.mismatched, stats.errors);
+  long stillAway = 0;
+  for (const auto& bot : bots) stillAway += bot->Away() ? 1 : 0;
+  if (!options.killPidFile.empty()) {
+    std::vector<double> moved;
+    for (const auto& [match, ms] : stats.movedAgainMs) moved.push_back(ms);
+    long never = 0;
+    for (const auto& match : stats.hitMatches) never += stats.movedAgainMs.contains(match) ? 0 : 1;
+    std::printf(
+        "kill: pid %d at %d s; %ld bots lost their connection, %zu matches in play among them; "
+        "every one moved again within %.0f ms (p50 %.0f ms, p99 %.0f ms), %ld never did; "
+        "lines sent again %ld; bots not back %ld\n",
+        static_cast<int>(killed), options.killAfter, stats.reconnected, stats.hitMatches.size(),
+        Percentile(moved, 1.0), Percentile(moved, 0.5), Percentile(moved, 0.99), never,
+        stats.resent, stillAway);
+    if (killed <= 0 || never > 0) stats.errors++;
+  }
 
   if (server > 0) {
     kill(server, SIGTERM);
@@ -448,7 +764,7 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
-  const bool sound = !timedOut && stats.lost == 0 && stats.doubled == 0 && stats.errors == 0 &&
-                     stats.mismatched == 0;
+  const bool sound = !timedOut && stillAway == 0 && stats.lost == 0 && stats.doubled == 0 &&
+                     stats.errors == 0 && stats.mismatched == 0;
   return sound ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "log.h"
 #include "online_scenes/login_forms.h"
 #include "rating.h"
+#include "remote_peer.h"
 #include "secrets.h"
 
 namespace Tessellon::Server {
@@ -75,9 +76,11 @@ std::size_t GuidHash::operator()(const Guid& guid) const noexcept {
   return value;
 }
 
-Hub::Hub(boost::asio::io_context& io, Storage& storage, Settings settings)
+Hub::Hub(boost::asio::io_context& io, Storage& storage, Coordination& coordination,
+         Settings settings)
     : _io(io),
       _storage(storage),
+      _coordination(coordination),
       _settings(std::move(settings)),
       _hashing(std::max(1u, _settings.hashThreads)),
       _dummyHash(HashPassword("not a password of anyone", _settings.hashCosts)),
@@ -85,10 +88,14 @@ Hub::Hub(boost::asio::io_context& io, Storage& storage, Settings settings)
       _addressAttempts(_settings.addressAttempts, _settings.addressWindow),
       _tokenFailures(_settings.addressAttempts, _settings.addressWindow),
       _housekeeping(io) {
+  _coordination.Start({[this](const std::string& text) { OnInstanceMessage(text); },
+                       [this] { Restored(); }, [this] { Watch(); },
+                       [this] { return _online.size(); }});
   PushOnlineUsers();
 }
 
 Hub::~Hub() {
+  _coordination.Stop();
   _hashing.stop();
   _hashing.join();
 }
@@ -113,7 +120,7 @@ void Hub::OnMessage(const std::shared_ptr<Peer>& peer, std::string_view text) {
     return;
   }
   try {
-    Handle(peer, *parsed.request);
+    Handle(peer, *parsed.request, text);
   } catch (const StorageError& error) {
     Log(std::string("storage failed: ") + error.what());
     SendError(*peer, ErrorCode::Internal, parsed.id);
@@ -128,7 +135,7 @@ void Hub::OnClose(const std::shared_ptr<Peer>& peer) {
   Detach(peer);
 }
 
-void Hub::Handle(const std::shared_ptr<Peer>& peer, const Request& request) {
+void Hub::Handle(const std::shared_ptr<Peer>& peer, const Request& request, std::string_view text) {
   if (request.type == RequestType::Hello) return Hello(*peer, request);
   if (!peer->state.hello) return SendError(*peer, ErrorCode::HelloRequired, request.id);
   switch (request.type) {
@@ -141,7 +148,8 @@ void Hub::Handle(const std::shared_ptr<Peer>& peer, const Request& request) {
     case RequestType::LogInWithToken:
       return LogInWithToken(peer, request);
     case RequestType::OnlineUsers:
-      peer->Send(Envelope("OnlineUsers", request.id, {{"Count", _online.size()}}));
+      peer->Send(Envelope("OnlineUsers", request.id,
+                          {{"Count", _coordination.OnlineCount(_online.size())}}));
       return;
     case RequestType::LogOut:
     case RequestType::Search:
@@ -152,7 +160,12 @@ void Hub::Handle(const std::shared_ptr<Peer>& peer, const Request& request) {
       if (request.type == RequestType::LogOut) return LogOut(peer, request);
       if (request.type == RequestType::Search) return Search(peer, request);
       if (request.type == RequestType::Cancel) return Cancel(*peer, request);
-      if (request.type == RequestType::Move) return Move(*peer, request);
+      // A match run by another instance: the request is its owner's to answer.
+      if (const auto it = _elsewhere.find(*peer->state.user);
+          it != _elsewhere.end() && it->second.match == request.matchId) {
+        return Forward(*peer->state.user, std::string(text), request.id);
+      }
+      if (request.type == RequestType::Move) return Move(*peer, request, text);
       return Resign(*peer, request);
   }
 }
@@ -298,13 +311,14 @@ void Hub::Accept(const std::shared_ptr<Peer>& peer, const UserRecord& user, bool
   if (const auto it = _matchOf.find(user.id); it != _matchOf.end()) {
     match = it->second;
   } else {
-    match = RestoreMatch(user.id);
+    match = ResolveMatch(user.id);
   }
   if (const auto earlier = PeerOf(user.id); earlier && earlier != peer) {
     SendError(*earlier, ErrorCode::LoggedInElsewhere, std::nullopt);
+    earlier->Close();
     earlier->state.user.reset();
     _online.erase(user.id);
-    earlier->Close();
+    _remote.erase(user.id);
   }
   peer->state.user = user.id;
   _online[user.id] = peer;
@@ -316,6 +330,9 @@ void Hub::Accept(const std::shared_ptr<Peer>& peer, const UserRecord& user, bool
   Log("logged in " + user.name + " from " + peer->Address());
   if (match) {
     PlayerBack(match, match->players[0].id == user.id ? 1 : 2, *peer);
+  } else if (const auto it = _elsewhere.find(user.id); it != _elsewhere.end()) {
+    TellInstance(it->second.owner,
+                 {{"Kind", "Attach"}, {"User", GuidText(user.id)}, {"From", _coordination.Self()}});
   } else {
     // A match that ended while the player was away (their server lost, say) is shown with its
     // result: their game may have seen neither its last line nor its end.
@@ -331,6 +348,11 @@ void Hub::Detach(const std::shared_ptr<Peer>& peer) {
   if (online == _online.end() || online->second != peer) return;
   _online.erase(online);
   LeaveQueue(*user);
+  if (const auto it = _elsewhere.find(*user); it != _elsewhere.end()) {
+    TellInstance(it->second.owner,
+                 {{"Kind", "Detach"}, {"User", GuidText(*user)}, {"From", _coordination.Self()}});
+    _elsewhere.erase(it);
+  }
   if (const auto it = _matchOf.find(*user); it != _matchOf.end()) {
     const MatchPtr match = it->second;
     PlayerAway(match, match->players[0].id == *user ? 1 : 2);
@@ -345,11 +367,7 @@ void Hub::LogOut(const std::shared_ptr<Peer>& peer, const Request& request) {
 }
 
 void Hub::LeaveQueue(const Guid& user) {
-  const auto it = _searching.find(user);
-  if (it == _searching.end()) return;
-  auto& queue = _queues[it->second];
-  std::erase(queue, user);
-  _searching.erase(it);
+  if (_searching.erase(user) > 0) _coordination.Cancel(user);
 }
 
 void Hub::Search(const std::shared_ptr<Peer>& peer, const Request& request) {
@@ -358,13 +376,35 @@ void Hub::Search(const std::shared_ptr<Peer>& peer, const Request& request) {
   if (request.boardSize < 4 || request.boardSize > 6) {
     return SendError(*peer, ErrorCode::BadBoardSize, request.id);
   }
-  if (_matchOf.contains(user)) return SendError(*peer, ErrorCode::InMatch, request.id);
-  LeaveQueue(user);
+  if (_matchOf.contains(user) || _elsewhere.contains(user)) {
+    return SendError(*peer, ErrorCode::InMatch, request.id);
+  }
   const auto size = static_cast<int32_t>(request.boardSize);
-  _queues[size].push_back(user);
-  _searching[user] = size;
-  peer->Send(Envelope("Searching", request.id, {{"BoardSize", size}}));
-  Pair(size);
+  const int generation = ++_searchGeneration;
+  _searching[user] = {size, generation};
+  const auto id = request.id;
+  _coordination.Search(
+      {user, _coordination.Self()}, size,
+      [this, user, generation, size, id](bool reached, std::optional<SearchPair> pair) {
+        Searched(user, generation, size, id, reached, pair);
+      });
+}
+
+void Hub::Searched(const Guid& user, int generation, int32_t boardSize,
+                   const std::optional<int64_t>& id, bool reached,
+                   const std::optional<SearchPair>& pair) {
+  const auto it = _searching.find(user);
+  const bool current = it != _searching.end() && it->second.generation == generation;
+  const auto peer = _online.contains(user) ? _online[user] : nullptr;
+  if (!reached) {
+    if (current) {
+      _searching.erase(it);
+      if (peer) SendError(*peer, ErrorCode::SearchUnavailable, id);
+    }
+    return;
+  }
+  if (current && peer) peer->Send(Envelope("Searching", id, {{"BoardSize", boardSize}}));
+  if (pair) Paired(*pair, boardSize);
 }
 
 void Hub::Cancel(Peer& peer, const Request& request) {
@@ -372,22 +412,44 @@ void Hub::Cancel(Peer& peer, const Request& request) {
   peer.Send(Envelope("Cancelled", request.id, json::object()));
 }
 
-void Hub::Pair(int32_t boardSize) {
-  auto& queue = _queues[boardSize];
-  while (queue.size() >= 2) {
-    const Guid one = queue.front();
-    queue.pop_front();
-    const Guid two = queue.front();
-    queue.pop_front();
-    _searching.erase(one);
-    _searching.erase(two);
-    // Player 1 moves first: drawn at random.
-    if (randombytes_uniform(2) == 0) {
-      StartMatch(one, two, boardSize);
-    } else {
-      StartMatch(two, one, boardSize);
+void Hub::Paired(const SearchPair& pair, int32_t boardSize) {
+  // A searcher of this instance who stopped searching meanwhile (cancelled, gone, searching on
+  // another size) is left out, and the other one goes back to the queue.
+  std::array<bool, 2> valid{};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const Searcher& searcher = pair[k];
+    if (searcher.instance != _coordination.Self()) {
+      valid[k] = true;
+      continue;
     }
+    const auto it = _searching.find(searcher.user);
+    valid[k] = it != _searching.end() && it->second.boardSize == boardSize &&
+               _online.contains(searcher.user) && !_matchOf.contains(searcher.user) &&
+               !_elsewhere.contains(searcher.user);
   }
+  if (pair[0].user == pair[1].user) valid = {false, false};
+  if (!valid[0] || !valid[1]) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      if (valid[k]) Requeue(pair[k], boardSize);
+    }
+    return;
+  }
+  for (const Searcher& searcher : pair) {
+    if (searcher.instance == _coordination.Self()) _searching.erase(searcher.user);
+  }
+  // Player 1 moves first: drawn at random.
+  if (randombytes_uniform(2) == 0) {
+    StartMatch(pair[0], pair[1], boardSize);
+  } else {
+    StartMatch(pair[1], pair[0], boardSize);
+  }
+}
+
+void Hub::Requeue(const Searcher& searcher, int32_t boardSize) {
+  _coordination.Search(searcher, boardSize,
+                       [this, boardSize](bool reached, std::optional<SearchPair> pair) {
+                         if (reached && pair) Paired(*pair, boardSize);
+                       });
 }
 
 Player Hub::PlayerRecord(const Guid& user) {
@@ -396,12 +458,21 @@ Player Hub::PlayerRecord(const Guid& user) {
   return {user, record->name, record->rating, _storage.Ranking(user)};
 }
 
-void Hub::StartMatch(const Guid& one, const Guid& two, int32_t boardSize) {
+void Hub::StartMatch(const Searcher& first, const Searcher& second, int32_t boardSize) {
+  const Guid& one = first.user;
+  const Guid& two = second.user;
   auto match = std::make_shared<Match>(_io, boardSize);
   match->id = NewGuid();
   try {
     match->players = {PlayerRecord(one), PlayerRecord(two)};
-    _storage.CreateMatch(match->id, boardSize, one, two, UnixNow());
+    if (!_storage.CreateMatch(match->id, boardSize, one, two, UnixNow(), _coordination.Self())) {
+      // One of them was paired by another instance meanwhile: the other searches on.
+      Log("not paired: one of two searchers plays a match already");
+      for (const Searcher& searcher : {first, second}) {
+        if (!_storage.OpenMatchOf(searcher.user)) Requeue(searcher, boardSize);
+      }
+      return;
+    }
   } catch (const StorageError& error) {
     Log(std::string("storage failed: ") + error.what());
     for (const Guid& user : {one, two}) {
@@ -412,11 +483,46 @@ void Hub::StartMatch(const Guid& one, const Guid& two, int32_t boardSize) {
   _matches[match->id] = match;
   _matchOf[one] = match;
   _matchOf[two] = match;
+  for (const Searcher& searcher : {first, second}) {
+    if (searcher.instance == _coordination.Self()) continue;
+    _remote[searcher.user] =
+        std::make_shared<RemotePeer>(_coordination, searcher.user, searcher.instance);
+    TellInstance(searcher.instance, {{"Kind", "Joined"},
+                                     {"User", GuidText(searcher.user)},
+                                     {"Match", GuidText(match->id)},
+                                     {"From", _coordination.Self()}});
+  }
   Log("match " + GuidText(match->id) + ": " + match->players[0].name + " and " +
       match->players[1].name + " on " + std::to_string(boardSize));
   SendTo(one, Envelope("MatchCreated", std::nullopt, MatchCreatedBody(*match, 1)));
   SendTo(two, Envelope("MatchCreated", std::nullopt, MatchCreatedBody(*match, 2)));
   StartClock(match);
+}
+
+Hub::MatchPtr Hub::ResolveMatch(const Guid& user) {
+  // A few rounds at most: each lost race means another instance took the match meanwhile.
+  for (int round = 0; round < 3; ++round) {
+    const auto stored = _storage.OpenMatchOf(user);
+    if (!stored) return nullptr;
+    if (const auto it = _matches.find(stored->id); it != _matches.end()) return it->second;
+    const std::string& owner = stored->owner;
+    const std::string& self = _coordination.Self();
+    if (owner != self && !owner.empty() && _coordination.Alive(owner)) {
+      auto& elsewhere = _elsewhere[user];
+      if (elsewhere.match != stored->id) elsewhere = Elsewhere{};
+      elsewhere.match = stored->id;
+      elsewhere.owner = owner;
+      return nullptr;
+    }
+    if (owner == self || _storage.TakeMatch(stored->id, owner, self)) {
+      if (owner != self) {
+        Log("match " + GuidText(stored->id) + " taken over from " +
+            (owner.empty() ? std::string("no instance") : owner));
+      }
+      return RestoreMatch(*stored, user);
+    }
+  }
+  return nullptr;
 }
 
 // A match in play kept by the database but not in memory (this server was restarted, or
@@ -459,16 +565,14 @@ void Hub::ShowFinished(Peer& peer, const Guid& user) {
   peer.Send(Envelope("GameOver", std::nullopt, GameOverBody(match.id, *stored->result)));
 }
 
-Hub::MatchPtr Hub::RestoreMatch(const Guid& user) {
-  const auto stored = _storage.OpenMatchOf(user);
-  if (!stored || _matches.contains(stored->id)) return nullptr;
-  auto match = std::make_shared<Match>(_io, stored->boardSize);
-  if (!Replay(*match, *stored)) return nullptr;
+Hub::MatchPtr Hub::RestoreMatch(const StoredMatch& stored, const Guid& user) {
+  auto match = std::make_shared<Match>(_io, stored.boardSize);
+  if (!Replay(*match, stored)) return nullptr;
   _matches[match->id] = match;
   for (int k = 0; k < 2; ++k) {
     const Guid& id = match->players[static_cast<std::size_t>(k)].id;
     _matchOf[id] = match;
-    // The other player is away until they log in here too.
+    // The other player is away until they log in here too, or their instance attaches them.
     if (id != user) PlayerAway(match, k + 1);
   }
   Log("match " + GuidText(match->id) + " restored with " +
@@ -510,7 +614,7 @@ Hub::MatchPtr Hub::MatchFor(Peer& peer, const Request& request, int32_t& player)
   return match;
 }
 
-void Hub::Move(Peer& peer, const Request& request) {
+void Hub::Move(Peer& peer, const Request& request, std::string_view text) {
   int32_t player = 0;
   const MatchPtr match = MatchFor(peer, request, player);
   if (!match) return;
@@ -542,8 +646,14 @@ void Hub::Move(Peer& peer, const Request& request) {
   if (const auto refusal = game.Check(player, a, b); refusal != MoveRefusal::None) {
     return SendError(peer, RefusalCode(refusal), request.id);
   }
-  // Stored before it is drawn: a line the server acknowledges is never lost.
-  _storage.AddLine(match->id, {game.LinesDrawn(), player, a, b});
+  // Stored before it is drawn: a line the server acknowledges is never lost. Refused when
+  // another instance took the match over: the request then goes to that one.
+  if (!_storage.AddLine(match->id, {game.LinesDrawn(), player, a, b}, _coordination.Self())) {
+    const Guid user = *peer.state.user;
+    Disown(match);
+    if (_elsewhere.contains(user)) Forward(user, std::string(text), request.id);
+    return;
+  }
   Update update{{player, a, b}, 0, 0, 0, game.Draw(a, b)};
   update.next = game.NextPlayer();
   update.score1 = game.Score1();
@@ -685,8 +795,10 @@ void Hub::Finish(const MatchPtr& match, int32_t winner, int32_t reason,
   }
   MatchResult result;
   try {
-    result = _storage.FinishMatch(match->id, winner, reason, match->game.Score1(),
-                                  match->game.Score2(), UnixNow());
+    const auto stored = _storage.FinishMatch(match->id, winner, reason, match->game.Score1(),
+                                             match->game.Score2(), UnixNow(), _coordination.Self());
+    if (!stored) return Disown(match);
+    result = *stored;
   } catch (const StorageError& error) {
     // The result is not lost: it is stored again a second later, until the database takes it.
     Log(std::string("storing a result failed, trying again: ") + error.what());
@@ -704,6 +816,12 @@ void Hub::Finish(const MatchPtr& match, int32_t winner, int32_t reason,
     const auto peer = PeerOf(player.id);
     if (!peer) continue;
     peer->Send(Envelope("GameOver", peer == asker ? id : std::nullopt, body));
+    if (const auto remote = RemoteOf(player.id)) {
+      TellInstance(
+          remote->Instance(),
+          {{"Kind", "Left"}, {"User", GuidText(player.id)}, {"Match", GuidText(match->id)}});
+      _remote.erase(player.id);
+    }
   }
   for (const auto& player : match->players) {
     if (const auto it = _matchOf.find(player.id); it != _matchOf.end() && it->second == match) {
@@ -724,13 +842,14 @@ void Hub::PushOnlineUsers() {
   _nameFailures.Prune(now);
   _addressAttempts.Prune(now);
   _tokenFailures.Prune(now);
-  if (_online.size() != _onlinePushed) {
-    _onlinePushed = _online.size();
+  if (const auto count = _coordination.OnlineCount(_online.size()); count != _onlinePushed) {
+    _onlinePushed = count;
     const std::string message = Envelope("OnlineUsers", std::nullopt, {{"Count", _onlinePushed}});
     for (const auto& [user, peer] : _online) {
-      if (!_matchOf.contains(user)) peer->Send(message);
+      if (!_matchOf.contains(user) && !_elsewhere.contains(user)) peer->Send(message);
     }
   }
+  Watch();
   _housekeeping.expires_after(_settings.onlineUsersEvery);
   _housekeeping.async_wait([this](const boost::system::error_code& error) {
     if (!error) PushOnlineUsers();
@@ -739,7 +858,8 @@ void Hub::PushOnlineUsers() {
 
 std::string_view Hub::Health() {
   if (_draining) return "draining";
-  return _storage.Reachable() ? "ok" : "database";
+  if (!_storage.Reachable()) return "database";
+  return _coordination.Reachable() ? "ok" : "redis";
 }
 
 void Hub::Drain() {
@@ -747,6 +867,23 @@ void Hub::Drain() {
   _draining = true;
   _housekeeping.cancel();
   Log("draining: " + std::to_string(_online.size()) + " players told to reconnect");
+  // The matches run here are given up, for the instances their players reconnect to; the
+  // instances that hold a player of one take it over at once.
+  try {
+    _storage.ReleaseMatches(_coordination.Self());
+  } catch (const StorageError& error) {
+    Log(std::string("giving the matches up failed (they are taken over once this instance is "
+                    "gone): ") +
+        error.what());
+  }
+  for (const auto& [user, remote] : _remote) {
+    const auto it = _matchOf.find(user);
+    if (it == _matchOf.end()) continue;
+    TellInstance(
+        remote->Instance(),
+        {{"Kind", "Released"}, {"User", GuidText(user)}, {"Match", GuidText(it->second->id)}});
+  }
+  _remote.clear();
   const std::string message =
       Envelope("Reconnect", std::nullopt,
                {{"Reason", "draining"}, {"Message", "The server is restarting. Reconnecting…"}});
@@ -766,8 +903,8 @@ void Hub::Drain() {
 }
 
 std::shared_ptr<Peer> Hub::PeerOf(const Guid& user) const {
-  const auto it = _online.find(user);
-  return it == _online.end() ? nullptr : it->second;
+  if (const auto it = _online.find(user); it != _online.end()) return it->second;
+  return RemoteOf(user);
 }
 
 void Hub::SendTo(const Guid& user, const std::string& message) const {

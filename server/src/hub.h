@@ -1,7 +1,13 @@
 #pragma once
-// The server's logic: accounts and sessions, the search queues, the matches in play with their
-// clocks, results and ratings. Everything runs on the one thread of the io_context; only the
-// password hashes are made on a pool of their own, and their results come back to that thread.
+// The server's logic: accounts and sessions, the search, the matches in play with their clocks,
+// results and ratings. Everything runs on the one thread of the io_context; only the password
+// hashes are made on a pool of their own, and their results come back to that thread.
+//
+// Several instances may share one database and one coordination (Redis): a match in play is
+// run by one instance, its owner in the database. A player whose connection another instance
+// holds is a RemotePeer here; that instance forwards their requests to the owner and hands them
+// what the owner sends (hub_cluster.cpp). An instance that stops gives its matches up, and one
+// that is lost has its matches taken over by an instance holding one of their players.
 #include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -16,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "coordination.h"
 #include "game.h"
 #include "peer.h"
 #include "protocol.h"
@@ -37,9 +44,11 @@ struct Player {
   std::optional<int32_t> ranking;
 };
 
+class RemotePeer;
+
 class Hub {
  public:
-  Hub(boost::asio::io_context& io, Storage& storage, Settings settings);
+  Hub(boost::asio::io_context& io, Storage& storage, Coordination& coordination, Settings settings);
   ~Hub();
   Hub(const Hub&) = delete;
   Hub& operator=(const Hub&) = delete;
@@ -49,12 +58,13 @@ class Hub {
   // Text frames only: a binary one gets bad_message.
   void OnBinary(const std::shared_ptr<Peer>& peer);
 
-  // For /health: "ok" while the database answers and the server takes players, else
-  // "draining" or "database".
+  // For /health: "ok" while the database and the coordination answer and the server takes
+  // players, else "draining", "database" or "redis".
   std::string_view Health();
   // Stops making matches, tells every client to reconnect elsewhere and closes them.
   void Drain();
 
+  // The players connected to this instance.
   std::size_t OnlineCount() const noexcept { return _online.size(); }
   std::size_t MatchesInPlay() const noexcept { return _matches.size(); }
 
@@ -86,7 +96,7 @@ class Hub {
   };
   using MatchPtr = std::shared_ptr<Match>;
 
-  void Handle(const std::shared_ptr<Peer>& peer, const Request& request);
+  void Handle(const std::shared_ptr<Peer>& peer, const Request& request, std::string_view text);
   void Hello(Peer& peer, const Request& request);
   void Register(const std::shared_ptr<Peer>& peer, const Request& request);
   void LogIn(const std::shared_ptr<Peer>& peer, const Request& request);
@@ -94,7 +104,7 @@ class Hub {
   void LogOut(const std::shared_ptr<Peer>& peer, const Request& request);
   void Search(const std::shared_ptr<Peer>& peer, const Request& request);
   void Cancel(Peer& peer, const Request& request);
-  void Move(Peer& peer, const Request& request);
+  void Move(Peer& peer, const Request& request, std::string_view text);
   void Resign(Peer& peer, const Request& request);
 
   // Whether a log-in from the peer's address may be tried now (and counts it).
@@ -106,9 +116,18 @@ class Hub {
               const std::optional<int64_t>& id);
   void Detach(const std::shared_ptr<Peer>& peer);
   void LeaveQueue(const Guid& user);
-  void Pair(int32_t boardSize);
-  void StartMatch(const Guid& one, const Guid& two, int32_t boardSize);
-  MatchPtr RestoreMatch(const Guid& user);
+  void Searched(const Guid& user, int generation, int32_t boardSize,
+                const std::optional<int64_t>& id, bool reached,
+                const std::optional<SearchPair>& pair);
+  void Paired(const SearchPair& pair, int32_t boardSize);
+  // Queues a searcher again (one of a pair that could not be played).
+  void Requeue(const Searcher& searcher, int32_t boardSize);
+  void StartMatch(const Searcher& one, const Searcher& two, int32_t boardSize);
+  // The match in play of a player who logs in here, from the database: run here (restored from
+  // its lines, taken over when its owner is gone), or run by another instance that is told
+  // the player is here (none returned then).
+  MatchPtr ResolveMatch(const Guid& user);
+  MatchPtr RestoreMatch(const StoredMatch& stored, const Guid& user);
   // Fills the match with its stored players and lines; false when a stored line breaks the rules.
   bool Replay(Match& match, const StoredMatch& stored);
   // MatchResumed and GameOver of the player's match that finished within the grace, if any.
@@ -125,6 +144,36 @@ class Hub {
               const std::shared_ptr<Peer>& asker, const std::optional<int64_t>& id);
   void PushOnlineUsers();
 
+  // hub_cluster.cpp: the messages between instances.
+  void OnInstanceMessage(const std::string& text);
+  // Sends a player's request to the owner of their match (kept until it is answered).
+  void Forward(const Guid& user, std::string request, const std::optional<int64_t>& id);
+  // A player connected here whose match record says another owner now, or none: the match is
+  // taken over or followed to its owner, and an unanswered request goes again.
+  void Follow(const Guid& user);
+  void Rejoin(const Guid& user, const std::string& pending, const std::optional<int64_t>& id,
+              const Guid& lastMatch);
+  void OnRemoteRequest(const Guid& user, const std::string& from, const std::string& text);
+  void OnAttach(const Guid& user, const std::string& from);
+  void OnDetach(const Guid& user, const std::string& from);
+  void OnDeliver(const Guid& user, const std::string& text);
+  void OnJoined(const Guid& user, const Guid& match, const std::string& owner);
+  void OnLeft(const Guid& user, const Guid& match);
+  void OnKick(const Guid& user);
+  void OnNotOwner(const Guid& user);
+  // The instances that run changed: matches whose owner is gone are taken over; players held by
+  // a gone instance are away.
+  void Watch();
+  // The coordination lost its data: the searches of this instance are queued again, and the
+  // owners of this instance's players' matches told again where they are.
+  void Restored();
+  // This instance no longer owns the match (another took it over): it forgets it, and its
+  // players here follow it to its owner.
+  void Disown(const MatchPtr& match);
+  std::shared_ptr<RemotePeer> RemoteOf(const Guid& user) const;
+  void TellInstance(const std::string& instance, nlohmann::json message);
+  void Forget(const MatchPtr& match);
+
   std::shared_ptr<Peer> PeerOf(const Guid& user) const;
   void SendTo(const Guid& user, const std::string& message) const;
   Player PlayerRecord(const Guid& user);
@@ -136,6 +185,7 @@ class Hub {
 
   boost::asio::io_context& _io;
   Storage& _storage;
+  Coordination& _coordination;
   Settings _settings;
   boost::asio::thread_pool _hashing;
   std::string _dummyHash;  // verified against for unknown names, so they take as long
@@ -146,8 +196,23 @@ class Hub {
   std::unordered_map<Guid, MatchPtr, GuidHash> _matches;
   std::unordered_map<Guid, std::array<Guid, 2>, GuidHash> _finished;
   std::deque<Guid> _finishedOrder;
-  std::map<int32_t, std::deque<Guid>> _queues;
-  std::unordered_map<Guid, int32_t, GuidHash> _searching;
+  struct SearchState {
+    int32_t boardSize = 0;
+    int generation = 0;
+  };
+  std::unordered_map<Guid, SearchState, GuidHash> _searching;  // players of this instance
+  int _searchGeneration = 0;
+  // Players of matches run here whose connections other instances hold.
+  std::unordered_map<Guid, std::shared_ptr<RemotePeer>, GuidHash> _remote;
+  // Players connected here whose matches other instances run, with the request forwarded to
+  // the owner and not yet answered (sent again if the owner is lost).
+  struct Elsewhere {
+    Guid match;
+    std::string owner;
+    std::string pending;
+    std::optional<int64_t> pendingId;
+  };
+  std::unordered_map<Guid, Elsewhere, GuidHash> _elsewhere;
 
   WindowLimit _nameFailures;
   WindowLimit _addressAttempts;

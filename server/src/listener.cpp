@@ -201,8 +201,8 @@ class Connection final : public Peer, public std::enable_shared_from_this<Connec
 
 }  // namespace
 
-Listener::Listener(asio::io_context& io, Hub& hub, const Settings& settings)
-    : _io(io), _hub(hub), _settings(settings), _acceptor(io) {
+Listener::Listener(asio::io_context& io, const Settings& settings)
+    : _io(io), _settings(settings), _acceptor(io) {
   const tcp::endpoint endpoint(asio::ip::make_address(settings.host), settings.port);
   _acceptor.open(endpoint.protocol());
   _acceptor.set_option(asio::socket_base::reuse_address(true));
@@ -222,7 +222,8 @@ unsigned short Listener::Port() const {
   return _acceptor.local_endpoint().port();
 }
 
-void Listener::Start() {
+void Listener::Start(Hub& hub) {
+  _hub = &hub;
   Accept();
 }
 
@@ -240,11 +241,11 @@ void Listener::Accept() {
       const auto remote = socket.remote_endpoint(ignored);
       std::string address = ignored ? std::string("unknown") : remote.address().to_string();
       if (_tls) {
-        std::make_shared<Connection<TlsStream>>(_hub, _settings, std::move(address),
+        std::make_shared<Connection<TlsStream>>(*_hub, _settings, std::move(address),
                                                 std::move(socket), *_tls)
             ->Start();
       } else {
-        std::make_shared<Connection<beast::tcp_stream>>(_hub, _settings, std::move(address),
+        std::make_shared<Connection<beast::tcp_stream>>(*_hub, _settings, std::move(address),
                                                         std::move(socket))
             ->Start();
       }

@@ -15,16 +15,17 @@ namespace Tessellon::Server {
 class Listener {
  public:
   // Binds and listens; throws boost::system::system_error when it cannot.
-  Listener(boost::asio::io_context& io, Hub& hub, const Settings& settings);
+  Listener(boost::asio::io_context& io, const Settings& settings);
   unsigned short Port() const;
-  void Start();
+  // Takes connections for the hub.
+  void Start(Hub& hub);
   void Stop();
 
  private:
   void Accept();
 
   boost::asio::io_context& _io;
-  Hub& _hub;
+  Hub* _hub = nullptr;
   const Settings& _settings;
   boost::asio::ip::tcp::acceptor _acceptor;
   std::optional<boost::asio::ssl::context> _tls;

@@ -1,5 +1,6 @@
 // tessellon-server: the online server of the game (see docs/protocol.md and server/README.md).
 #include <sys/resource.h>
+#include <unistd.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -11,12 +12,29 @@
 
 #include <sodium.h>
 
+#include "coordination.h"
 #include "hub.h"
 #include "listener.h"
 #include "log.h"
 #include "options.h"
 
 namespace Server = Tessellon::Server;
+
+namespace {
+
+// The instance's name when none is given: the address it listens on (the machine's name for
+// an address of every network).
+std::string DefaultInstanceName(const Server::Settings& settings, unsigned short port) {
+  std::string host = settings.host;
+  if (host == "0.0.0.0" || host == "::") {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) == 0 && name[0]) host = name;
+  }
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return host + ":" + std::to_string(port);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Server::Options options;
@@ -51,11 +69,19 @@ int main(int argc, char** argv) {
       const auto folder = std::filesystem::path(settings.database).parent_path();
       if (!folder.empty()) std::filesystem::create_directories(folder);
     }
+    // A database that does not answer fails a request in seconds, never hangs it.
+    setenv("PGCONNECT_TIMEOUT", "5", 0);
     const auto storage = Server::OpenStorage(settings.database);
     boost::asio::io_context io(1);
-    Server::Hub hub(io, *storage, settings);
-    Server::Listener listener(io, hub, settings);
-    listener.Start();
+    Server::Listener listener(io, settings);
+    const std::string name = settings.instance.empty()
+                                 ? DefaultInstanceName(settings, listener.Port())
+                                 : settings.instance;
+    const auto coordination = settings.redis.empty()
+                                  ? Server::InMemoryCoordination(name)
+                                  : Server::RedisCoordination(io, settings.redis, name);
+    Server::Hub hub(io, *storage, *coordination, settings);
+    listener.Start(hub);
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     boost::asio::steady_timer stopping(io);
@@ -71,7 +97,8 @@ int main(int argc, char** argv) {
 
     const char* scheme = settings.tlsCertificate.empty() ? "ws" : "wss";
     Server::Log(std::string("storage: ") + (postgres ? "postgresql" : settings.database) +
-                ", schema " + std::to_string(storage->SchemaVersion()));
+                ", schema " + std::to_string(storage->SchemaVersion()) + "; instance " +
+                coordination->Self() + (settings.redis.empty() ? ", alone" : ", with redis"));
     std::cout << "tessellon-server listening on " << scheme << "://" << settings.host << ":"
               << listener.Port() << "/play" << std::endl;
     // A fault in one handler must not take every match down: it is logged and the loop goes on.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "redis_link.h"
+
 namespace Tessellon::Server {
 namespace {
 
@@ -40,6 +42,10 @@ The online server of Tessellon: accounts, match-making, matches, ratings.
   --port N                port (7650; 0 picks a free one, printed on standard output)
   --data DIR              data folder (default $XDG_DATA_HOME/tessellon-server)
   --db PATH|URL           an SQLite file (default DIR/tessellon.sqlite) or postgresql://...
+  --redis HOST:PORT|unix:PATH
+                          Redis shared by several instances (with PostgreSQL): presence, the
+                          match-making queues, the messages between instances (none: memory)
+  --instance NAME         this instance's name in logs and Redis (default HOST:PORT)
   --tls-cert FILE         certificate chain (PEM): serve wss:// (with --tls-key)
   --tls-key FILE          private key (PEM)
   --move-clock SECONDS    time for each turn (30)
@@ -81,6 +87,19 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       data = value;
     } else if (option == "--db") {
       s.database = value;
+    } else if (option == "--redis") {
+      RedisAddress::Parse(value);  // refused here, before anything starts
+      s.redis = value;
+    } else if (option == "--instance") {
+      const bool plain = !value.empty() && value.size() <= 64 &&
+                         value.find_first_not_of(
+                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                             "0123456789._:-[]") == std::string::npos;
+      if (!plain) {
+        throw std::invalid_argument("--instance: 1 to 64 letters, digits or . _ : - [ ], got '" +
+                                    value + "'");
+      }
+      s.instance = value;
     } else if (option == "--tls-cert") {
       s.tlsCertificate = value;
     } else if (option == "--tls-key") {
@@ -111,6 +130,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     } else {
       throw std::invalid_argument("unknown option " + option + " (see --help)");
     }
+  }
+  if (!s.redis.empty() &&
+      !(s.database.starts_with("postgresql://") || s.database.starts_with("postgres://"))) {
+    throw std::invalid_argument("--redis goes with a shared database: --db postgresql://...");
   }
   if (s.tlsCertificate.empty() != s.tlsKey.empty()) {
     throw std::invalid_argument("--tls-cert and --tls-key go together");

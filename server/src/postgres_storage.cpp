@@ -97,32 +97,68 @@ class PostgresStorage final : public Storage {
     });
   }
 
-  void CreateMatch(const Guid& match, int32_t boardSize, const Guid& player1, const Guid& player2,
-                   int64_t now) override {
-    Run<int>([&](pqxx::work& work) {
+  bool CreateMatch(const Guid& match, int32_t boardSize, const Guid& player1, const Guid& player2,
+                   int64_t now, const std::string& owner) override {
+    return Run<bool>([&](pqxx::work& work) {
+      // Two instances pairing one player at once: each takes the players' locks in the same
+      // order, so the second sees the first one's match.
+      auto first = GuidText(player1);
+      auto second = GuidText(player2);
+      if (second < first) std::swap(first, second);
+      work.exec_params("SELECT pg_advisory_xact_lock(hashtextextended($1, 26))", first);
+      work.exec_params("SELECT pg_advisory_xact_lock(hashtextextended($1, 26))", second);
+      const auto busy = work.exec_params(
+          "SELECT 1 FROM matches WHERE finished_at IS NULL AND (player1 IN ($1, $2) OR player2 IN "
+          "($1, $2)) LIMIT 1",
+          first, second);
+      if (!busy.empty()) return false;
       work.exec_params(
-          "INSERT INTO matches (id, board_size, player1, player2, started_at) VALUES ($1, $2, "
-          "$3, $4, $5)",
-          GuidText(match), boardSize, GuidText(player1), GuidText(player2), now);
-      return 0;
+          "INSERT INTO matches (id, board_size, player1, player2, started_at, owner) VALUES ($1, "
+          "$2, $3, $4, $5, $6)",
+          GuidText(match), boardSize, GuidText(player1), GuidText(player2), now, owner);
+      return true;
     });
   }
-  void AddLine(const Guid& match, const StoredLine& line) override {
+  bool AddLine(const Guid& match, const StoredLine& line, const std::string& owner) override {
+    return Run<bool>([&](pqxx::work& work) {
+      const auto result = work.exec_params(
+          "INSERT INTO lines (match_id, move_number, player, start_point, end_point) SELECT $1, "
+          "$2, $3, $4, $5 WHERE EXISTS (SELECT 1 FROM matches WHERE id = $1 AND owner = $6 AND "
+          "finished_at IS NULL)",
+          GuidText(match), line.moveNumber, line.player, line.startPoint, line.endPoint, owner);
+      return result.affected_rows() == 1;
+    });
+  }
+
+  bool TakeMatch(const Guid& match, const std::string& from, const std::string& to) override {
+    return Run<bool>([&](pqxx::work& work) {
+      const auto taken = work.exec_params(
+          "UPDATE matches SET owner = $1 WHERE id = $2 AND finished_at IS NULL AND "
+          "COALESCE(owner, '') = $3",
+          to, GuidText(match), from);
+      if (taken.affected_rows() == 1) return true;
+      const auto now = work.exec_params(
+          "SELECT 1 FROM matches WHERE id = $1 AND finished_at IS NULL AND owner = $2",
+          GuidText(match), to);
+      return !now.empty();
+    });
+  }
+  void ReleaseMatches(const std::string& owner) override {
     Run<int>([&](pqxx::work& work) {
-      work.exec_params(
-          "INSERT INTO lines (match_id, move_number, player, start_point, end_point) VALUES ($1, "
-          "$2, $3, $4, $5)",
-          GuidText(match), line.moveNumber, line.player, line.startPoint, line.endPoint);
+      work.exec_params("UPDATE matches SET owner = NULL WHERE owner = $1 AND finished_at IS NULL",
+                       owner);
       return 0;
     });
   }
 
-  MatchResult FinishMatch(const Guid& match, int32_t winner, int32_t reason, int32_t score1,
-                          int32_t score2, int64_t now) override {
-    return Run<MatchResult>([&](pqxx::work& work) {
+  std::optional<MatchResult> FinishMatch(const Guid& match, int32_t winner, int32_t reason,
+                                         int32_t score1, int32_t score2, int64_t now,
+                                         const std::string& owner) override {
+    return Run<std::optional<MatchResult>>([&](pqxx::work& work) -> std::optional<MatchResult> {
       auto stored = MatchIn(work, match, true);
       if (!stored) throw StorageError("no match " + GuidText(match));
       if (stored->result) return *stored->result;
+      if (stored->owner != owner) return std::nullopt;
       const auto one = UserIn(work, stored->player1, true);
       const auto two = UserIn(work, stored->player2, true);
       if (!one || !two) throw StorageError("a player of match " + GuidText(match) + " is gone");
@@ -194,24 +230,32 @@ class PostgresStorage final : public Storage {
 
  private:
   // Runs `body` in one transaction, committed when it returns; any database failure becomes a
-  // StorageError and rolls back. A broken connection is opened again on the next call.
+  // StorageError and rolls back. A connection found broken (the database restarted since its
+  // last use) is opened again and the transaction tried once more on it: nothing of it was
+  // committed. A commit whose outcome is unknown is never tried again.
   template <class Result>
   Result Run(const std::function<Result(pqxx::work&)>& body) {
-    try {
-      if (!_connection || !_connection->is_open()) {
-        _connection = std::make_unique<pqxx::connection>(_url);
+    for (int attempt = 0;; ++attempt) {
+      const bool fresh = !_connection || !_connection->is_open();
+      try {
+        if (fresh) _connection = std::make_unique<pqxx::connection>(_url);
+        pqxx::work work(*_connection);
+        Result result = body(work);
+        work.commit();
+        return result;
+      } catch (const StorageError&) {
+        throw;
+      } catch (const pqxx::in_doubt_error& error) {
+        _connection.reset();
+        throw StorageError(std::string("postgresql: commit outcome unknown: ") + error.what());
+      } catch (const pqxx::broken_connection& error) {
+        _connection.reset();
+        if (!fresh && attempt == 0) continue;
+        throw StorageError(std::string("postgresql: connection lost: ") + error.what());
+      } catch (const std::exception& error) {
+        if (_connection && !_connection->is_open()) _connection.reset();
+        throw StorageError(std::string("postgresql: ") + error.what());
       }
-      pqxx::work work(*_connection);
-      Result result = body(work);
-      work.commit();
-      return result;
-    } catch (const StorageError&) {
-      throw;
-    } catch (const pqxx::broken_connection& error) {
-      _connection.reset();
-      throw StorageError(std::string("postgresql: connection lost: ") + error.what());
-    } catch (const std::exception& error) {
-      throw StorageError(std::string("postgresql: ") + error.what());
     }
   }
 
@@ -235,7 +279,7 @@ class PostgresStorage final : public Storage {
   static std::optional<StoredMatch> MatchIn(pqxx::work& work, const Guid& match, bool lock) {
     const auto result = work.exec_params(
         std::string("SELECT board_size, player1, player2, finished_at, winner, win_reason, score1, "
-                    "score2, rating1, rating2, delta1, delta2 FROM matches WHERE id = $1") +
+                    "score2, rating1, rating2, delta1, delta2, owner FROM matches WHERE id = $1") +
             (lock ? " FOR UPDATE" : ""),
         GuidText(match));
     if (result.empty()) return std::nullopt;
@@ -245,6 +289,7 @@ class PostgresStorage final : public Storage {
     stored.boardSize = row[0].as<int32_t>();
     stored.player1 = ParseGuid(row[1].as<std::string>()).value_or(Guid());
     stored.player2 = ParseGuid(row[2].as<std::string>()).value_or(Guid());
+    stored.owner = row[12].is_null() ? std::string() : row[12].as<std::string>();
     if (!row[3].is_null()) {
       auto at = [&](int column) { return row[column].as<int32_t>(); };
       stored.result = MatchResult{at(4), at(5), at(6), at(7), at(8), at(9), at(10), at(11)};

@@ -16,7 +16,7 @@ struct ErrorEntry {
 };
 
 // In the order of ErrorCode.
-constexpr std::array<ErrorEntry, 25> kErrors{{
+constexpr std::array<ErrorEntry, 26> kErrors{{
     {"bad_message", "The message could not be read."},
     {"unknown_type", "The server does not know this request."},
     {"hello_required", "The game must say hello first."},
@@ -42,6 +42,7 @@ constexpr std::array<ErrorEntry, 25> kErrors{{
     {"bad_line", "There is no line between these dots."},
     {"line_taken", "This line is already drawn."},
     {"draining", "The server is restarting. Please connect again."},
+    {"search_unavailable", "Match-making is unavailable for a moment. Please search again."},
     {"internal", "Something went wrong on the server. Please try again."},
 }};
 static_assert(kErrors.size() == static_cast<std::size_t>(ErrorCode::Internal) + 1);

@@ -52,6 +52,7 @@ enum class ErrorCode {
   BadLine,
   LineTaken,
   Draining,
+  SearchUnavailable,
   Internal,
 };
 

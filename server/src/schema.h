@@ -7,7 +7,7 @@
 
 namespace Tessellon::Server {
 
-inline constexpr std::array<std::string_view, 1> kMigrations{
+inline constexpr std::array<std::string_view, 2> kMigrations{
     // 1: accounts, sessions, matches and their lines.
     R"sql(
 CREATE TABLE users (
@@ -49,6 +49,13 @@ CREATE TABLE lines (
   end_point INTEGER NOT NULL,
   PRIMARY KEY (match_id, move_number)
 );
+)sql",
+    // 2: the server instance that runs a match in play (several may share the database).
+    R"sql(
+ALTER TABLE matches ADD COLUMN owner TEXT;
+CREATE INDEX matches_open_owner ON matches (owner) WHERE finished_at IS NULL;
+CREATE INDEX matches_player1 ON matches (player1);
+CREATE INDEX matches_player2 ON matches (player2);
 )sql",
 };
 

@@ -12,6 +12,8 @@ struct Settings {
   std::string host = "127.0.0.1";
   unsigned short port = 7650;  // 0: any free port, printed on standard output
   std::string database;        // an SQLite path or a postgresql:// address
+  std::string redis;           // HOST:PORT or unix:PATH; empty: one instance alone, in memory
+  std::string instance;        // the instance's name; empty: HOST:PORT
   std::string tlsCertificate;  // both or neither: wss with them, ws without
   std::string tlsKey;
 

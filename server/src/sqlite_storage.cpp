@@ -154,36 +154,71 @@ class SqliteStorage final : public Storage {
     remove.Step();
   }
 
-  void CreateMatch(const Guid& match, int32_t boardSize, const Guid& player1, const Guid& player2,
-                   int64_t now) override {
+  bool CreateMatch(const Guid& match, int32_t boardSize, const Guid& player1, const Guid& player2,
+                   int64_t now, const std::string& owner) override {
+    Transaction transaction(*this, "BEGIN IMMEDIATE");
+    Statement busy(_db,
+                   "SELECT 1 FROM matches WHERE finished_at IS NULL AND (player1 IN (?, ?) OR "
+                   "player2 IN (?, ?)) LIMIT 1");
+    busy.Bind(1, GuidText(player1))
+        .Bind(2, GuidText(player2))
+        .Bind(3, GuidText(player1))
+        .Bind(4, GuidText(player2));
+    if (busy.Step()) return false;
     Statement insert(_db,
-                     "INSERT INTO matches (id, board_size, player1, player2, started_at) VALUES "
-                     "(?, ?, ?, ?, ?)");
+                     "INSERT INTO matches (id, board_size, player1, player2, started_at, owner) "
+                     "VALUES (?, ?, ?, ?, ?, ?)");
     insert.Bind(1, GuidText(match))
         .Bind(2, int64_t{boardSize})
         .Bind(3, GuidText(player1))
         .Bind(4, GuidText(player2))
-        .Bind(5, now);
+        .Bind(5, now)
+        .Bind(6, owner);
     insert.Step();
+    transaction.Commit();
+    return true;
   }
-  void AddLine(const Guid& match, const StoredLine& line) override {
+  bool AddLine(const Guid& match, const StoredLine& line, const std::string& owner) override {
     Statement insert(_db,
                      "INSERT INTO lines (match_id, move_number, player, start_point, end_point) "
-                     "VALUES (?, ?, ?, ?, ?)");
+                     "SELECT ?, ?, ?, ?, ? WHERE EXISTS (SELECT 1 FROM matches WHERE id = ? AND "
+                     "owner = ? AND finished_at IS NULL)");
     insert.Bind(1, GuidText(match))
         .Bind(2, int64_t{line.moveNumber})
         .Bind(3, int64_t{line.player})
         .Bind(4, int64_t{line.startPoint})
-        .Bind(5, int64_t{line.endPoint});
+        .Bind(5, int64_t{line.endPoint})
+        .Bind(6, GuidText(match))
+        .Bind(7, owner);
     insert.Step();
+    return sqlite3_changes(_db) == 1;
   }
 
-  MatchResult FinishMatch(const Guid& match, int32_t winner, int32_t reason, int32_t score1,
-                          int32_t score2, int64_t now) override {
+  bool TakeMatch(const Guid& match, const std::string& from, const std::string& to) override {
+    Statement take(_db,
+                   "UPDATE matches SET owner = ? WHERE id = ? AND finished_at IS NULL AND "
+                   "COALESCE(owner, '') = ?");
+    take.Bind(1, to).Bind(2, GuidText(match)).Bind(3, from);
+    take.Step();
+    if (sqlite3_changes(_db) == 1) return true;
+    const auto stored = Match(match);
+    return stored && !stored->result && stored->owner == to;
+  }
+  void ReleaseMatches(const std::string& owner) override {
+    Statement release(_db,
+                      "UPDATE matches SET owner = NULL WHERE owner = ? AND finished_at IS NULL");
+    release.Bind(1, owner);
+    release.Step();
+  }
+
+  std::optional<MatchResult> FinishMatch(const Guid& match, int32_t winner, int32_t reason,
+                                         int32_t score1, int32_t score2, int64_t now,
+                                         const std::string& owner) override {
     Transaction transaction(*this, "BEGIN IMMEDIATE");
     auto stored = Match(match);
     if (!stored) throw StorageError("no match " + GuidText(match));
     if (stored->result) return *stored->result;
+    if (stored->owner != owner) return std::nullopt;
     const auto one = UserById(stored->player1);
     const auto two = UserById(stored->player2);
     if (!one || !two) throw StorageError("a player of match " + GuidText(match) + " is gone");
@@ -245,7 +280,7 @@ class SqliteStorage final : public Storage {
   std::optional<StoredMatch> Match(const Guid& match) override {
     Statement query(_db,
                     "SELECT board_size, player1, player2, finished_at, winner, win_reason, score1, "
-                    "score2, rating1, rating2, delta1, delta2 FROM matches WHERE id = ?");
+                    "score2, rating1, rating2, delta1, delta2, owner FROM matches WHERE id = ?");
     query.Bind(1, GuidText(match));
     if (!query.Step()) return std::nullopt;
     StoredMatch stored;
@@ -253,6 +288,7 @@ class SqliteStorage final : public Storage {
     stored.boardSize = static_cast<int32_t>(query.Integer(0));
     stored.player1 = ParseGuid(query.Text(1)).value_or(Guid());
     stored.player2 = ParseGuid(query.Text(2)).value_or(Guid());
+    stored.owner = query.Text(12);
     if (!query.IsNull(3)) {
       auto at = [&](int column) { return static_cast<int32_t>(query.Integer(column)); };
       stored.result = MatchResult{at(4), at(5), at(6), at(7), at(8), at(9), at(10), at(11)};

@@ -55,6 +55,7 @@ struct StoredMatch {
   int32_t boardSize = 0;
   Guid player1;
   Guid player2;
+  std::string owner;                  // the server instance that runs it; empty: none
   std::optional<MatchResult> result;  // none while in play
 };
 
@@ -80,13 +81,27 @@ class Storage {
   virtual std::optional<SessionRecord> Session(const std::string& tokenHash, int64_t now) = 0;
   virtual void RemoveSession(const std::string& tokenHash) = 0;
 
-  virtual void CreateMatch(const Guid& match, int32_t boardSize, const Guid& player1,
-                           const Guid& player2, int64_t now) = 0;
-  virtual void AddLine(const Guid& match, const StoredLine& line) = 0;
+  // A match in play is run by one server instance at a time, its owner: only the owner stores
+  // its lines and its result, so two instances can never both apply a line or a result.
+
+  // Makes the match, run by `owner`. False (nothing made) when either player has a match in
+  // play already: a player is never in two matches at once, whichever instances paired them.
+  virtual bool CreateMatch(const Guid& match, int32_t boardSize, const Guid& player1,
+                           const Guid& player2, int64_t now, const std::string& owner) = 0;
+  // Stores the line. False (nothing stored) when the match is over or `owner` no longer runs
+  // it; a move number stored already throws.
+  virtual bool AddLine(const Guid& match, const StoredLine& line, const std::string& owner) = 0;
   // Stores the result and both players' new Elo ratings in one transaction and returns them.
-  // A match finished already keeps its first result, which is returned.
-  virtual MatchResult FinishMatch(const Guid& match, int32_t winner, int32_t reason, int32_t score1,
-                                  int32_t score2, int64_t now) = 0;
+  // A match finished already keeps its first result, which is returned. None (nothing stored)
+  // when the match is in play and `owner` does not run it.
+  virtual std::optional<MatchResult> FinishMatch(const Guid& match, int32_t winner, int32_t reason,
+                                                 int32_t score1, int32_t score2, int64_t now,
+                                                 const std::string& owner) = 0;
+  // Makes `to` the owner of a match in play when its owner is still `from` (empty: none).
+  // True when `to` runs it now (also when it did already).
+  virtual bool TakeMatch(const Guid& match, const std::string& from, const std::string& to) = 0;
+  // Leaves every match in play of `owner` without one (a server that stops gives them up).
+  virtual void ReleaseMatches(const std::string& owner) = 0;
   virtual std::optional<StoredMatch> Match(const Guid& match) = 0;
   virtual std::vector<StoredLine> Lines(const Guid& match) = 0;
   // The match in play (not finished) of a player, if any: the newest one.

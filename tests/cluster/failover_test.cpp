@@ -265,5 +265,41 @@ TEST_P(OneInstance, AMatchEndsNormallyAfterItsInstanceIsKilledAndStartedAgain) {
 INSTANTIATE_TEST_SUITE_P(KillPoints, OneInstance, testing::ValuesIn(kKillPoints),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// PostgreSQL stopped and started again under a match in play.
+class DatabaseRestart : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { _cluster = new Cluster({1, {}}); }
+  static void TearDownTestSuite() {
+    delete _cluster;
+    _cluster = nullptr;
+  }
+  static Cluster* _cluster;
+};
+Cluster* DatabaseRestart::_cluster = nullptr;
+
+TEST_F(DatabaseRestart, TheServersComeBackToTheDatabaseAndNoAcknowledgedLineIsLost) {
+  Cluster& cluster = *_cluster;
+  Match match(cluster);
+  ASSERT_NO_FATAL_FAILURE(match.Start());
+  ASSERT_NO_FATAL_FAILURE(match.PlayTo(10));
+
+  cluster.StopPostgres();
+  // Out of HAProxy's choice while its database is gone; its players stay connected.
+  EXPECT_TRUE(cluster.AwaitInstanceState(1, "DOWN")) << cluster.Logs();
+  // A line now cannot be stored: refused, so drawn for nobody.
+  ASSERT_TRUE(match.Mover().PlayFirstFreeLine());
+  ASSERT_TRUE(match.Mover().WaitFor([](const Snapshot& s) { return !s.moveInFlight; }))
+      << cluster.Logs();
+  EXPECT_EQ(match.First().Read().lines.size(), 10u);
+  EXPECT_EQ(match.Second().Read().lines.size(), 10u);
+
+  cluster.StartPostgres();
+  ASSERT_TRUE(cluster.AwaitInstanceState(1, "UP")) << cluster.Logs();
+  EXPECT_TRUE(cluster.InstanceRunning(1)) << "the same process, back on its database";
+  ASSERT_TRUE(match.BothHave(10));
+  ASSERT_NO_FATAL_FAILURE(match.PlayTo(LinesOf(4)));
+  ASSERT_NO_FATAL_FAILURE(match.ExpectTheEnd());
+}
+
 }  // namespace
 }  // namespace Tessellon::ClusterTesting

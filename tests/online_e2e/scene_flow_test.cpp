@@ -267,6 +267,10 @@ TEST_F(OnlineScenesFlowTest, AWholeMatchOnTheGamesBoardEndsAlikeForBoth) {
       ASSERT_GE(a, 0);
       DragOnBoard(a, b);
     } else {
+      // Ivan's client may not have read the match or the last line yet: it moves once it has.
+      ASSERT_TRUE(ivan.WaitFor([](const HeadlessPlayer::Snapshot& s) {
+        return s.InMatch() && s.nextPlayer == s.myPlayer && !s.moveInFlight;
+      }));
       ASSERT_TRUE(ivan.PlayFirstFreeLine());
     }
     ASSERT_TRUE(RunUntil([&] {

@@ -46,7 +46,9 @@ ServerProcess::ServerProcess(std::vector<std::string> arguments) : _folder(Fresh
     dup2(out[1], 1);
     const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, 2);
-    close(out[0]);
+    // Nothing else of the test goes with it: a client's socket held open by a server started
+    // later would keep that client's connection alive after the test drops it.
+    close_range(3, ~0U, 0);
     std::vector<char*> argv;
     for (auto& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -94,6 +96,14 @@ bool ServerProcess::Running() {
   if (waitpid(_pid, &status, WNOHANG) == 0) return true;
   _pid = -1;
   return false;
+}
+
+void ServerProcess::Kill() {
+  if (_pid <= 0) return;
+  kill(_pid, SIGKILL);
+  int status = 0;
+  waitpid(_pid, &status, 0);
+  _pid = -1;
 }
 
 int ServerProcess::Stop() {

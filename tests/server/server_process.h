@@ -25,6 +25,8 @@ class ServerProcess {
   bool Running();
   // SIGTERM and wait; the exit status.
   int Stop();
+  // SIGKILL and wait: the instance is lost without a goodbye.
+  void Kill();
 
  private:
   std::filesystem::path _folder;

@@ -10,6 +10,7 @@
 
 #include "guid_text.h"
 #include "rating.h"
+#include "schema.h"
 #include "storage.h"
 
 namespace Tessellon::Server {
@@ -59,10 +60,10 @@ class StorageTest : public testing::TestWithParam<Backend> {
 
 TEST_P(StorageTest, MigrationsRunOnceAndReopeningKeepsTheData) {
   const auto user = NewUser("Keep");
-  EXPECT_EQ(_storage->SchemaVersion(), 1);
+  EXPECT_EQ(_storage->SchemaVersion(), static_cast<int>(kMigrations.size()));
   _storage.reset();
   _storage = OpenStorage(_where);
-  EXPECT_EQ(_storage->SchemaVersion(), 1);
+  EXPECT_EQ(_storage->SchemaVersion(), static_cast<int>(kMigrations.size()));
   const auto again = _storage->UserById(user.id);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->name, user.name);
@@ -99,13 +100,15 @@ TEST_P(StorageTest, AFinishedMatchKeepsItsLinesResultAndBothRatingsOnce) {
   const auto one = NewUser("One");
   const auto two = NewUser("Two");
   const Guid match = NewGuid();
-  _storage->CreateMatch(match, 4, one.id, two.id, 2000);
+  ASSERT_TRUE(_storage->CreateMatch(match, 4, one.id, two.id, 2000, "a#1"));
   EXPECT_EQ(_storage->OpenMatchOf(two.id)->id, match);
-  _storage->AddLine(match, {0, 1, 0, 1});
-  _storage->AddLine(match, {1, 2, 1, 5});
-  EXPECT_THROW(_storage->AddLine(match, {1, 1, 4, 5}), StorageError) << "a move number twice";
+  EXPECT_EQ(_storage->OpenMatchOf(two.id)->owner, "a#1");
+  EXPECT_TRUE(_storage->AddLine(match, {0, 1, 0, 1}, "a#1"));
+  EXPECT_TRUE(_storage->AddLine(match, {1, 2, 1, 5}, "a#1"));
+  EXPECT_THROW(_storage->AddLine(match, {1, 1, 4, 5}, "a#1"), StorageError)
+      << "a move number twice";
 
-  const MatchResult result = _storage->FinishMatch(match, 2, 3, 0, 0, 3000);
+  const MatchResult result = *_storage->FinishMatch(match, 2, 3, 0, 0, 3000, "a#1");
   const RatingChange change = EloChange(kStartRating, kStartRating, 2);
   EXPECT_EQ(result.delta2, change.delta2);
   EXPECT_EQ(result.rating1, kStartRating + change.delta1);
@@ -114,7 +117,7 @@ TEST_P(StorageTest, AFinishedMatchKeepsItsLinesResultAndBothRatingsOnce) {
   EXPECT_EQ(_storage->UserById(two.id)->matches, 1);
 
   // Finishing again changes nothing and gives the first result.
-  const MatchResult again = _storage->FinishMatch(match, 1, 1, 5, 4, 4000);
+  const MatchResult again = *_storage->FinishMatch(match, 1, 1, 5, 4, 4000, "b#2");
   EXPECT_EQ(again.winner, 2);
   EXPECT_EQ(again.rating2, result.rating2);
   EXPECT_EQ(_storage->UserById(two.id)->matches, 1);
@@ -128,6 +131,50 @@ TEST_P(StorageTest, AFinishedMatchKeepsItsLinesResultAndBothRatingsOnce) {
   EXPECT_EQ(lines[1].player, 2);
   EXPECT_EQ(lines[1].endPoint, 5);
   EXPECT_FALSE(_storage->OpenMatchOf(one.id));
+  EXPECT_FALSE(_storage->AddLine(match, {2, 1, 4, 5}, "a#1")) << "no line after the end";
+}
+
+// Instances sharing the database: only the owner of a match stores its lines and its result,
+// an owner is taken over only from the owner the taker saw, and nobody plays two matches.
+TEST_P(StorageTest, OnlyTheOwnerOfAMatchStoresItsLinesAndResult) {
+  const auto one = NewUser("One");
+  const auto two = NewUser("Two");
+  const Guid match = NewGuid();
+  ASSERT_TRUE(_storage->CreateMatch(match, 4, one.id, two.id, 1, "a#1"));
+  EXPECT_FALSE(_storage->AddLine(match, {0, 1, 0, 1}, "b#2")) << "another instance's line";
+  EXPECT_FALSE(_storage->FinishMatch(match, 1, 1, 0, 0, 2, "b#2")) << "another instance's result";
+  EXPECT_EQ(_storage->UserById(one.id)->matches, 0);
+  EXPECT_TRUE(_storage->Lines(match).empty());
+
+  EXPECT_FALSE(_storage->TakeMatch(match, "c#3", "b#2")) << "taken from an owner it no longer has";
+  EXPECT_TRUE(_storage->TakeMatch(match, "a#1", "b#2"));
+  EXPECT_TRUE(_storage->TakeMatch(match, "a#1", "b#2")) << "b runs it already";
+  EXPECT_FALSE(_storage->TakeMatch(match, "a#1", "c#3")) << "a second taker loses";
+  EXPECT_EQ(_storage->Match(match)->owner, "b#2");
+  EXPECT_FALSE(_storage->AddLine(match, {0, 1, 0, 1}, "a#1")) << "the old owner is fenced off";
+  EXPECT_TRUE(_storage->AddLine(match, {0, 1, 0, 1}, "b#2"));
+
+  _storage->ReleaseMatches("b#2");
+  EXPECT_EQ(_storage->Match(match)->owner, "");
+  EXPECT_FALSE(_storage->AddLine(match, {1, 2, 1, 5}, "b#2"));
+  EXPECT_TRUE(_storage->TakeMatch(match, "", "c#3")) << "a match given up is free to take";
+  ASSERT_TRUE(_storage->FinishMatch(match, 2, 1, 0, 0, 3, "c#3"));
+  EXPECT_FALSE(_storage->TakeMatch(match, "c#3", "a#1")) << "a finished match has no owner to take";
+}
+
+TEST_P(StorageTest, APlayerInAMatchIsNotPutInASecondOne) {
+  const auto one = NewUser("One");
+  const auto two = NewUser("Two");
+  const auto three = NewUser("Three");
+  const Guid first = NewGuid();
+  ASSERT_TRUE(_storage->CreateMatch(first, 4, one.id, two.id, 1, "a#1"));
+  for (const auto& [a, b] : {std::pair{three.id, one.id}, {two.id, three.id}, {one.id, two.id}}) {
+    EXPECT_FALSE(_storage->CreateMatch(NewGuid(), 5, a, b, 2, "b#2"));
+  }
+  EXPECT_FALSE(_storage->OpenMatchOf(three.id));
+  ASSERT_TRUE(_storage->FinishMatch(first, 0, 1, 0, 0, 3, "a#1"));
+  EXPECT_TRUE(_storage->CreateMatch(NewGuid(), 5, three.id, one.id, 4, "b#2"))
+      << "free again once the match is over";
 }
 
 TEST_P(StorageTest, AFinishedMatchIsFoundByItsPlayersFromItsEndOnly) {
@@ -135,11 +182,11 @@ TEST_P(StorageTest, AFinishedMatchIsFoundByItsPlayersFromItsEndOnly) {
   const auto two = NewUser("Later");
   const auto other = NewUser("Other");
   const Guid first = NewGuid(), second = NewGuid();
-  _storage->CreateMatch(first, 4, one.id, two.id, 2000);
+  ASSERT_TRUE(_storage->CreateMatch(first, 4, one.id, two.id, 2000, "a#1"));
   EXPECT_FALSE(_storage->FinishedMatchOf(one.id, 0)) << "in play, not finished";
-  _storage->FinishMatch(first, 1, 1, 5, 4, 3000);
-  _storage->CreateMatch(second, 5, two.id, one.id, 3100);
-  _storage->FinishMatch(second, 0, 1, 8, 8, 3500);
+  ASSERT_TRUE(_storage->FinishMatch(first, 1, 1, 5, 4, 3000, "a#1"));
+  ASSERT_TRUE(_storage->CreateMatch(second, 5, two.id, one.id, 3100, "a#1"));
+  ASSERT_TRUE(_storage->FinishMatch(second, 0, 1, 8, 8, 3500, "a#1"));
 
   // The newest end at or after the time asked; none before it, none for someone else.
   const auto newest = _storage->FinishedMatchOf(one.id, 3000);
@@ -158,8 +205,8 @@ TEST_P(StorageTest, RankingCountsOnlyPlayersWithAFinishedMatch) {
   const auto idle = NewUser("Idle");
   EXPECT_FALSE(_storage->Ranking(winner.id));
   const Guid match = NewGuid();
-  _storage->CreateMatch(match, 5, winner.id, loser.id, 1);
-  _storage->FinishMatch(match, 1, 1, 9, 7, 2);
+  _storage->CreateMatch(match, 5, winner.id, loser.id, 1, "a#1");
+  _storage->FinishMatch(match, 1, 1, 9, 7, 2, "a#1");
   const auto first = _storage->Ranking(winner.id);
   const auto second = _storage->Ranking(loser.id);
   ASSERT_TRUE(first && second);
@@ -168,7 +215,7 @@ TEST_P(StorageTest, RankingCountsOnlyPlayersWithAFinishedMatch) {
 }
 
 TEST_P(StorageTest, FinishingAnUnknownMatchFailsAndChangesNothing) {
-  EXPECT_THROW(_storage->FinishMatch(NewGuid(), 1, 1, 0, 0, 1), StorageError);
+  EXPECT_THROW(_storage->FinishMatch(NewGuid(), 1, 1, 0, 0, 1, "a#1"), StorageError);
   EXPECT_TRUE(_storage->Reachable());
 }
 

@@ -3,12 +3,12 @@
 # persistence (no RDB, no AOF), listening on a Unix socket in that folder only, or with --tcp
 # on a free port of 127.0.0.1 as well. The command finds:
 #   TESSELLON_TEST_REDIS      the address for --redis: unix:/tmp/…/redis.sock or 127.0.0.1:PORT
-#   TESSELLON_TEST_REDIS_CTL  a command that takes stop, start or restart (e.g. to restart Redis
-#                             mid-test: `$TESSELLON_TEST_REDIS_CTL restart`); each waits until
-#                             the server is gone, or answers again
+#   TESSELLON_TEST_REDIS_CTL  a command that takes stop, start, restart or flush (e.g. to restart
+#                             Redis mid-test: `$TESSELLON_TEST_REDIS_CTL restart`); each waits
+#                             until the server is gone, or answers again; flush empties it
 # The server is stopped and the folder removed after. Under root it runs as "nobody".
 #   with_redis.sh [--tcp] COMMAND [ARGS...]
-#   with_redis.sh --control DIR stop|start|restart
+#   with_redis.sh --control DIR stop|start|restart|flush
 set -euo pipefail
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 command -v redis-server >/dev/null || { echo "with_redis: redis-server is not installed" >&2; exit 1; }
@@ -49,7 +49,8 @@ if [ "${1:-}" = --control ]; then
     stop) stop "$dir" ;;
     start) start "$dir" ;;
     restart) stop "$dir" && start "$dir" ;;
-    *) echo "with_redis: --control DIR stop|start|restart" >&2; exit 2 ;;
+    flush) [ "$(redis-cli -s "$dir/redis.sock" flushall)" = OK ] ;;
+    *) echo "with_redis: --control DIR stop|start|restart|flush" >&2; exit 2 ;;
   esac
   exit
 fi
