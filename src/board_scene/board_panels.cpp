@@ -68,6 +68,10 @@ void BoardPanels::HideSettings() {
   if (_references.settingsPanel) _references.settingsPanel->HidePanel();
 }
 
+bool BoardPanels::CloseSettingsList() {
+  return _references.settingsPanel && _references.settingsPanel->CloseOpenList();
+}
+
 void BoardPanels::ShowExit(bool gameKept) {
   if (!_references.exitPanel) return;
   _references.exitPanel->SetQuestionKey(gameKept ? "LeaveKeptGameText" : "LeaveGameText");

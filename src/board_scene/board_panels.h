@@ -22,6 +22,8 @@ class BoardPanels {
   bool IsGameOverOpen() const;
   void ShowSettings();
   void HideSettings();
+  // Closes an open list of the settings' pickers; whether one was open.
+  bool CloseSettingsList();
   // The exit question, saying whether the game is kept for later.
   void ShowExit(bool gameKept);
   void HideExit();

@@ -9,16 +9,18 @@ namespace Corvanta::Tessellon {
 bool BoardSceneController::HandleMenuButtonsEvents() {
   const Platform::Input& input = App().GetInput();
   if (input.BackKeyWentDown()) {
-    if (_panels.IsRestartOpen())
+    if (_panels.IsRestartOpen()) {
       _panels.CancelRestart();
-    else if (_panels.IsExitOpen())
+    } else if (_panels.IsExitOpen()) {
       StartSequence(LoadLevel(Scenes::MainMenuScene));
-    else if (_panels.IsSettingsOpen())
-      ShowSettingsPanel(false);
-    else if (!_play.IsGameOver())
+    } else if (_panels.IsSettingsOpen()) {
+      // An open picker list closes first, alone.
+      if (!_panels.CloseSettingsList()) ShowSettingsPanel(false);
+    } else if (!_play.IsGameOver()) {
       ShowExitPanel(true);
-    else
+    } else {
       StartSequence(LoadLevel(Scenes::MainMenuScene));
+    }
     return true;
   }
   if (input.MenuKeyWentDown()) {

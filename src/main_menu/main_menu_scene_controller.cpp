@@ -163,16 +163,18 @@ void MainMenuSceneController::HideAllPanels() {
 bool MainMenuSceneController::HandleMenuButtonsEvents() {
   const Platform::Input& input = App().GetInput();
   if (input.BackKeyWentDown()) {
-    if (IsOpen(_exitPanel.Get()))
+    if (IsOpen(_exitPanel.Get())) {
       App().Quit();
-    else if (IsOpen(_settingsPanel.Get()))
-      ShowSettingsPanel(false);
-    else if (IsOpen(_howToPanel.Get()))
+    } else if (IsOpen(_settingsPanel.Get())) {
+      // An open picker list closes first, alone.
+      if (!_settingsPanel->CloseOpenList()) ShowSettingsPanel(false);
+    } else if (IsOpen(_howToPanel.Get())) {
       ShowHowToPlayPanel(false);
-    else if (IsOpen(_recordsPanel.Get()))
+    } else if (IsOpen(_recordsPanel.Get())) {
       ShowRecordsPanel(false);
-    else
+    } else {
       ShowExitPanel(true);
+    }
     return true;
   }
   if (input.MenuKeyWentDown()) {

@@ -201,7 +201,8 @@ void LoginSceneController::OnFrame() {
   // opens or closes it.
   const Platform::Input& input = App().GetInput();
   if (input.BackKeyWentDown()) {
-    if (IsOpen(_settingsPanel.Get())) ShowSettingsPanel(false);
+    // An open picker list closes first, alone.
+    if (IsOpen(_settingsPanel.Get()) && !_settingsPanel->CloseOpenList()) ShowSettingsPanel(false);
   } else if (input.MenuKeyWentDown() && _settingsPanel) {
     ShowSettingsPanel(!IsOpen(_settingsPanel.Get()));
   }

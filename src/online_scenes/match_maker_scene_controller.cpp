@@ -110,7 +110,12 @@ void MatchMakerSceneController::OnFrame() {
   // opens or closes it.
   const Platform::Input& input = App().GetInput();
   if (input.BackKeyWentDown()) {
-    if (IsOpen(_settingsPanel.Get())) ShowSettingsPanel(false);
+    // An open picker list closes first, alone (the board size's beside the search too).
+    if (IsOpen(_settingsPanel.Get())) {
+      if (!_settingsPanel->CloseOpenList()) ShowSettingsPanel(false);
+    } else if (_cbBoardSize) {
+      _cbBoardSize->CloseList();
+    }
   } else if (input.MenuKeyWentDown() && _settingsPanel) {
     ShowSettingsPanel(!IsOpen(_settingsPanel.Get()));
   }

@@ -112,6 +112,10 @@ void Application::Run(std::optional<int> maxFrames) {
   _preferences.Flush();
 }
 
+void Application::SetKeyFocus(Selectable* control) {
+  Platform::SetKeyFocus(_keyFocus, control);
+}
+
 Camera* Application::MainCamera() const {
   for (Camera* camera : _scene.FindAll<Camera>())
     if (camera->IsMain()) return camera;

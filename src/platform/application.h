@@ -100,6 +100,9 @@ class Application {
   Input& GetInput() { return _input; }
   // The control the keyboard focus is on, or null.
   Selectable* KeyFocus() const { return _keyFocus.Get(); }
+  // Puts the keyboard focus on `control` (null: nowhere), as Tab would: a control that moves
+  // the focus when pressed (a list closing onto its field).
+  void SetKeyFocus(Selectable* control);
   const Input& GetInput() const { return _input; }
 
   // --- Camera and picking -------------------------------------------------------------

@@ -17,9 +17,13 @@ class Button : public Selectable {
   void Press() override { Click(); }
   // A button without handlers (a panel's backdrop) is no stop for the keyboard focus.
   bool AcceptsFocus() const override { return Selectable::AcceptsFocus() && !_onClick.empty(); }
+  // What an arrow key does while the button has the focus (see Selectable); none by default.
+  void SetArrowHandler(std::function<Selectable*(Key)> handler) { _onArrow = std::move(handler); }
+  Selectable* FocusAfterArrow(Key arrow) override { return _onArrow ? _onArrow(arrow) : nullptr; }
 
  private:
   std::vector<std::function<void()>> _onClick;
+  std::function<Selectable*(Key)> _onArrow;
 };
 
 }  // namespace Platform

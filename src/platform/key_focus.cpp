@@ -34,13 +34,13 @@ bool Counts(const Scene& scene, Selectable& control, int width, int height, Rect
   return true;
 }
 
-void SetFocus(Ref<Selectable>& focused, Selectable* control) {
+}  // namespace
+
+void SetKeyFocus(Ref<Selectable>& focused, Selectable* control) {
   if (Selectable* old = focused.Get(); old && old != control) old->SetKeyFocused(false);
   focused = control;
   if (control) control->SetKeyFocused(true);
 }
-
-}  // namespace
 
 std::vector<Selectable*> FocusOrder(const Scene& scene, int screenWidth, int screenHeight) {
   constexpr float kRowStep = 8;  // pixels: tops closer than this are one row
@@ -66,9 +66,15 @@ void RunKeyFocus(Scene& scene, Input& input, int screenWidth, int screenHeight,
                  Ref<Selectable>& focused, DebugLog& log) {
   Selectable* current = focused.Get();
   if (current && !Counts(scene, *current, screenWidth, screenHeight, nullptr)) current = nullptr;
-  if (input.PointerWentDown() || input.KeyWentDown(Key::Up) || input.KeyWentDown(Key::Down) ||
-      input.KeyWentDown(Key::Left) || input.KeyWentDown(Key::Right))
-    current = nullptr;
+  if (input.PointerWentDown()) current = nullptr;
+  for (const Key arrow : {Key::Up, Key::Down, Key::Left, Key::Right}) {
+    if (!input.KeyWentDown(arrow)) continue;
+    Selectable* next = current ? current->FocusAfterArrow(arrow) : nullptr;
+    if (next && next != current && !Counts(scene, *next, screenWidth, screenHeight, nullptr))
+      next = nullptr;
+    if (next) input.ConsumeKey(arrow);
+    current = next;
+  }
 
   const bool forward = input.KeyWentDown(Key::Tab), backward = input.KeyWentDown(Key::BackTab);
   if (forward || backward) {
@@ -92,7 +98,7 @@ void RunKeyFocus(Scene& scene, Input& input, int screenWidth, int screenHeight,
       if (field) field->SetFocused(true);
     }
   }
-  SetFocus(focused, current);
+  SetKeyFocus(focused, current);
   if (!current) return;
 
   // Enter presses the focused control; Space too, except in a text field, where it is typed.

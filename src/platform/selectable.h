@@ -3,6 +3,7 @@
 // frame the core finds the topmost interactable control under a pointer that went down, and
 // calls Press() on it when the pointer goes up over that same control.
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/rect_transform.h"
 
 namespace Platform {
@@ -27,6 +28,10 @@ class Selectable : public Component {
   void SetFocusable(bool focusable) { _focusable = focusable; }
   bool KeyFocused() const { return _keyFocused; }
   void SetKeyFocused(bool focused) { _keyFocused = focused; }
+  // An arrow key while the control has the focus: the control the focus goes to (this one to
+  // keep it), which uses the key up; or null, the default, to leave the key to the scene, which
+  // drops the focus. (An open list moves its cursor so.)
+  virtual Selectable* FocusAfterArrow(Key /*arrow*/) { return nullptr; }
 
  private:
   bool _interactable = true;

@@ -89,8 +89,12 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
   auto& fieldImage = field.Add<Platform::Image>();
   fieldImage.SetColor(Palette::kField);
   fieldImage.SetCornerRadius(10);
-  field.Add<Platform::Button>().AddClickListener([ref] {
+  auto& fieldButton = field.Add<Platform::Button>();
+  fieldButton.AddClickListener([ref] {
     if (ref) ref->ShowPanel();
+  });
+  fieldButton.SetArrowHandler([ref](Platform::Key arrow) -> Platform::Selectable* {
+    return ref ? ref->FocusAfterArrow(-1, arrow) : nullptr;
   });
   const float textLeft = withFlag ? 64 : 14;
   TextElement(field, "Text", {{0, 0}, {1, 1}, {textLeft / 2 - 7, 0}, {-textLeft - 14, 0}}, "", 22,
@@ -116,8 +120,12 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
         Element(list, "Item" + std::to_string(i + 1),
                 {{0, 1}, {1, 1}, {0, -kItemHeight * i}, {0, kItemHeight}, {0.5f, 1}});
     item.Add<Platform::Image>().SetColor(Palette::kCard);
-    item.Add<Platform::Button>().AddClickListener([ref, value] {
+    auto& itemButton = item.Add<Platform::Button>();
+    itemButton.AddClickListener([ref, value] {
       if (ref) ref->OnSelect(value);
+    });
+    itemButton.SetArrowHandler([ref, i](Platform::Key arrow) -> Platform::Selectable* {
+      return ref ? ref->FocusAfterArrow(i, arrow) : nullptr;
     });
     TextElement(item, "Text", {{0, 0}, {1, 1}, {-10, 0}, {-48, 0}}, "", 22, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Left);
@@ -126,6 +134,7 @@ Picker& PickerElement(SceneObject& parent, const char* name, const Layout& layou
                 Palette::kSecondaryInk);
     marks[i] = {value, &item};
   }
+  component.SetItemValues({values[0], values[1], values[2]});
   picker.Add<PickerItemMarks>().Set(&component, marks, Palette::kCard, Palette::kSecondary);
   items.SetActive(false);
   return component;

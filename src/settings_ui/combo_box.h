@@ -5,14 +5,22 @@
 // The choice is only a draft: nothing is written to the settings until the settings panel
 // saves. The kinds differ in how a value is shown and in what an item's value means.
 //
+// The keys: with the focus on the field, Enter opens the list and puts the focus on the item of
+// the current choice; Up and Down move it over the items, Enter chooses the focused one, and the
+// focus goes back to the field when the list closes. The scene closes an open list on Escape
+// (CloseList) before anything else.
+//
 // The settings store and the text catalogue are expected to exist before a picker is created
 // (the main menu scene creates them first). Main thread only.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/button.h"
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/interface_text.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
@@ -26,6 +34,12 @@ class ComboBox : public Platform::Component {
   // Paths below the picker's object.
   static constexpr const char* kItemsPanelPath = "ItemsPanel";
   static constexpr const char* kInputTextPath = "InputField/Text";
+  static constexpr const char* kFieldPath = "InputField";  // a button
+  static constexpr const char* kItemPaths[3] = {
+      "ItemsPanel/ScrollRect/VerticalLayout/Item1",
+      "ItemsPanel/ScrollRect/VerticalLayout/Item2",
+      "ItemsPanel/ScrollRect/VerticalLayout/Item3",
+  };  // buttons
   // The texts of the three items, written by the settings panel.
   static constexpr const char* kItemTextPaths[3] = {
       "ItemsPanel/ScrollRect/VerticalLayout/Item1/Text",
@@ -45,7 +59,15 @@ class ComboBox : public Platform::Component {
   // An item was pressed with its value: selects it, clicks when effects are on, closes the
   // list.
   void OnSelect(int32_t value);
+  // Closes the list if it is open (the focus on one of its items goes back to the field);
+  // whether it was open.
+  bool CloseList();
+  // An arrow key with the focus on the field (`item` -1) or on an item (0 to 2): where the focus
+  // goes, or null when the list is closed (the key is the scene's).
+  Platform::Selectable* FocusAfterArrow(int item, Platform::Key arrow);
 
+  // Scene data: the values the items pass to OnSelect, in order.
+  void SetItemValues(std::array<int32_t, 3> values) { _itemValues = values; }
   // Scene data: objects hidden whenever the field is pressed (never shown again by the
   // picker). Objects destroyed meanwhile are skipped.
   std::vector<Platform::Ref<Platform::SceneObject>>& HideObjects() { return _hideObjects; }
@@ -72,8 +94,16 @@ class ComboBox : public Platform::Component {
   virtual void OnSelectedWritten(int32_t /*value*/) {}
 
  private:
+  // The item of the current choice (0 when none stands for it).
+  int CurrentItem() const;
+  // Whether the keyboard focus is on one of the items.
+  bool FocusOnItem() const;
+
   Platform::Ref<Platform::SceneObject> _itemsPanel;
   Platform::Ref<Platform::InterfaceText> _inputFieldText;
+  Platform::Ref<Platform::Button> _field;
+  std::array<Platform::Ref<Platform::Button>, 3> _items;
+  std::array<int32_t, 3> _itemValues{};
   int32_t _selected = 0;
   std::vector<Platform::Ref<Platform::SceneObject>> _hideObjects;
 };

@@ -1,7 +1,6 @@
 #include "settings_ui/settings_panel_controller.h"
 
 #include <exception>
-#include <initializer_list>
 #include <vector>
 
 #include "audio/sound_effect.h"
@@ -162,8 +161,23 @@ void SettingsPanelController::ShowPanel() {
   } catch (const std::exception&) {
   }
   InitializeLanguageStrings();
+  CloseOpenList();
   ShowPage(0);
   PanelController::ShowPanel();
+}
+
+bool SettingsPanelController::CloseOpenList() {
+  bool closed = false;
+  for (ComboBox* picker :
+       {static_cast<ComboBox*>(_cbLanguage.Get()), static_cast<ComboBox*>(_cbBoardSize.Get()),
+        static_cast<ComboBox*>(_cbAiTime.Get()), static_cast<ComboBox*>(_cbAiLevel.Get())})
+    if (picker && picker->CloseList()) closed = true;
+  return closed;
+}
+
+void SettingsPanelController::HidePanel() {
+  CloseOpenList();
+  PanelController::HidePanel();
 }
 
 void SettingsPanelController::SaveSettings() {
@@ -201,11 +215,7 @@ void SettingsPanelController::LoadDisplay(const SettingsManager& settings) {
 void SettingsPanelController::ShowPage(int page) {
   _page = page == 1 ? 1 : 0;
   Platform::SceneObject& panel = Object();
-  for (ComboBox* picker : std::initializer_list<ComboBox*>{_cbLanguage.Get(), _cbBoardSize.Get(),
-                                                           _cbAiTime.Get(), _cbAiLevel.Get()})
-    if (picker != nullptr)
-      if (Platform::SceneObject* list = picker->Object().Find(ComboBox::kItemsPanelPath))
-        list->SetActive(false);
+  CloseOpenList();
   for (int i = 0; i < 2; ++i) {
     if (Platform::SceneObject* pageObject = panel.Find(kPagePaths[i]))
       pageObject->SetActive(i == _page);

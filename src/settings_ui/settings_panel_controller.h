@@ -44,6 +44,10 @@ class SettingsPanelController : public PanelController {
   // closes. The draft is kept across pages.
   void ShowPage(int page);
   int Page() const { return _page; }
+  // Closes the pickers' lists too, so that none is open at the next opening.
+  void HidePanel() override;
+  // Closes a picker's open list; whether one was open (Escape then closes that alone).
+  bool CloseOpenList();
   // The Save button: clicks when effects are stored on, writes every control to the
   // settings (the look is applied at once; the language first reaches the text catalogue,
   // which announces a change at once), saves the settings store (its three events and the

@@ -43,7 +43,11 @@ void Painter::Draw(const FillRect& c) {
     const float x0 = std::round(c.Rect.X), y0 = std::round(c.Rect.Y);
     const RectF b{x0, y0, std::round(c.Rect.X + c.Rect.W) - x0,
                   std::round(c.Rect.Y + c.Rect.H) - y0};
-    const float r = std::round(std::clamp(c.Radius, 1.0f, std::min(b.W, b.H) / 2));
+    // A whole radius no larger than half the rounded side: rounded up past it (a side of 49
+    // and a radius of 24.5), the corners would shrink to 24.5 while the bands kept 25, leaving a
+    // pixel's column between them.
+    const float r =
+        std::clamp(std::round(c.Radius), 1.0f, std::max(1.0f, std::floor(std::min(b.W, b.H) / 2)));
     _batch.Flush(_renderer);
     SDL_SetRenderDrawColor(_renderer, c.Color.R, c.Color.G, c.Color.B, 255);
     const SDL_FRect bands[2] = {{b.X + r, b.Y, b.W - 2 * r, b.H}, {b.X, b.Y + r, b.W, b.H - 2 * r}};
