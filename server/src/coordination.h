@@ -46,8 +46,11 @@ class Coordination {
 
   // The players online on every instance, given those of this one now.
   virtual std::size_t OnlineCount(std::size_t here) const = 0;
-  // Whether the instance runs, as last seen (always true for this one).
+  // Whether the instance runs, as last seen (always true for this one). No instance is taken
+  // for gone before this one has seen the others once.
   virtual bool Alive(const std::string& instance) const = 0;
+  // A message came from the instance: it runs, even if the last look at the others predates it.
+  virtual void Heard(const std::string& instance) = 0;
   // Whether the shared store answers (for /health).
   virtual bool Reachable() const = 0;
 

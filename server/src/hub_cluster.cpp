@@ -55,6 +55,7 @@ void Hub::OnInstanceMessage(const std::string& text) {
   const auto user = GuidField(message, "User");
   if (!user) return;
   const std::string from = TextField(message, "From");
+  _coordination.Heard(from);
   try {
     if (kind == "Deliver") return OnDeliver(*user, TextField(message, "Text"));
     if (kind == "Kick") return OnKick(*user);

@@ -21,6 +21,7 @@ class MemoryCoordination final : public Coordination {
   std::size_t OnlineCount(std::size_t here) const override { return here; }
   bool Alive(const std::string& instance) const override { return instance == _self; }
   bool Reachable() const override { return true; }
+  void Heard(const std::string&) override {}
 
   void Search(const Searcher& who, int32_t boardSize,
               std::function<void(bool, std::optional<SearchPair>)> done) override {

@@ -12,6 +12,8 @@
 
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
+#include <cstdlib>
+#include <map>
 #include <set>
 
 #include "coordination.h"
@@ -96,6 +98,12 @@ end
 return 0
 )lua";
 
+// A password for Redis comes from the environment only, never from the command line.
+RedisAddress WithPassword(RedisAddress address) {
+  if (const char* password = std::getenv("TESSELLON_REDIS_PASSWORD")) address.password = password;
+  return address;
+}
+
 bool Failed(const std::optional<RedisValue>& reply) {
   return !reply || reply->kind == RedisValue::Kind::Error;
 }
@@ -105,7 +113,7 @@ class RedisCoordinationImpl final : public Coordination {
   RedisCoordinationImpl(boost::asio::io_context& io, const std::string& address,
                         const std::string& name)
       : _self(InstanceIdentity(name)),
-        _link(io, RedisAddress::Parse(address), "tessellon:to:" + _self,
+        _link(io, WithPassword(RedisAddress::Parse(address)), "tessellon:to:" + _self,
               [this](std::string text) {
                 if (_events.message) _events.message(text);
               }),
@@ -128,7 +136,17 @@ class RedisCoordinationImpl final : public Coordination {
     return others + here;
   }
   bool Alive(const std::string& instance) const override {
-    return instance == _self || _alive.contains(instance);
+    if (instance == _self || _alive.contains(instance)) return true;
+    // Until every instance has had the time to beat once (at the start, or after Redis came
+    // back), one missing from the list may simply not have beaten yet.
+    if (_epoch.empty() || std::chrono::steady_clock::now() < _trustUntil) return true;
+    const auto heard = _heard.find(instance);
+    return heard != _heard.end() && std::chrono::steady_clock::now() - heard->second < kLifetime;
+  }
+  void Heard(const std::string& instance) override {
+    if (!instance.empty() && !_alive.contains(instance)) {
+      _heard[instance] = std::chrono::steady_clock::now();
+    }
   }
   bool Reachable() const override { return _reachable; }
 
@@ -192,8 +210,12 @@ class RedisCoordinationImpl final : public Coordination {
       if (!wasReachable && !first) Log("redis answers again");
       if (newEpoch) Log("redis lost its data (restarted): the searches are queued again");
       if (alive != _alive) {
+        for (const auto& name : alive) _heard.erase(name);
         _alive = std::move(alive);
         if (_events.membership) _events.membership();
+      }
+      if (first || newEpoch || !wasReachable) {
+        _trustUntil = std::chrono::steady_clock::now() + kLifetime + kHeartbeat;
       }
       if (!first && (newEpoch || !wasReachable) && _events.restored) _events.restored();
     }
@@ -231,6 +253,8 @@ class RedisCoordinationImpl final : public Coordination {
   std::size_t _hereAtBeat = 0;
   std::string _epoch;
   std::set<std::string> _alive;
+  std::map<std::string, std::chrono::steady_clock::time_point> _heard;  // not seen alive yet
+  std::chrono::steady_clock::time_point _trustUntil;
 };
 
 }  // namespace

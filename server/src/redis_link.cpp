@@ -28,6 +28,14 @@ Context Connect(const RedisAddress& address) {
                       : redisConnectUnixWithTimeout(address.path.c_str(), kConnectTimeout));
   if (!context || context->err) return nullptr;
   if (redisSetTimeout(context.get(), kCommandTimeout) != REDIS_OK) return nullptr;
+  if (!address.password.empty()) {
+    const char* words[] = {"AUTH", address.password.data()};
+    const std::size_t lengths[] = {4, address.password.size()};
+    auto* reply = static_cast<redisReply*>(redisCommandArgv(context.get(), 2, words, lengths));
+    const bool accepted = reply && reply->type == REDIS_REPLY_STATUS;
+    if (reply) freeReplyObject(reply);
+    if (!accepted) return nullptr;
+  }
   return context;
 }
 

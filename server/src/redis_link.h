@@ -31,6 +31,7 @@ struct RedisAddress {
   std::string host;  // empty for a Unix socket
   int port = 0;
   std::string path;
+  std::string password;  // sent with AUTH on each connection when not empty; never logged
   static RedisAddress Parse(const std::string& text);
 };
 

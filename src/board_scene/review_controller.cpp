@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sound_effect.h"
+#include "board_scene/review_words.h"
 #include "board_scene/segment_lookup.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
@@ -64,17 +65,22 @@ void ReviewController::Refresh() {
   if (!_record) return;
   const auto turns = _record->Turns();
   std::vector<std::optional<std::vector<Minimax::LineValue>>> before(turns.size() + 1);
+  std::vector<std::optional<bool>> control(turns.size() + 1);
   if (_analysis) {
     const auto& results = _analysis->Results();
-    _answered = 0;
+    const auto& controls = _analysis->Control();
+    _answered = _analysis->Answered();
     for (size_t i = 0; i < results.size(); ++i) {
-      if (!results[i]) continue;
-      ++_answered;
       // Entry 0 is the end of the game, entry k the position before turn (turns - k).
-      before[i == 0 ? turns.size() : turns.size() - i] = results[i];
+      const size_t position = i == 0 ? turns.size() : turns.size() - i;
+      before[position] = results[i];
+      control[position] = controls[i];
     }
   }
   _reviews = Minimax::ReviewTurns(*_record, before);
+  _stories.clear();
+  for (size_t i = 0; i < turns.size(); ++i)
+    _stories.push_back(Minimax::ExplainTurn(*_record, i, control[i], control[i + 1]));
 }
 
 void ReviewController::OnFrame() {
@@ -177,9 +183,21 @@ std::string ReviewController::VerdictText() const {
   } else {
     verdict = Text("CoachReviewUnknown");
   }
+  if (_turn < _stories.size()) {
+    const std::string why = WhyText(_stories[_turn]);
+    if (!why.empty()) verdict += " " + why;
+  }
   if (Minimax::WhereItTurned(_reviews) == _turn)
     verdict = Format(Text("CoachReviewTurnedFormat"), {verdict});
   return verdict;
+}
+
+std::string ReviewController::WhyText(const Minimax::TurnStory& story) const {
+  const int32_t player = _reviews[_turn].turn.player;
+  Turner turner = Turner::Player;
+  if (_board && _board->AiPlayer() != -1)
+    turner = player == _board->AiPlayer() ? Turner::Computer : Turner::You;
+  return ReviewWhy(story, turner, player, [this](const char* key) { return Text(key); });
 }
 
 void ReviewController::Show() {

@@ -1,9 +1,11 @@
 #pragma once
 // The review of a finished game, on the board: steps through the turns (start, back, forward,
 // end), and for each says whether it was the best play and, where it was not, shows the best
-// line and how many boxes the choice lost. The first turn that lost boxes is marked as where
-// the game turned. The values come from the engine, asked off the main thread as soon as the
-// game ends; a value it could not settle in its time is shown as not settled, never guessed.
+// line and how many boxes the choice lost; then why, in a player's words: the chain, loop or
+// boxes the turn handed over, boxes declined, and control given away (who must now open the long
+// chains). The first turn that lost boxes is marked as where the game turned. The values come
+// from the engine, asked off the main thread as soon as the game ends; a value it could not
+// settle in its time is shown as too early to judge, never guessed.
 //
 // A component of the board scene's "ReviewBar" object, which holds its texts and buttons. It
 // works on the board only through the ReviewBoard it is given. Main thread only.
@@ -16,6 +18,7 @@
 #include "board_scene/board_review.h"
 #include "computer/coach.h"
 #include "computer/coach_analysis.h"
+#include "computer/coach_explain.h"
 #include "model/game_record.h"
 #include "platform/component.h"
 #include "platform/interface_text.h"
@@ -75,6 +78,8 @@ class ReviewController : public Platform::Component, public GameReview {
   void HandleKeys();
   void ShowTurnLine(bool show);
   std::string Text(const char* key) const;
+  // Why the turn was good or bad: what it handed over, and whether it gave control away.
+  std::string WhyText(const Minimax::TurnStory& story) const;
 
   ReviewBoard* _board = nullptr;
   Platform::Ref<I18NManager> _i18n;
@@ -85,6 +90,7 @@ class ReviewController : public Platform::Component, public GameReview {
   std::unique_ptr<Minimax::CoachAnalysis> _analysis;
   size_t _answered = 0;
   std::vector<Minimax::TurnReview> _reviews;
+  std::vector<Minimax::TurnStory> _stories;  // one per turn, beside _reviews
   size_t _turn = 0;
   bool _open = false;
 };

@@ -11,11 +11,13 @@
 namespace Corvanta::Tessellon::Minimax {
 
 CoachAnalysis::CoachAnalysis(Model::GameRecord record, std::vector<size_t> lineCounts,
-                             int32_t milliseconds)
+                             int32_t milliseconds, int32_t controlMilliseconds)
     : _record(std::move(record)),
       _lineCounts(std::move(lineCounts)),
       _milliseconds(milliseconds),
-      _results(_lineCounts.size()) {
+      _controlMilliseconds(controlMilliseconds),
+      _results(_lineCounts.size()),
+      _control(_lineCounts.size()) {
   AskNext();
 }
 
@@ -25,6 +27,7 @@ CoachAnalysis::~CoachAnalysis() {
 
 void CoachAnalysis::AskNext() {
   _current.reset();
+  _askingControl = false;
   if (_stopped || _next >= _lineCounts.size()) return;
   // Seconds for the engine's own turn limit: unused by the question, but a sane value.
   const int32_t seconds = std::max(1, _milliseconds / 1000);
@@ -45,9 +48,20 @@ void CoachAnalysis::AskNext() {
 void CoachAnalysis::Update() {
   // A question of a small position can be answered at once: several may be collected a frame.
   while (_current && _current->IsDone()) {
-    _results[_next - 1] = _current->TakeLineValues();
     ++_answered;
-    AskNext();
+    if (_askingControl) {
+      _control[_next - 1] = _current->TakeControl();
+      AskNext();
+      continue;
+    }
+    _results[_next - 1] = _current->TakeLineValues();
+    // The same engine, on the same position, is asked who is in control.
+    try {
+      _current->RequestControl(_controlMilliseconds);
+      _askingControl = true;
+    } catch (const EngineLoadError&) {
+      AskNext();  // an engine without the question: the values alone
+    }
   }
 }
 

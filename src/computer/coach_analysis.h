@@ -1,7 +1,7 @@
 #pragma once
-// The analysis behind the review of a finished game: the line values of some of its positions,
-// asked one after the other of the computer-opponent service, each of a fresh engine at the
-// coach's level on that position (the engine has no take-back).
+// The analysis behind the review of a finished game: the line values of some of its positions and
+// who is in control of each, asked one after the other of the computer-opponent service, each of
+// a fresh engine at the coach's level on that position (the engine has no take-back).
 //
 // Threads: main thread only. Each question runs on the service's worker thread; Update, called
 // every frame, collects an answer and asks the next question. Stop gives up the running question
@@ -22,8 +22,11 @@ class ComputerOpponent;
 class CoachAnalysis {
  public:
   // For each entry of `lineCounts`, in order, the values of the position after that many lines
-  // of `record`, searched for at most `milliseconds`. The first question is asked at once.
-  CoachAnalysis(Model::GameRecord record, std::vector<size_t> lineCounts, int32_t milliseconds);
+  // of `record`, searched for at most `milliseconds`, then whether its side to move is in
+  // control, for at most `controlMilliseconds`. The first question is asked at once.
+  CoachAnalysis(Model::GameRecord record, std::vector<size_t> lineCounts, int32_t milliseconds,
+                int32_t controlMilliseconds = kControlMilliseconds);
+  static constexpr int32_t kControlMilliseconds = 500;
   ~CoachAnalysis();
   CoachAnalysis(const CoachAnalysis&) = delete;
   CoachAnalysis& operator=(const CoachAnalysis&) = delete;
@@ -37,6 +40,9 @@ class CoachAnalysis {
 
   // One entry per requested position, none while not yet answered (or when given up).
   const std::vector<std::optional<std::vector<LineValue>>>& Results() const { return _results; }
+  // Per requested position, whether its side to move is in control; none while not known.
+  const std::vector<std::optional<bool>>& Control() const { return _control; }
+  // Answers collected so far, of either kind: grows with each.
   size_t Answered() const { return _answered; }
 
  private:
@@ -45,11 +51,14 @@ class CoachAnalysis {
   const Model::GameRecord _record;
   const std::vector<size_t> _lineCounts;
   const int32_t _milliseconds;
+  const int32_t _controlMilliseconds;
   std::unique_ptr<ComputerOpponent> _current;  // the running question's engine
   size_t _next = 0;                            // the next question to ask
   size_t _answered = 0;
   bool _stopped = false;
+  bool _askingControl = false;  // the running question is the control of position _next - 1
   std::vector<std::optional<std::vector<LineValue>>> _results;
+  std::vector<std::optional<bool>> _control;
 };
 
 }  // namespace Corvanta::Tessellon::Minimax

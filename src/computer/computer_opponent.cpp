@@ -30,6 +30,7 @@ void ComputerOpponent::BeginRequest() {
   Collect();  // a finished answer nobody took gives way to the new request
   _turn.clear();
   _lineValues.clear();
+  _control.reset();
   _stopPending = false;
 }
 
@@ -43,6 +44,12 @@ void ComputerOpponent::RequestLineValues(int32_t milliseconds) {
   BeginRequest();
   _worker = _engine->AiLineValues(milliseconds);
   _running = Request::LineValues;
+}
+
+void ComputerOpponent::RequestControl(int32_t milliseconds) {
+  BeginRequest();
+  _worker = _engine->AiControl(milliseconds);
+  _running = Request::Control;
 }
 
 bool ComputerOpponent::IsDone() {
@@ -68,6 +75,7 @@ void ComputerOpponent::Collect() {
   // The search thread has returned: its buffers are read while no search runs.
   if (_running == Request::Turn) _turn = _engine->GetLastSegments();
   if (_running == Request::LineValues) _lineValues = _engine->GetLineValues();
+  if (_running == Request::Control) _control = _engine->GetControl();
   _running = Request::None;
 }
 
@@ -79,6 +87,11 @@ std::vector<SegmentWrapper> ComputerOpponent::TakeTurn() {
 std::vector<LineValue> ComputerOpponent::TakeLineValues() {
   Collect();
   return std::exchange(_lineValues, {});
+}
+
+std::optional<bool> ComputerOpponent::TakeControl() {
+  Collect();
+  return std::exchange(_control, std::nullopt);
 }
 
 }  // namespace Corvanta::Tessellon::Minimax

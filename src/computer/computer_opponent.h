@@ -16,6 +16,7 @@
 // caught between the two ends at its own time limit, and nothing waits for it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "computer/line_value.h"
@@ -49,6 +50,9 @@ class ComputerOpponent {
   // `milliseconds`. Throws std::logic_error while a request runs, and after a cancel.
   void RequestTurn();
   void RequestLineValues(int32_t milliseconds);
+  // Starts asking who is in control of the position (Minimax::Control). Throws like the others,
+  // and EngineLoadError when the engine has no such question.
+  void RequestControl(int32_t milliseconds);
 
   // True when no request runs: none was made, it has answered, or it was cancelled. While a
   // stop waits for a search that had not begun when it was sent, each call sends it again, so
@@ -64,9 +68,11 @@ class ComputerOpponent {
   // request was of the other kind), given once.
   std::vector<SegmentWrapper> TakeTurn();
   std::vector<LineValue> TakeLineValues();
+  // Whether the side to move is in control; empty when the engine could not tell.
+  std::optional<bool> TakeControl();
 
  private:
-  enum class Request { None, Turn, LineValues };
+  enum class Request { None, Turn, LineValues, Control };
   void BeginRequest();
   void Collect();
 
@@ -77,6 +83,7 @@ class ComputerOpponent {
   bool _stopPending = false;  // a stop the engine has not taken yet
   std::vector<SegmentWrapper> _turn;
   std::vector<LineValue> _lineValues;
+  std::optional<bool> _control;
 };
 
 }  // namespace Corvanta::Tessellon::Minimax

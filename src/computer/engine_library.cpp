@@ -18,7 +18,7 @@ namespace {
 constexpr std::array<const char*, kEntryPointCount> kEntryPointNames = {
     "TsGame_New",        "TsGame_AddLine",         "TsGame_MyMove",
     "TsGame_MyMoveStop", "TsGame_GetLastSegments", "TsGame_Delete",
-    "TsGame_LineValues",
+    "TsGame_LineValues", "TsGame_Control",
 };
 
 std::string LastLoaderError() {
@@ -84,6 +84,8 @@ void* EngineLibrary::Resolve(EntryPoint entryPoint) {
       return reinterpret_cast<void*>(&TsGame_Delete);
     case EntryPoint::LineValues:
       return reinterpret_cast<void*>(&TsGame_LineValues);
+    case EntryPoint::Control:
+      return reinterpret_cast<void*>(&TsGame_Control);
   }
   throw EngineLoadError("engine entry point " + std::to_string(static_cast<int>(entryPoint)) +
                         " does not exist");

@@ -26,8 +26,9 @@ enum class EntryPoint {
   GetLastSegments,
   Delete,
   LineValues,
+  Control,
 };
-inline constexpr int kEntryPointCount = 7;
+inline constexpr int kEntryPointCount = 8;
 
 // The exported name of an entry point, e.g. "TsGame_AddLine".
 const char* EntryPointName(EntryPoint entryPoint);

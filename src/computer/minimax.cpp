@@ -23,6 +23,7 @@ using MyMoveStopFn = decltype(&TsGame_MyMoveStop);
 using GetLastSegmentsFn = decltype(&TsGame_GetLastSegments);
 using DeleteFn = decltype(&TsGame_Delete);
 using LineValuesFn = decltype(&TsGame_LineValues);
+using ControlFn = decltype(&TsGame_Control);
 
 template <typename Fn>
 Fn Lookup(EntryPoint entryPoint) {
@@ -74,6 +75,10 @@ bool Minimax::TsGameDelete(void* tsGame) {
 
 const void* Minimax::TsGameLineValues(void* tsGame, int32_t milliseconds) {
   return Lookup<LineValuesFn>(EntryPoint::LineValues)(tsGame, milliseconds);
+}
+
+int32_t Minimax::TsGameControl(void* tsGame, int32_t milliseconds) {
+  return Lookup<ControlFn>(EntryPoint::Control)(tsGame, milliseconds);
 }
 
 Minimax::Minimax(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit)
@@ -143,6 +148,26 @@ Platform::WorkerThread Minimax::AiLineValues(int32_t milliseconds) {
   return Platform::WorkerThread::Start([self = std::move(self), milliseconds]() mutable {
     if (!self->_abandoned.load(std::memory_order_acquire))
       self->_lineValues = self->LineValues(milliseconds);
+    self.reset();
+  });
+}
+
+std::optional<bool> Minimax::Control(int32_t milliseconds) {
+  const int32_t answer = TsGameControl(tsGame, milliseconds);
+  if (answer != 0 && answer != 1) return std::nullopt;
+  return answer == 1;
+}
+
+Platform::WorkerThread Minimax::AiControl(int32_t milliseconds) {
+  auto self = weak_from_this().lock();
+  if (!self)
+    throw std::logic_error("Minimax::AiControl needs the bridge held by a std::shared_ptr");
+  Lookup<ControlFn>(EntryPoint::Control);  // a missing entry point is raised here
+  _control.reset();
+  _abandoned.store(false, std::memory_order_release);
+  return Platform::WorkerThread::Start([self = std::move(self), milliseconds]() mutable {
+    if (!self->_abandoned.load(std::memory_order_acquire))
+      self->_control = self->Control(milliseconds);
     self.reset();
   });
 }

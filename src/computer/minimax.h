@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "computer/line_value.h"
@@ -75,6 +76,13 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   Platform::WorkerThread AiLineValues(int32_t milliseconds);
   // The answer of the last AiLineValues; read only once its thread has ended.
   std::vector<LineValue> GetLineValues() const { return _lineValues; }
+  // Whether the side to move is in control of the engine's position: it can make the other side
+  // be the first to hand over a long chain or a loop. Empty when the engine could not tell within
+  // `milliseconds`. Blocks like LineValues; AiControl starts it on a new thread (AiMoveStop does
+  // not shorten it), and GetControl gives its answer once that thread has ended.
+  std::optional<bool> Control(int32_t milliseconds);
+  Platform::WorkerThread AiControl(int32_t milliseconds);
+  std::optional<bool> GetControl() const { return _control; }
 
  private:
   static void* TsGameNew(int32_t w, int32_t h, int32_t maxDepth, int32_t timeLimit,
@@ -85,9 +93,11 @@ class Minimax : public std::enable_shared_from_this<Minimax> {
   static const void* TsGameGetLastSegments(void* tsGame);
   static bool TsGameDelete(void* tsGame);
   static const void* TsGameLineValues(void* tsGame, int32_t milliseconds);
+  static int32_t TsGameControl(void* tsGame, int32_t milliseconds);
 
   void* const tsGame;
   std::vector<LineValue> _lineValues;  // written by the thread of AiLineValues only
+  std::optional<bool> _control;        // written by the thread of AiControl only
   // Set by AbandonSearch: a search thread that has not called the engine yet does not.
   std::atomic<bool> _abandoned{false};
   // Set by AbandonSearch when it had to delete the engine itself.

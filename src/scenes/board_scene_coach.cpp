@@ -39,6 +39,9 @@ constexpr Step kSteps[] = {
     {"EndButton", "\u00bb", &ReviewController::Last},
     {"CloseButton", "\u00d7", &ReviewController::Close},
 };
+// In portrait the verdict and why take three lines between the turn line and the board.
+const Layout kVerdictPortrait{{0, 1}, {1, 1}, {0, -289}, {-20, 60}};
+
 constexpr float kStepSpacing = 85, kLandscapeStepSpacing = 49;
 constexpr Platform::Vector2 kStepSize{70, 50}, kLandscapeStepSize{45, 50};
 
@@ -115,8 +118,8 @@ void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneContr
   refs.review = ref;
   auto& turnText =
       TextElement(bar, "TurnText", {{0, 1}, {1, 1}, {0, -235}, {-20, 36}}, "", 26, Palette::kInk);
-  auto& verdictText = TextElement(bar, "VerdictText", {{0, 1}, {1, 1}, {0, -276}, {-20, 34}}, "",
-                                  20, Palette::kMutedInk);
+  // Up to three lines: the verdict, then why.
+  auto& verdictText = TextElement(bar, "VerdictText", kVerdictPortrait, "", 18, Palette::kMutedInk);
   review.BindTexts(&turnText, &verdictText);
   SceneObject& steps = Element(bar, "Buttons", Strip(banner));
   for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i) {
@@ -138,7 +141,7 @@ void LayOutCoachControls(Platform::Scene& scene, const CoachFrame& frame) {
     Place(find("ReviewBar/Buttons"), Strip(frame.banner));
     Place(find("Coach/NoticeText"), {{0, 0}, {1, 1}, {}, {-20, 0}});
     Place(find("ReviewBar/TurnText"), {{0, 1}, {1, 1}, {0, -235}, {-20, 36}});
-    Place(find("ReviewBar/VerdictText"), {{0, 1}, {1, 1}, {0, -276}, {-20, 34}});
+    Place(find("ReviewBar/VerdictText"), kVerdictPortrait);
     for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i)
       Place(find(std::string("ReviewBar/Buttons/") + kSteps[i].name),
             StepAt(i, kStepSpacing, kStepSize));

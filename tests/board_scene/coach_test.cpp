@@ -398,7 +398,9 @@ TEST_F(CoachKeysTest, TheReviewJudgesEachTurnFromThePositionsAroundIt) {
       turnedYet = true;
       verdict = FormatText(Text("CoachReviewTurnedFormat"), std::vector<FormatArgument>{verdict});
     }
-    EXPECT_EQ(TextAt("/CanvasFront/ReviewBar/VerdictText"), verdict) << "turn " << i;
+    // Why (what the turn handed over, control) follows the verdict: its own tests say the words.
+    EXPECT_EQ(TextAt("/CanvasFront/ReviewBar/VerdictText").substr(0, verdict.size()), verdict)
+        << "turn " << i;
     if (i + 1 < turns.size()) TabToAndPress("/CanvasFront/ReviewBar/Buttons/ForwardButton");
   }
   EXPECT_TRUE(turnedYet) << "a game where some turn lost boxes";

@@ -38,13 +38,16 @@ class Match {
  public:
   explicit Match(Cluster& cluster, int size = 4) : _cluster(cluster), _size(size) {}
 
+  // The second player connects once the first is in: with HAProxy's fewest-connections rule
+  // and no other player, on another instance than the first when there are several.
   void Start() {
-    auto one = std::make_unique<HeadlessPlayer>(_cluster.Url(), NextName("ann"));
-    auto two = std::make_unique<HeadlessPlayer>(_cluster.Url(), NextName("bob"));
-    for (HeadlessPlayer* player : {one.get(), two.get()}) {
-      const auto answer = player->Register();
+    std::unique_ptr<HeadlessPlayer> one, two;
+    for (auto* player : {&one, &two}) {
+      *player = std::make_unique<HeadlessPlayer>(_cluster.Url(),
+                                                 NextName(player == &one ? "ann" : "bob"));
+      const auto answer = (*player)->Register();
       ASSERT_TRUE(answer && answer->ok)
-          << player->Name() << ": " << (answer ? answer->message : "no answer") << "\n"
+          << (*player)->Name() << ": " << (answer ? answer->message : "no answer") << "\n"
           << _cluster.Logs();
     }
     for (HeadlessPlayer* player : {one.get(), two.get()}) {
@@ -66,6 +69,16 @@ class Match {
   }
 
   HeadlessPlayer& First() { return *_first; }
+  // The instance that runs the match (its owner in the database), numbered from 1; 0 for none.
+  int Owner() {
+    const std::string owner = _cluster.Query("SELECT owner FROM matches WHERE id = '" + Id() + "'");
+    // "instanceK#…"
+    if (owner.rfind("instance", 0) != 0 || owner.size() < 9) return 0;
+    return owner[8] - '0';
+  }
+  std::string OwnerText() {
+    return "owner '" + _cluster.Query("SELECT owner FROM matches WHERE id = '" + Id() + "'") + "'";
+  }
   HeadlessPlayer& Second() { return *_second; }
   HeadlessPlayer& Mover() { return _first->Read().nextPlayer == 1 ? *_first : *_second; }
   std::string Id() const { return Wire::FormatGuid(_first->Read().match->MatchId()); }
@@ -263,6 +276,61 @@ TEST_P(OneInstance, AMatchEndsNormallyAfterItsInstanceIsKilledAndStartedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, OneInstance, testing::ValuesIn(kKillPoints),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Two instances behind HAProxy, the two players of each match on different ones.
+class TwoInstances : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { _cluster = new Cluster({2, {}}); }
+  static void TearDownTestSuite() {
+    delete _cluster;
+    _cluster = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(_cluster->SharedThroughRedis()) << "the server does not take --redis";
+    // The players of the case before are gone, so that HAProxy spreads the next two.
+    for (int k = 1; k <= 2; ++k)
+      for (int wait = 0; _cluster->InstanceConnections(k) != 0; ++wait) {
+        ASSERT_LT(wait, 400) << "instance " << k << " keeps its connections";
+        std::this_thread::sleep_for(25ms);
+      }
+  }
+  // An instance a case killed runs again for the next.
+  void TearDown() override {
+    for (int k = 1; k <= 2; ++k)
+      if (!_cluster->InstanceRunning(k)) _cluster->StartInstance(k);
+  }
+  void ExpectSpread() {
+    EXPECT_EQ(_cluster->InstanceConnections(1), 1);
+    EXPECT_EQ(_cluster->InstanceConnections(2), 1);
+  }
+  static Cluster* _cluster;
+};
+Cluster* TwoInstances::_cluster = nullptr;
+
+TEST_F(TwoInstances, TwoPlayersOnDifferentInstancesPlayAWholeMatch) {
+  Match match(*_cluster);
+  ASSERT_NO_FATAL_FAILURE(match.Start());
+  ExpectSpread();
+  ASSERT_NO_FATAL_FAILURE(match.PlayTo(LinesOf(4)));
+  ASSERT_NO_FATAL_FAILURE(match.ExpectTheEnd());
+}
+
+class TwoInstancesKilled : public TwoInstances, public testing::WithParamInterface<KillPoint> {};
+
+// The instance that runs the match is lost: its player comes back on the other, which takes the
+// match over and runs it to the end.
+TEST_P(TwoInstancesKilled, AMatchEndsNormallyOnTheOtherInstanceAfterItsOwnerIsKilled) {
+  Match match(*_cluster);
+  ASSERT_NO_FATAL_FAILURE(match.Start());
+  ExpectSpread();
+  const int owner = match.Owner();
+  ASSERT_TRUE(owner == 1 || owner == 2) << match.OwnerText();
+  ASSERT_NO_FATAL_FAILURE(PlayThroughAKill(*_cluster, match, GetParam(), owner, 0));
+  EXPECT_EQ(match.Owner(), 3 - owner) << match.OwnerText();
+}
+
+INSTANTIATE_TEST_SUITE_P(KillPoints, TwoInstancesKilled, testing::ValuesIn(kKillPoints),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // PostgreSQL stopped and started again under a match in play.

@@ -172,7 +172,8 @@ TEST_F(CoachAnalysisTest, AsksAFreshEngineAtEachPositionOffTheMainThread) {
   ASSERT_TRUE(EndsWithin(analysis));
   const auto& results = analysis.Results();
   ASSERT_EQ(results.size(), 3u);
-  EXPECT_EQ(analysis.Answered(), 3u);
+  EXPECT_EQ(analysis.Answered(), 6u) << "values, then control, of each position";
+  for (const auto& control : analysis.Control()) EXPECT_FALSE(control) << "the fake cannot tell";
   for (const auto& result : results) {
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (std::vector<LineValue>{{1, 0, H, 2, 2}}));
@@ -193,6 +194,25 @@ TEST_F(CoachAnalysisTest, AsksAFreshEngineAtEachPositionOffTheMainThread) {
   }
   EXPECT_TRUE(EveryWorkerEnded());
   EXPECT_EQ(FakeTsGame::CallsOf("TsGame_Delete").size(), 3u);
+}
+
+// After its values, each position is asked who is in control, of the same engine.
+TEST_F(CoachAnalysisTest, AsksWhoIsInControlAfterTheValues) {
+  const auto record = GameRecord::FromText(kSmallGame, 3);
+  ASSERT_TRUE(record);
+  FakeTsGame::SetLineValues(std::vector<int32_t>{1, 1, 0, 0, 2, 2});
+  FakeTsGame::SetControlAfter(0, 1);
+  FakeTsGame::SetControlAfter(3, 0);
+  CoachAnalysis analysis(*record, {0, 3, 12}, 700, 300);
+  ASSERT_TRUE(EndsWithin(analysis));
+  EXPECT_EQ(analysis.Control(), (std::vector<std::optional<bool>>{true, false, std::nullopt}));
+  const auto values = FakeTsGame::CallsOf("TsGame_LineValues");
+  const auto control = FakeTsGame::CallsOf("TsGame_Control");
+  ASSERT_EQ(control.size(), 3u);
+  for (size_t i = 0; i < control.size(); ++i) {
+    EXPECT_EQ(control[i].handle, values[i].handle);
+    EXPECT_EQ(control[i].args[0], 300);
+  }
 }
 
 TEST_F(CoachAnalysisTest, StopGivesUpTheRunningQuestionAndAsksNoOther) {

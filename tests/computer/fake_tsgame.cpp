@@ -35,6 +35,7 @@ struct State {
   std::optional<std::vector<int32_t>> lineValues;
   std::map<size_t, std::vector<int32_t>> lineValuesAfter;  // by the lines an engine was told
   std::vector<int32_t> publishedValues;
+  std::map<size_t, int32_t> controlAfter;  // TsGame_Control's answer, by the lines told
 };
 
 State& state() {
@@ -62,6 +63,7 @@ void Reset() {
   s.buffer.reset();
   s.lineValues.reset();
   s.lineValuesAfter.clear();
+  s.controlAfter.clear();
   ++s.releases;
   ++s.resets;
   s.changed.notify_all();
@@ -77,6 +79,12 @@ void SetLineValues(std::optional<std::vector<int32_t>> words) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.lineValues = std::move(words);
+}
+
+void SetControlAfter(size_t linesTold, int32_t answer) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.controlAfter[linesTold] = answer;
 }
 
 void SetLineValuesAfter(size_t linesTold, std::vector<int32_t> words) {
@@ -208,6 +216,16 @@ FAKE_EXPORT const void* TsGame_LineValues(void* handle, int32_t milliseconds) {
   if (!s.lineValues) return nullptr;
   s.publishedValues = *s.lineValues;
   return s.publishedValues.data();
+}
+
+FAKE_EXPORT int32_t TsGame_Control(void* handle, int32_t milliseconds) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  Record(lock, "TsGame_Control", handle, {milliseconds});
+  const auto engine = s.engines.find(handle);
+  if (engine == s.engines.end()) return -1;
+  const auto after = s.controlAfter.find(engine->second->linesTold);
+  return after == s.controlAfter.end() ? -1 : after->second;
 }
 
 FAKE_EXPORT int32_t TsGame_MyMoveStop(void* handle) {

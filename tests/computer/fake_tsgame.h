@@ -51,6 +51,8 @@ void SetLineValues(std::optional<std::vector<int32_t>> words);
 // The buffer TsGame_LineValues returns on an engine told `linesTold` lines with TsGame_AddLine,
 // in place of SetLineValues's: an answer for each position of a game.
 void SetLineValuesAfter(size_t linesTold, std::vector<int32_t> words);
+// TsGame_Control's answer on an engine told `linesTold` lines (-1, not known, where none is set).
+void SetControlAfter(size_t linesTold, int32_t answer);
 
 void SetSearch(Search search, std::chrono::milliseconds duration = {});
 

@@ -1,5 +1,6 @@
 // The review of a recorded game on 4x4 dots against the real engine: every turn's value before
-// it and what it cost are the exact values of an exhaustive reference search.
+// it and what it cost are the exact values of an exhaustive reference search, and who is in
+// control before it is what the engine's chain battle says.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "analysis.h"
+#include "chain_battle.h"
 #include "computer/coach.h"
 #include "computer/coach_analysis.h"
 #include "computer/engine_library.h"
@@ -52,6 +55,8 @@ int32_t ReferenceValue(const TsGame::Testing::Reference& reference, const Model:
 TEST(ReviewEngineTest, AFourByFourGameGetsTheReferenceValues) {
   EngineLibrary::Instance().SetLibraryPath({});  // libTsGame.so beside the test
   const TsGame::Testing::Reference reference(4, 4);
+  const TsGame::Geometry geometry(4, 4);
+  TsGame::ChainBattle battle(geometry, 16);
   for (uint32_t seed : {7u, 2024u}) {
     const Model::GameRecord record = SeededGame(4, seed);
     const auto turns = record.Turns();
@@ -59,7 +64,7 @@ TEST(ReviewEngineTest, AFourByFourGameGetsTheReferenceValues) {
     for (const auto& turn : turns) lineCounts.push_back(turn.first);
     lineCounts.push_back(record.Lines().size());
     // Ample time: 4x4 dots are settled from the first line well within it.
-    CoachAnalysis analysis(record, lineCounts, 20000);
+    CoachAnalysis analysis(record, lineCounts, 20000, 20000);
     const auto until = std::chrono::steady_clock::now() + 300s;
     for (analysis.Update(); analysis.IsRunning() && std::chrono::steady_clock::now() < until;
          analysis.Update())
@@ -82,6 +87,15 @@ TEST(ReviewEngineTest, AFourByFourGameGetsTheReferenceValues) {
       // The best line is worth the position's value.
       ASSERT_TRUE(reviews[i].best);
       EXPECT_EQ(reviews[i].best->low, before);
+      // Who is in control there, as the engine's own battle tells it.
+      TsGame::Position position = 0;
+      for (size_t k = 0; k < turns[i].first; ++k) {
+        const Model::Segment& s = record.Lines()[k].segment;
+        position |= TsGame::Position{1}
+                    << geometry.LineIndex(s.S(), s.T(), static_cast<int32_t>(s.Direction()));
+      }
+      EXPECT_EQ(analysis.Control()[i],
+                TsGame::MoverInControl(battle, position, TsGame::Clock::time_point::max()));
     }
   }
 }

@@ -160,7 +160,9 @@ TEST_F(CoordinationTest, ASearcherOfAnInstanceThatDoesNotRunIsDropped) {
   one.Search({NewGuid(), one.Self()}, 4, count);
   ASSERT_TRUE(RunUntil([&] { return answers == 2; }));
   EXPECT_FALSE(result) << "paired with a player of an instance that is gone";
-  EXPECT_FALSE(one.Alive("gone#00000000"));
+  // Taken for gone too, once every instance has had the time to beat once.
+  EXPECT_TRUE(RunUntil([&] { return !one.Alive("gone#00000000"); }));
+  EXPECT_TRUE(one.Alive(_instances[1]->Self()));
 }
 
 TEST_F(CoordinationTest, AMessageReachesTheInstanceItIsSentTo) {

@@ -53,8 +53,9 @@ std::vector<int> Lines(const Geometry& geometry, const std::vector<Record>& reco
 TEST(CApi, ExportsItsFunctionsByName) {
   void* library = dlopen(TSGAME_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  for (const char* name : {"TsGame_New", "TsGame_AddLine", "TsGame_MyMove", "TsGame_MyMoveStop",
-                           "TsGame_GetLastSegments", "TsGame_Delete", "TsGame_LineValues"})
+  for (const char* name :
+       {"TsGame_New", "TsGame_AddLine", "TsGame_MyMove", "TsGame_MyMoveStop",
+        "TsGame_GetLastSegments", "TsGame_Delete", "TsGame_LineValues", "TsGame_Control"})
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   dlclose(library);
 }
@@ -147,6 +148,7 @@ TEST(CApi, NullAndUnknownHandlesAreRefused) {
     EXPECT_EQ(TsGame_MyMoveStop(handle), 0);
     EXPECT_EQ(TsGame_GetLastSegments(handle), nullptr);
     EXPECT_EQ(TsGame_LineValues(handle, 10), nullptr);
+    EXPECT_EQ(TsGame_Control(handle, 10), -1);
     EXPECT_EQ(TsGame_Delete(handle), 0);
   }
 }
@@ -348,6 +350,24 @@ void Draw(void* game, const Geometry& geometry, const char* text) {
 // whole analysis of the position took on this build) ends it long before its limit, and every line
 // keeps the bounds found: sound (the exact value of each line within them, of the parity of the
 // boxes left), something learnt, and not yet everything.
+// Control follows the lines told to the engine, for whichever side is to move, and changes
+// nothing: on 3x3 dots the border leaves a loop of four the mover must open; opened, the loop is
+// the receiver's to decline.
+TEST(CApi, ControlSaysWhoWillOpenTheLongChains) {
+  void* game = TsGame_New(3, 3, 20, 5, 1);
+  ASSERT_NE(game, nullptr);
+  const std::vector<Record> border = {{1, 0, 0}, {2, 0, 0}, {1, 2, 0}, {2, 2, 0},
+                                      {0, 1, 1}, {0, 2, 1}, {2, 1, 1}};
+  for (const Record& r : border) ASSERT_EQ(TsGame_AddLine(game, r.s, r.t, r.direction), 1);
+  EXPECT_EQ(TsGame_Control(game, 1000), 1) << "one safe line left: the mover draws it";
+  ASSERT_EQ(TsGame_AddLine(game, 2, 2, 1), 1);
+  EXPECT_EQ(TsGame_Control(game, 1000), 0) << "the mover must open the loop";
+  EXPECT_EQ(TsGame_Control(game, 1000), 0) << "asking changes nothing";
+  ASSERT_EQ(TsGame_AddLine(game, 1, 1, 1), 1);
+  EXPECT_EQ(TsGame_Control(game, 1000), 1) << "the loop handed over";
+  TsGame_Delete(game);
+}
+
 TEST(CApi, StopEndsLineValuesWithTheBoundsFound) {
   constexpr const char* kOpening = "h4.0,h2.2,h3.3,h2.4,v3.1,v0.3,v0.4,v3.4";
   const Geometry geometry(5, 5);

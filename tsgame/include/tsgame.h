@@ -92,6 +92,16 @@ TSGAME_API const void* TsGame_GetLastSegments(void* handle);
  * handle, and for a call while a search runs on the handle. */
 TSGAME_API const void* TsGame_LineValues(void* handle, int32_t milliseconds);
 
+/* Who is in control of the current position: 1 when the side to move can make the other side be
+ * the first to hand over a long chain (three boxes or more) or a loop, 0 when the side to move
+ * will have to, -1 when that was not decided within `milliseconds` (values below 1 count as 1),
+ * for a null or unknown handle, and for a call while a search runs on the handle. Boxes that can
+ * be taken are taken first, except where some can be declined (a long chain, a loop or a pair
+ * opened at its end was handed over): the side to move is then in control. The threading rule of
+ * TsGame_LineValues; TsGame_MyMoveStop does not shorten it. Changes nothing of the position or of
+ * the published turn. */
+TSGAME_API int32_t TsGame_Control(void* handle, int32_t milliseconds);
+
 /* Releases the engine. 0 for a null or unknown handle. */
 TSGAME_API int32_t TsGame_Delete(void* handle);
 

@@ -91,6 +91,28 @@ std::vector<LineValue> AnalyseLines(Searcher& searcher, const Geometry& geometry
   return values;
 }
 
+std::optional<bool> MoverInControl(ChainBattle& battle, Position position,
+                                   Clock::time_point deadline) {
+  const Geometry& geometry = battle.Board();
+  Position taken = position;
+  if (TakeEveryBox(geometry, taken) > 0) {
+    // Drawing a line the taking would draw anyway, one that completes no box yet, hands every box
+    // back: the other side takes them and must move in the very position the mover would have
+    // reached, so the mover picks whichever of the two wins. Completing is monotone (a box only
+    // gains sides), so if no such line exists now, none does later in the turn.
+    const Sides sides(geometry, position);
+    for (Position rest = taken & ~position; rest; rest &= rest - 1)
+      if (Completes(geometry, sides, std::countr_zero(rest)) == 0) return true;
+  }
+  // The battle keeps what it has valued between calls: slices of work until one decides.
+  constexpr uint64_t kSlice = 20000;
+  do {
+    const int wins = battle.Wins(taken, kSlice);
+    if (wins != ChainBattle::kUnknown) return wins == 1;
+  } while (Clock::now() < deadline);
+  return std::nullopt;
+}
+
 Bounds PositionValue(const std::vector<LineValue>& lines) {
   if (lines.empty()) return {0, 0};
   Bounds best{lines[0].value};

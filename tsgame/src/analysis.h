@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chain_battle.h"
 #include "geometry.h"
 #include "search.h"
 
@@ -33,6 +34,14 @@ struct LineValue {
 // symmetries and border groups are searched once. Empty on a full board.
 std::vector<LineValue> AnalyseLines(Searcher& searcher, const Geometry& geometry, Position position,
                                     Clock::time_point deadline);
+
+// Whether the side to move of `position` is in control: it can make the other side draw the first
+// line that hands over a long chain or a loop (it wins the chain battle, see chain_battle.h). With
+// boxes to take, the mover takes them all and then moves, unless it can decline some of them (a
+// long chain or a loop, or a pair opened at its end, was handed over): then it is in control
+// whatever follows. Empty when the battle was not decided by `deadline`.
+std::optional<bool> MoverInControl(ChainBattle& battle, Position position,
+                                   Clock::time_point deadline);
 
 // The position's own value from its lines' values: the best of them.
 Bounds PositionValue(const std::vector<LineValue>& lines);

@@ -198,6 +198,17 @@ const void* TsGame_LineValues(void* handle, int32_t milliseconds) {
   }
 }
 
+int32_t TsGame_Control(void* handle, int32_t milliseconds) {
+  try {
+    auto instance = Find(handle);
+    if (!instance) return -1;
+    Busy busy(*instance, false);
+    return busy ? instance->engine->Control(milliseconds) : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
 int32_t TsGame_Delete(void* handle) {
   return Guarded([&] {
     std::shared_ptr<Instance> instance;

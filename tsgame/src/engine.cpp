@@ -120,6 +120,15 @@ const int32_t* Engine::LineValues(int milliseconds) {
   return _valuesBuffer.data();
 }
 
+int Engine::Control(int milliseconds) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(1, milliseconds));
+  // A small table: the questions are asked of a few positions of one game.
+  constexpr int kControlTableBits = 18;
+  if (!_battle) _battle = std::make_unique<ChainBattle>(*_geometry, kControlTableBits);
+  const std::optional<bool> control = MoverInControl(*_battle, _position, deadline);
+  return control ? static_cast<int>(*control) : -1;
+}
+
 void Engine::Publish(std::vector<int>& turn, bool exact) {
   std::vector<int32_t> buffer(1 + 3 * turn.size(), 0);
   buffer[0] = LittleEndian(static_cast<int32_t>(turn.size()));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "chain_battle.h"
 #include "geometry.h"
 #include "search.h"
 
@@ -66,6 +67,10 @@ class Engine {
   // low, high) per open line in index order, as little-endian 32-bit integers. Changes nothing of
   // the board or of the published turn.
   const int32_t* LineValues(int milliseconds);
+  // Whether the side to move is in control (MoverInControl): 1, 0, or -1 when that was not
+  // decided within `milliseconds` (at least 1). Changes nothing of the board or of the published
+  // turn.
+  int Control(int milliseconds);
 
   // count, then (s, t, direction) per line, as little-endian 32-bit integers.
   const int32_t* LastSegments() const { return _buffer.data(); }
@@ -92,6 +97,7 @@ class Engine {
   bool _lastTurnExact = false;
   std::vector<int32_t> _buffer;
   std::vector<int32_t> _valuesBuffer;
+  std::unique_ptr<ChainBattle> _battle;  // made at the first Control
 };
 
 }  // namespace TsGame
