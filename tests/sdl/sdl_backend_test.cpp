@@ -149,6 +149,47 @@ TEST(SdlBackend, FollowsAResizeWithTheScreenAndTheFrame) {
   EXPECT_EQ(backend.RenderedFrames(), 2);
 }
 
+// A frame the same as the one on screen is not painted again, so an idle screen costs next to
+// nothing; any change, a resize or a window event (exposed, shown) paints it. The picture of a
+// skipped frame is the one on screen.
+TEST(SdlBackend, PaintsOnlyAFrameThatDiffersFromTheOneOnScreen) {
+  SdlBackend backend(Headless());
+  Application app(backend, InMemory());
+  app.Scenes().Register(0, "Board", [](Scene& s) { Demo::BuildBoardScene(s, {}); });
+  app.OpenScene(0);
+  app.RunFrames(4);
+  EXPECT_EQ(backend.RenderedFrames(), 4);
+  EXPECT_EQ(backend.PaintedFrames(), 1);
+
+  const fs::path png =
+      fs::temp_directory_path() / ("ts_sdl_unpainted_" + std::to_string(::getpid()) + ".png");
+  backend.ScreenshotNextFrame(png.string());
+  app.RunFrame();
+  EXPECT_EQ(backend.PaintedFrames(), 1);
+  SurfacePtr before(IMG_Load(png.string().c_str()));
+  ASSERT_NE(before, nullptr) << IMG_GetError();
+  fs::remove(png);
+
+  app.CurrentScene().Get("/Boards").SetActive(false);
+  app.RunFrame();
+  EXPECT_EQ(backend.PaintedFrames(), 2) << "a change is painted";
+  backend.SaveLastFrame(png.string());
+  SurfacePtr after(IMG_Load(png.string().c_str()));
+  ASSERT_NE(after, nullptr) << IMG_GetError();
+  fs::remove(png);
+  int changed = 0;
+  for (int y = 0; y < 960; y += 4)
+    for (int x = 0; x < 540; x += 4)
+      changed += RgbAt(before.get(), x, y) != RgbAt(after.get(), x, y);
+  EXPECT_GT(changed, 100) << "the boards are gone from the picture";
+
+  app.RunFrame();
+  EXPECT_EQ(backend.PaintedFrames(), 2);
+  backend.Resize(600, 800);
+  app.RunFrame();
+  EXPECT_EQ(backend.PaintedFrames(), 3);
+}
+
 TEST(SdlBackend, InjectedInputReachesTheGameInOrder) {
   SdlBackend backend(Headless());
   Application app(backend, InMemory());
@@ -308,6 +349,28 @@ TEST(SdlBackendWindow, OpensResizesAndScreenshotsTheWindow) {
   app.RunFrame();
   EXPECT_EQ(app.ScreenWidth(), 600);
   EXPECT_EQ(app.ScreenHeight(), 800);
+}
+
+// The window may lose its picture (covered, minimised, shown again): a window event paints the
+// frame again though it has not changed.
+TEST(SdlBackendWindow, AWindowEventPaintsTheUnchangedFrameAgain) {
+  SdlBackendOptions options = Headless();
+  options.Headless = false;
+  options.FitToDisplay = false;
+  SdlBackend backend(options);
+  Application app(backend, InMemory());
+  app.Scenes().Register(0, "Board", [](Scene& s) { Demo::BuildBoardScene(s, {}); });
+  app.OpenScene(0);
+  app.RunFrames(3);
+  const int painted = backend.PaintedFrames();
+  app.RunFrames(2);
+  EXPECT_EQ(backend.PaintedFrames(), painted);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1) << SDL_GetError();
+  app.RunFrame();
+  EXPECT_EQ(backend.PaintedFrames(), painted + 1);
 }
 
 TEST(SdlBackendWindow, F11TogglesFullScreenAndThePlaceToComeBackToIsKept) {

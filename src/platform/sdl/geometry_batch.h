@@ -19,10 +19,12 @@ struct Rgba {
 
 struct PointF {
   float X = 0, Y = 0;
+  bool operator==(const PointF&) const = default;
 };
 
 struct RectF {
   float X = 0, Y = 0, W = 0, H = 0;
+  bool operator==(const RectF&) const = default;
 };
 
 class GeometryBatch {

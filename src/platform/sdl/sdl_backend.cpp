@@ -158,6 +158,7 @@ void SdlBackend::PlaceInFrame(const PlacementRequest& request,
 }
 
 void SdlBackend::UpdateGeometry() {
+  _repaint = true;
   const ScreenSize pixels = Screen();
   int w = pixels.width, h = pixels.height;
   if (_window) SDL_GetWindowSize(_window.get(), &w, &h);
@@ -241,6 +242,8 @@ double SdlBackend::BeginFrame(InputFrame& input) {
 
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    // Shown, exposed, resized, restored: the window's content may be gone.
+    if (event.type == SDL_WINDOWEVENT) _repaint = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       UpdateGeometry();
     // F11 is the window's own key: full screen on or off, whatever the game shows.
@@ -289,8 +292,16 @@ void SdlBackend::Render(const Scene& scene) {
   const ScreenSize screen = Screen();
   DrawList list = DrawScene(scene, screen, _time);
   DrawAds(_ads, screen, list);
-  _painter->Paint(list);
   ++_rendered;
+  // The window's picture is read back from the frame just painted.
+  const bool readBack = _screenshot && !_offscreen;
+  const bool paint = _repaint || readBack || list != _onScreen;
+  if (paint) {
+    _painter->Paint(list);
+    ++_painted;
+    _repaint = false;
+    _onScreen = std::move(list);
+  }
   if (_screenshot) {
     const std::string path = std::move(*_screenshot);
     _screenshot.reset();
@@ -305,7 +316,7 @@ void SdlBackend::Render(const Scene& scene) {
       SaveSurfacePng(shot.get(), path);
     }
   }
-  if (_windowRenderer) SDL_RenderPresent(_windowRenderer.get());
+  if (paint && _windowRenderer) SDL_RenderPresent(_windowRenderer.get());
 }
 
 void SdlBackend::ScreenshotNextFrame(std::string path) {

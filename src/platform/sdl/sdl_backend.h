@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/local_ad_network.h"
 #include "platform/picture.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/input_mapping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_handles.h"
@@ -93,6 +94,9 @@ class SdlBackend final : public Backend {
   // Headless: writes the last rendered frame as PNG now (throws as above).
   void SaveLastFrame(const std::string& path) const;
   int RenderedFrames() const { return _rendered; }
+  // Frames actually painted: one the same as the frame on screen is not painted again (an idle
+  // menu costs next to nothing), unless the window asked for it (shown, exposed, resized).
+  int PaintedFrames() const { return _painted; }
 
  private:
   void PlaceInFrame(const PlacementRequest& request, const std::vector<DisplayAreas>& displays);
@@ -115,6 +119,9 @@ class SdlBackend final : public Backend {
   bool _firstFrame = true;
   double _time = 0;
   int _rendered = 0;
+  int _painted = 0;
+  DrawList _onScreen;    // the last frame painted
+  bool _repaint = true;  // the window's content must be painted again whatever it shows
   uint32_t _subsystems = 0;
   bool _fullscreen = false;
   WindowPlacement _windowed;  // the place to go back to from full screen

@@ -19,6 +19,7 @@ struct TextStyle {
   bool Bold = false;
   int WrapWidth = 0;  // pixels; 0 keeps the text on its lines
   TextAlign Align = TextAlign::Centre;
+  bool operator==(const TextStyle&) const = default;
 };
 
 class TextCache {
