@@ -178,8 +178,13 @@ std::string ReviewController::VerdictText() const {
   } else if (review.IsBest()) {
     verdict = Text("CoachReviewBest");
   } else if (review.LostBoxes()) {
-    verdict = review.cost.Exact() ? Format(Text("CoachReviewLostFormat"), {review.cost.low})
-                                  : Format(Text("CoachReviewLostAtLeastFormat"), {review.cost.low});
+    // Where the turn began with the best line and went wrong later, green would only repeat it.
+    const bool green = ShowsBestLine(review);
+    const char* format =
+        review.cost.Exact()
+            ? (green ? "CoachReviewLostFormat" : "CoachReviewLostPlainFormat")
+            : (green ? "CoachReviewLostAtLeastFormat" : "CoachReviewLostAtLeastPlainFormat");
+    verdict = Format(Text(format), {review.cost.low});
   } else {
     verdict = Text("CoachReviewUnknown");
   }
@@ -190,6 +195,13 @@ std::string ReviewController::VerdictText() const {
   if (Minimax::WhereItTurned(_reviews) == _turn)
     verdict = Format(Text("CoachReviewTurnedFormat"), {verdict});
   return verdict;
+}
+
+bool ReviewController::ShowsBestLine(const Minimax::TurnReview& review) const {
+  if (!review.LostBoxes() || !review.best || !_record) return false;
+  const Model::Segment& first = _record->Lines()[review.turn.first].segment;
+  return !(first.S() == review.best->s && first.T() == review.best->t &&
+           first.Direction() == review.best->direction);
 }
 
 std::string ReviewController::WhyText(const Minimax::TurnStory& story) const {
@@ -205,7 +217,7 @@ void ReviewController::Show() {
   _turn = std::min(_turn, _reviews.size() - 1);
   const Minimax::TurnReview& review = _reviews[_turn];
   _board->ShowRecordedPosition(review.turn.first + review.turn.count, review.turn.first);
-  if (review.LostBoxes() && review.best && _board->CurrentBoard())
+  if (ShowsBestLine(review) && _board->CurrentBoard())
     _board->ShowCoachLine(SegmentNamed(*_board->CurrentBoard(), *review.best));
   else
     _board->ShowCoachLine(std::nullopt);

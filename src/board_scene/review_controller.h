@@ -80,6 +80,8 @@ class ReviewController : public Platform::Component, public GameReview {
   std::string Text(const char* key) const;
   // Why the turn was good or bad: what it handed over, and whether it gave control away.
   std::string WhyText(const Minimax::TurnStory& story) const;
+  // A turn that lost boxes gets its best line in green, unless the turn began with that line.
+  bool ShowsBestLine(const Minimax::TurnReview& review) const;
 
   ReviewBoard* _board = nullptr;
   Platform::Ref<I18NManager> _i18n;

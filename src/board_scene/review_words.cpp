@@ -18,7 +18,9 @@ std::string ReviewWhy(const Minimax::TurnStory& story, Turner turner, int32_t pl
                       const std::function<std::string(const char* key)>& text) {
   using Handed = Minimax::TurnStory::Handed;
   std::string why;
-  if (story.declined)
+  if (story.tookAll > 0 && story.GaveAwayControl())
+    why = Format(text("CoachWhyTookAllFormat"), story.tookAll);
+  else if (story.declined)
     why = Format(text("CoachWhyDeclinedFormat"), story.handedBoxes);
   else if (story.handed == Handed::Chain)
     why = Format(text("CoachWhyChainFormat"), story.handedBoxes);

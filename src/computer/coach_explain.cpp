@@ -39,6 +39,19 @@ class Grid {
         if (side == line) boxes.push_back(box);
     return boxes;
   }
+  // Boxes handed over now could be handed back: a line the taking of them draws completes no
+  // box yet (the last two of a chain, four of a loop, are left for the other player).
+  bool CanDecline() const {
+    Grid taking = *this;
+    taking.TakeAll();
+    for (const Line& line : taking._drawn) {
+      if (Drawn(line)) continue;
+      bool completes = false;
+      for (int32_t box : BoxesOf(line)) completes = completes || SidesDrawn(box) == 3;
+      if (!completes) return true;
+    }
+    return false;
+  }
   bool CanTake() const {
     for (int32_t box = 0; box < BoxCount(); ++box)
       if (SidesDrawn(box) == 3) return true;
@@ -87,7 +100,11 @@ TurnStory ExplainTurn(const Model::GameRecord& record, size_t turnIndex,
   const Model::RecordedTurn& turn = turns[turnIndex];
   const size_t end = turn.first + turn.count;
   Grid grid(record.BoardSize());
-  for (size_t i = 0; i + 1 < end; ++i) grid.Draw(NameOf(record.Lines()[i].segment));
+  for (size_t i = 0; i < turn.first; ++i) grid.Draw(NameOf(record.Lines()[i].segment));
+  const bool couldDecline = grid.CanDecline();
+  int32_t won = 0;
+  for (size_t i = turn.first; i < end; ++i) won += record.Lines()[i].boxes;
+  for (size_t i = turn.first; i + 1 < end; ++i) grid.Draw(NameOf(record.Lines()[i].segment));
   // Before the turn's last line: a box to take that the turn left is a box declined.
   const bool couldTake = grid.CanTake();
   grid.Draw(NameOf(record.Lines()[end - 1].segment));
@@ -100,8 +117,9 @@ TurnStory ExplainTurn(const Model::GameRecord& record, size_t turnIndex,
   const Grid before = grid;
   const std::vector<int32_t> taken = grid.TakeAll();
   story.handedBoxes = static_cast<int32_t>(taken.size());
+  story.declined = couldTake && !lastWon && !taken.empty();
+  if (couldDecline && !story.declined && won > 0) story.tookAll = won;
   if (taken.empty()) return story;
-  story.declined = couldTake && !lastWon;
   // A loop: every undrawn side of the boxes handed over joins two of them. Otherwise a chain
   // when the other player could decline some: a line the taking draws completes no box yet.
   const std::set<int32_t> handed(taken.begin(), taken.end());

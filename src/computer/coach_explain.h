@@ -24,6 +24,9 @@ struct TurnStory {
   // The turn left boxes it could have taken (the last two of a chain, four of a loop), so the
   // other player must take them and move again: the double-cross handout.
   bool declined = false;
+  // The boxes the turn took of a handout whose last two (four of a loop) it could have handed
+  // back instead, keeping control: 0 when it had no such choice, or took it.
+  int32_t tookAll = 0;
   // Whether the turn's player was in control before it and after it; empty when not known.
   std::optional<bool> controlBefore;
   std::optional<bool> controlAfter;

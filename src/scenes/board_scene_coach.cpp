@@ -40,7 +40,7 @@ constexpr Step kSteps[] = {
     {"CloseButton", "\u00d7", &ReviewController::Close},
 };
 // In portrait the verdict and why take three lines between the turn line and the board.
-const Layout kVerdictPortrait{{0, 1}, {1, 1}, {0, -289}, {-20, 60}};
+const Layout kVerdictPortrait{{0, 1}, {1, 1}, {0, -283}, {-20, 56}};
 
 constexpr float kStepSpacing = 85, kLandscapeStepSpacing = 49;
 constexpr Platform::Vector2 kStepSize{70, 50}, kLandscapeStepSize{45, 50};

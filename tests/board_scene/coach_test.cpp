@@ -391,9 +391,11 @@ TEST_F(CoachKeysTest, TheReviewJudgesEachTurnFromThePositionsAroundIt) {
       won += record.Lines()[k].boxes;
     const size_t after = i + 1 < turns.size() ? turns[i + 1].first : total;
     const int32_t cost = std::max(0, worth(turns[i].first) - won + worth(after));
-    std::string verdict =
-        cost == 0 ? Text("CoachReviewBest")
-                  : FormatText(Text("CoachReviewLostFormat"), std::vector<FormatArgument>{cost});
+    // The fake's one line is the line drawn next: a turn's best line is its own first, so no
+    // green line repeats it.
+    std::string verdict = cost == 0 ? Text("CoachReviewBest")
+                                    : FormatText(Text("CoachReviewLostPlainFormat"),
+                                                 std::vector<FormatArgument>{cost});
     if (cost > 0 && !turnedYet) {
       turnedYet = true;
       verdict = FormatText(Text("CoachReviewTurnedFormat"), std::vector<FormatArgument>{verdict});
@@ -401,6 +403,7 @@ TEST_F(CoachKeysTest, TheReviewJudgesEachTurnFromThePositionsAroundIt) {
     // Why (what the turn handed over, control) follows the verdict: its own tests say the words.
     EXPECT_EQ(TextAt("/CanvasFront/ReviewBar/VerdictText").substr(0, verdict.size()), verdict)
         << "turn " << i;
+    EXPECT_EQ(OnBoard("CoachLine"), nullptr) << "turn " << i;
     if (i + 1 < turns.size()) TabToAndPress("/CanvasFront/ReviewBar/Buttons/ForwardButton");
   }
   EXPECT_TRUE(turnedYet) << "a game where some turn lost boxes";

@@ -90,6 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "Conserva el control.",
                   "Les 2 dernières cases sont rendues\u00a0: l'adversaire les prend et doit "
                   "rejouer. Le contrôle est gardé."},
+        WordsCase{"every box taken where handing back kept control",
+                  [] {
+                    Minimax::TurnStory story = Story(Handed::Chain, 6, false, true, false);
+                    story.tookAll = 3;
+                    return story;
+                  }(),
+                  Turner::You,
+                  "Took all 3 boxes: handing back the last ones kept control. You gave away "
+                  "control: you must now open the long chains.",
+                  "Se llevó las 3 casillas: devolver las últimas conservaba el control. Cediste el "
+                  "control: ahora te toca abrir las cadenas largas.",
+                  "Les 3 cases prises\u00a0: rendre les dernières gardait le contrôle. Tu as cédé "
+                  "le contrôle\u00a0: c'est à toi d'ouvrir les longues chaînes."},
         WordsCase{"one box given", Story(Handed::Boxes, 1, false, false, false), Turner::You,
                   "Gave away a box.", "Regaló una casilla.",
                   "Une case est offerte à l'adversaire."},
@@ -100,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Story(Handed::Nothing, 0, false, true, false), Turner::Player,
                   "Player 2 gave away control and must now open the long chains.",
                   "El jugador 2 cedió el control y ahora debe abrir las cadenas largas.",
-                  "Le joueur 2 a cédé le contrôle et doit maintenant ouvrir les longues chaînes."}),
+                  "Le joueur 2 a cédé le contrôle\u00a0: à lui d'ouvrir les longues chaînes."}),
     [](const auto& param) {
       std::string name = param.param.name;
       for (char& ch : name)

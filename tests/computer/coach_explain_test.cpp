@@ -104,6 +104,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, TurnControlTest,
                                            ControlCase{true, std::nullopt, std::nullopt, false},
                                            ControlCase{std::nullopt, true, false, false}));
 
+// A turn that took every box of a chain it could have handed the last two of back: the
+// double-cross it did not play. One that had no such choice, or took it, took nothing of the kind.
+TEST(TurnStoryTest, TellsATurnThatTookEveryBoxItCouldHaveDeclined) {
+  const auto took = Model::GameRecord::FromText(kChainOpened + "2 v1.1,v2.1,v3.1,h1.2\n", 4);
+  ASSERT_TRUE(took);
+  EXPECT_EQ(ExplainTurn(*took, 7, true, true).tookAll, 3);
+  const auto declined = Model::GameRecord::FromText(kChainDeclined, 4);
+  ASSERT_TRUE(declined);
+  EXPECT_EQ(ExplainTurn(*declined, 7, true, false).tookAll, 0);
+  const auto pair =
+      Model::GameRecord::FromText(With(kPairInTheMiddle.c_str(), "2 v0.1,v2.1,h1.2\n"), 3);
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(ExplainTurn(*pair, 5, true, false).tookAll, 0) << "a pair opened in its middle";
+}
+
 // After the last turn the board is full: nothing is left to control.
 TEST(TurnStoryTest, TheLastTurnLeavesNothingToControl) {
   const auto record = Model::GameRecord::FromText(With(kLoopDeclined.c_str(), "1 h1.1,h2.1\n"), 3);
