@@ -28,7 +28,8 @@ class Coordination {
  public:
   struct Events {
     std::function<void(const std::string&)> message;  // sent here by another instance
-    // The shared store answers again after an outage (its queues may have been lost).
+    // The shared store answers again after an outage: its queues, and messages sent between
+    // instances meanwhile, may have been lost.
     std::function<void()> restored;
     // The instances that run changed: one stopped or was lost, or one started.
     std::function<void()> membership;

@@ -11,6 +11,7 @@
 //   Detach   {User, From}        player's instance -> owner: the player's connection ended
 //   NotOwner {User}              owner -> player's instance: the owner does not run the match
 //   Released {User, Match}       owner -> player's instance: the owner stops; take the match
+//   Resend   {User}              owner -> player's instance: send the unanswered request again
 #include <boost/asio/post.hpp>
 
 #include "hub.h"
@@ -63,6 +64,16 @@ void Hub::OnInstanceMessage(const std::string& text) {
     if (kind == "Attach") return OnAttach(*user, from);
     if (kind == "Detach") return OnDetach(*user, from);
     if (kind == "NotOwner") return OnNotOwner(*user);
+    if (kind == "Resend") {
+      if (const auto it = _elsewhere.find(*user);
+          it != _elsewhere.end() && !it->second.pending.empty()) {
+        TellInstance(it->second.owner, {{"Kind", "Request"},
+                                        {"User", GuidText(*user)},
+                                        {"From", _coordination.Self()},
+                                        {"Text", it->second.pending}});
+      }
+      return;
+    }
     const auto match = GuidField(message, "Match");
     if (!match) return;
     if (kind == "Joined") return OnJoined(*user, *match, from);
@@ -265,8 +276,32 @@ void Hub::Watch() {
 }
 
 void Hub::Restored() {
+  // A searcher may have been paired meanwhile, its news lost: the database knows.
+  std::vector<Guid> paired;
   for (const auto& [user, search] : _searching) {
-    Requeue({user, _coordination.Self()}, search.boardSize);
+    bool inMatch = false;
+    try {
+      inMatch = _storage.OpenMatchOf(user).has_value();
+    } catch (const StorageError& error) {
+      Log(std::string("storage failed: ") + error.what());
+    }
+    if (inMatch) {
+      paired.push_back(user);
+    } else {
+      Requeue({user, _coordination.Self()}, search.boardSize);
+    }
+  }
+  for (const Guid& user : paired) {
+    _searching.erase(user);
+    try {
+      Rejoin(user, {}, std::nullopt, Guid());
+    } catch (const StorageError& error) {
+      Log(std::string("storage failed: ") + error.what());
+    }
+  }
+  // Requests forwarded here meanwhile may have been lost.
+  for (const auto& [user, remote] : _remote) {
+    TellInstance(remote->Instance(), {{"Kind", "Resend"}, {"User", GuidText(user)}});
   }
   for (const auto& [user, elsewhere] : _elsewhere) {
     TellInstance(elsewhere.owner,

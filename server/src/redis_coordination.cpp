@@ -113,10 +113,12 @@ class RedisCoordinationImpl final : public Coordination {
   RedisCoordinationImpl(boost::asio::io_context& io, const std::string& address,
                         const std::string& name)
       : _self(InstanceIdentity(name)),
-        _link(io, WithPassword(RedisAddress::Parse(address)), "tessellon:to:" + _self,
-              [this](std::string text) {
-                if (_events.message) _events.message(text);
-              }),
+        _link(
+            io, WithPassword(RedisAddress::Parse(address)), "tessellon:to:" + _self,
+            [this](std::string text) {
+              if (_events.message) _events.message(text);
+            },
+            [this] { OnSubscribed(); }),
         _heartbeat(io) {}
 
   const std::string& Self() const override { return _self; }
@@ -148,7 +150,7 @@ class RedisCoordinationImpl final : public Coordination {
       _heard[instance] = std::chrono::steady_clock::now();
     }
   }
-  bool Reachable() const override { return _reachable; }
+  bool Reachable() const override { return _reachable && _link.Subscribed(); }
 
   void Search(const Searcher& who, int32_t boardSize,
               std::function<void(bool, std::optional<SearchPair>)> done) override {
@@ -226,6 +228,14 @@ class RedisCoordinationImpl final : public Coordination {
     });
   }
 
+  // Subscribed again after a break: messages sent here meanwhile are lost, so the hub
+  // tells its peers again what they may have missed.
+  void OnSubscribed() {
+    if (_subscriptions++ == 0) return;
+    Log("the messages of other instances are heard again");
+    if (_events.restored) _events.restored();
+  }
+
   void Lost(const std::optional<RedisValue>& reply) {
     if (reply) {
       Log("redis refused a command: " + reply->text);
@@ -255,6 +265,7 @@ class RedisCoordinationImpl final : public Coordination {
   std::set<std::string> _alive;
   std::map<std::string, std::chrono::steady_clock::time_point> _heard;  // not seen alive yet
   std::chrono::steady_clock::time_point _trustUntil;
+  int _subscriptions = 0;
 };
 
 }  // namespace

@@ -105,11 +105,12 @@ RedisAddress RedisAddress::Parse(const std::string& text) {
 }
 
 RedisLink::RedisLink(boost::asio::io_context& io, RedisAddress address, std::string channel,
-                     std::function<void(std::string)> onMessage)
+                     std::function<void(std::string)> onMessage, std::function<void()> onSubscribed)
     : _io(io),
       _address(std::move(address)),
       _channel(std::move(channel)),
       _onMessage(std::move(onMessage)),
+      _onSubscribed(std::move(onSubscribed)),
       _commands([this] { SendCommands(); }),
       _listener([this] { Listen(); }) {}
 
@@ -198,13 +199,17 @@ void RedisLink::Listen() {
         if (!raw) break;
         const RedisValue value = Copy(*static_cast<redisReply*>(raw));
         freeReplyObject(raw);
-        // ["message", channel, payload]; the subscription's confirmation is not a message.
-        if (value.kind == RedisValue::Kind::Array && value.elements.size() == 3 &&
-            value.elements[0].text == "message") {
+        // ["message", channel, payload], or ["subscribe", channel, 1] once subscribed.
+        if (value.kind != RedisValue::Kind::Array || value.elements.size() != 3) continue;
+        if (value.elements[0].text == "message") {
           boost::asio::post(_io, [this, text = value.elements[2].text] { _onMessage(text); });
+        } else if (value.elements[0].text == "subscribe") {
+          _subscribed = true;
+          boost::asio::post(_io, [this] { _onSubscribed(); });
         }
       }
     }
+    _subscribed = false;
     if (!_stopping) pause();
   }
 }

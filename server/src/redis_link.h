@@ -40,9 +40,11 @@ class RedisLink {
   // A reply, or none when Redis could not be reached (or did not answer in time).
   using Reply = std::function<void(std::optional<RedisValue>)>;
 
-  // Listens to `channel`, handing each message to `onMessage` on the io_context thread.
+  // Listens to `channel`, handing each message to `onMessage` on the io_context thread, and
+  // calls `onSubscribed` there each time the subscription is made (again, after a break: what
+  // was published meanwhile is lost).
   RedisLink(boost::asio::io_context& io, RedisAddress address, std::string channel,
-            std::function<void(std::string)> onMessage);
+            std::function<void(std::string)> onMessage, std::function<void()> onSubscribed);
   ~RedisLink();
   RedisLink(const RedisLink&) = delete;
   RedisLink& operator=(const RedisLink&) = delete;
@@ -50,6 +52,8 @@ class RedisLink {
   // Queues one command (its words, sent as they are: no quoting to get wrong); `reply` runs on
   // the io_context thread.
   void Command(std::vector<std::string> words, Reply reply);
+  // Whether the subscription is in place now.
+  bool Subscribed() const { return _subscribed; }
 
  private:
   void SendCommands();
@@ -59,6 +63,8 @@ class RedisLink {
   const RedisAddress _address;
   const std::string _channel;
   std::function<void(std::string)> _onMessage;
+  std::function<void()> _onSubscribed;
+  std::atomic<bool> _subscribed{false};
 
   std::mutex _mutex;
   std::condition_variable _wake;

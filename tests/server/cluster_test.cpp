@@ -201,31 +201,49 @@ TEST_F(ClusterTest, ASearchGoesOnAcrossARestartOfRedisAndOneDuringItFailsClearly
   EXPECT_FALSE(alice.Sees("MatchCreated", 300ms)) << "paired once";
 }
 
+// A drain of the instance that runs the match (it gives the match up to the other one, which
+// holds the other player) and of the one that does not (its player follows the match).
 TEST_F(ClusterTest, AStoppedInstancesPlayerGetsTheMatchBackOnTheOtherWithEveryLine) {
-  auto east = Instance("east");
-  const auto west = Instance("west");
-  TestClient alice(east->Port());
-  TestClient bob(west->Port());
-  Pairing pairing = Pair(alice, Name("al"), bob, Name("bo"), 4);
-  Draw(pairing, 0, 1);
-  Draw(pairing, 1, 2);
-  Draw(pairing, 4, 5);
-  const bool aliceFirst = pairing.clients[0] == &alice;
-  const std::string aliceToken = pairing.tokens[aliceFirst ? 0 : 1];
+  for (const bool stopOwner : {true, false}) {
+    SCOPED_TRACE(stopOwner ? "the owner stops" : "the other instance stops");
+    std::map<std::string, std::unique_ptr<ServerProcess>> instances;
+    instances["east"] = Instance("east");
+    instances["west"] = Instance("west");
+    TestClient alice(instances["east"]->Port());
+    TestClient bob(instances["west"]->Port());
+    Pairing pairing = Pair(alice, Name("al"), bob, Name("bo"), 4);
+    Draw(pairing, 0, 1);
+    Draw(pairing, 1, 2);
+    Draw(pairing, 4, 5);
+    const auto match = *Server::ParseGuid(pairing.matchId);
+    const std::string owner = Database()->Match(match)->owner;
+    const bool eastOwns = owner.starts_with("east#");
+    const std::string stopped = eastOwns == stopOwner ? "east" : "west";
+    const std::string kept = stopped == "east" ? "west" : "east";
+    TestClient& leaving = stopped == "east" ? alice : bob;
+    TestClient& staying = stopped == "east" ? bob : alice;
+    const std::size_t leavingIndex = pairing.clients[0] == &leaving ? 0 : 1;
 
-  east->Stop();  // SIGTERM: drains
-  EXPECT_EQ(alice.Next("Reconnect")["body"]["Reason"], "draining");
-  TestClient again(west->Port());
-  again.Request("Hello", {{"Version", 1}, {"Client", "test"}});
-  ASSERT_EQ(again.Request("LogInWithToken", {{"Token", aliceToken}})["type"], "LoggedIn");
-  const json resumed = again.Next("MatchResumed")["body"];
-  EXPECT_EQ(resumed["Match"]["MatchId"], pairing.matchId);
-  EXPECT_EQ(resumed["Lines"].size(), 3u);
-  EXPECT_EQ(resumed["MoveNumber"], 3);
-  pairing.clients[aliceFirst ? 0 : 1] = &again;
-  const PlayedGame game = PlayOut(pairing);
-  EXPECT_EQ(game.over1, game.over2);
-  EXPECT_EQ(Database()->Lines(*Server::ParseGuid(pairing.matchId)).size(), 24u);
+    instances[stopped]->Stop();  // SIGTERM: drains
+    EXPECT_EQ(leaving.Next("Reconnect")["body"]["Reason"], "draining");
+    if (stopOwner) {
+      // The match moved to the instance of the player who stayed: they are told its state.
+      EXPECT_EQ(staying.Next("MatchResumed")["body"]["Lines"].size(), 3u);
+    }
+    TestClient again(instances[kept]->Port());
+    again.Request("Hello", {{"Version", 1}, {"Client", "test"}});
+    ASSERT_EQ(again.Request("LogInWithToken", {{"Token", pairing.tokens[leavingIndex]}})["type"],
+              "LoggedIn");
+    const json resumed = again.Next("MatchResumed")["body"];
+    EXPECT_EQ(resumed["Match"]["MatchId"], pairing.matchId);
+    EXPECT_EQ(resumed["Lines"].size(), 3u);
+    EXPECT_EQ(resumed["MoveNumber"], 3);
+    pairing.clients[leavingIndex] = &again;
+    const PlayedGame game = PlayOut(pairing);
+    EXPECT_EQ(game.over1, game.over2);
+    EXPECT_EQ(Database()->Lines(match).size(), 24u);
+    EXPECT_TRUE(Database()->Match(match)->owner.starts_with(kept + "#"));
+  }
 }
 
 TEST_F(ClusterTest, AKilledOwnersMatchIsTakenOverAndALineSentAgainCountsOnce) {
