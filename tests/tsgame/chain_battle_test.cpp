@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle_key.h"
 #include "position_text.h"
 #include "rules.h"
 #include "support.h"
@@ -135,6 +136,74 @@ TEST_P(ChainBattleTest, ValuesEveryPositionAsTheExhaustiveGameDoes) {
 INSTANTIATE_TEST_SUITE_P(SmallBoards, ChainBattleTest,
                          ::testing::Values(Board{3, 3}, Board{3, 4}, Board{4, 3}, Board{2, 5},
                                            Board{5, 2}, Board{3, 5}));
+
+// Whether the unfinished boxes of `position` are one piece, joined by undrawn lines.
+bool OnePart(const Geometry& geometry, Position position) {
+  const Position open = geometry.AllLines() & ~position;
+  uint64_t boxes = 0;
+  for (Position rest = open; rest; rest &= rest - 1)
+    boxes |= geometry.LineBoxSet(std::countr_zero(rest));
+  uint64_t reached = boxes & -boxes;
+  for (uint64_t before = 0; before != reached;) {
+    before = reached;
+    for (Position rest = open; rest; rest &= rest - 1) {
+      const uint64_t ends = geometry.LineBoxSet(std::countr_zero(rest));
+      if (ends & reached) reached |= ends;
+    }
+  }
+  return reached == boxes;
+}
+
+// Parts of one shape have one nim-value: every position of one part on the small boards (a
+// sample on 4x4), grouped by key, agrees with the exhaustive game. And the key does group.
+struct KeyCase {
+  int width, height;
+  int sample;  // 0: every position
+};
+
+class ShapeKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ShapeKeyTest, PartsOfOneShapeHaveOneValue) {
+  const Geometry geometry(GetParam().width, GetParam().height);
+  const BattleReference& reference = BattleReferenceFor(GetParam().width, GetParam().height);
+  std::vector<Position> positions;
+  if (GetParam().sample == 0) {
+    for (uint64_t p = 0; p < uint64_t{1} << geometry.LineCount(); ++p) positions.push_back(p);
+  } else {
+    positions = RandomPositions(geometry, GetParam().sample, 0, 91);
+  }
+  // By the key of the position itself, and of its first image under the symmetries (as the solver
+  // keys its parts): the reference's losses and the position that gave them first.
+  using Seen = std::map<std::pair<uint64_t, uint64_t>, std::pair<uint16_t, Position>>;
+  Seen raw, solver;
+  std::map<Position, int> canonical;
+  int checked = 0;
+  for (Position p : positions) {
+    if (p == geometry.AllLines() || Sides(geometry, p).three != 0 || !OnePart(geometry, p))
+      continue;
+    const uint16_t losses = reference.Losses(geometry, p);
+    const Position image = geometry.Canonical(p);
+    for (auto [seen, key] :
+         {std::pair{&raw, ShapeKey(geometry, p)}, std::pair{&solver, ShapeKey(geometry, image)}}) {
+      const auto [at, added] = seen->try_emplace({key.first, key.second}, losses, p);
+      ASSERT_EQ(at->second.first, losses) << FormatPosition(geometry, p) << " has the key of "
+                                          << FormatPosition(geometry, at->second.second);
+    }
+    canonical.try_emplace(image, 0);
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+  // Over every position, fewer shapes than positions up to the board's symmetries (3x4 dots: 1056
+  // and 1284, 3x5: 15826 and 19629).
+  if (GetParam().sample == 0) {
+    EXPECT_LT(solver.size() * 10, canonical.size() * 9)
+        << solver.size() << " keys, " << canonical.size() << " positions";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallBoards, ShapeKeyTest,
+                         ::testing::Values(KeyCase{3, 4, 0}, KeyCase{4, 3, 0}, KeyCase{3, 5, 0},
+                                           KeyCase{5, 3, 0}, KeyCase{4, 4, 100000}));
 
 // The same on 4x4 dots, a random sample of positions at every number of lines drawn.
 TEST(ChainBattle, ValuesRandomFourByFourPositionsAsTheExhaustiveGameDoes) {

@@ -101,6 +101,36 @@ TEST_P(RandomPositionTest, SolveGivesTheExactValue) {
   for (Position p : positions) ASSERT_EQ(searcher.Solve(p), values(p)) << "position " << p;
 }
 
+// Within a window the value where it lies inside; outside, a true bound beyond the window's edge:
+// windows on every side of the value, one searcher for all (entries of one window serve the next).
+TEST_P(RandomPositionTest, SolveWithinAWindowGivesTheValueInsideAndABoundOutside) {
+  Searcher searcher(geometry, GetParam().tableBytes);
+  searcher.SetThreads(GetParam().threads);
+  // Fewer with threads: each solve starts them anew.
+  const size_t step = GetParam().threads > 1 ? 20 : 3;
+  for (size_t i = 0; i < positions.size(); i += step) {
+    const Position p = positions[i];
+    const int value = values(p);
+    for (int offset : {-3, -2, -1, 0, 1, 2, 3}) {
+      const int edge = value + offset;
+      const auto above = searcher.Solve(p, edge, Searcher::kNoCeiling);
+      ASSERT_TRUE(above);
+      if (value > edge)
+        ASSERT_EQ(*above, value) << "position " << p << " floor " << edge;
+      else
+        ASSERT_TRUE(*above <= edge && *above >= value)
+            << "position " << p << " floor " << edge << ": " << *above << " for " << value;
+      const auto below = searcher.Solve(p, Searcher::kNoFloor, edge);
+      ASSERT_TRUE(below);
+      if (value < edge)
+        ASSERT_EQ(*below, value) << "position " << p << " ceiling " << edge;
+      else
+        ASSERT_TRUE(*below >= edge && *below <= value)
+            << "position " << p << " ceiling " << edge << ": " << *below << " for " << value;
+    }
+  }
+}
+
 TEST_P(RandomPositionTest, EveryWholeTurnIsOptimal) {
   EngineOptions options;
   options.width = GetParam().width;

@@ -23,6 +23,9 @@ first=$("$tsgame" solve --dots 4x3 --threads 1 --record "$dir/r.txt" 2>&1) || fa
 [[ $first == *"value $value"* ]] || fail "line by line, not the value $value: $first"
 lines=$(grep -c '^[hv]' "$dir/r.txt")
 [ "$lines" -ge 3 ] || fail "the record holds $lines lines"
+# The first line exact, the later ones each proven no better than the best before it.
+[ "$(grep -c '^[hv][0-9.]* [-+][0-9]*$' "$dir/r.txt")" -ge 1 ] || fail "no exact row: $(cat "$dir/r.txt")"
+[ "$(grep -c '^[hv][0-9.]* <=[-+][0-9]*$' "$dir/r.txt")" -ge 1 ] || fail "no bound: $(cat "$dir/r.txt")"
 
 again=$("$tsgame" solve --dots 4x3 --threads 1 --record "$dir/r.txt" 2>&1) || fail "again: $again"
 [[ $again == *"$lines of them settled"* ]] || fail "the record was not read: $again"
@@ -51,6 +54,13 @@ other=$("$tsgame" solve --dots 3x4 --threads 1 --record "$dir/r.txt" 2>&1)
 code=$?
 [ "$code" -eq 2 ] || fail "another board's record: exit $code, not 2 ($other)"
 [[ $other == *"another board"* ]] || fail "no reason given: $other"
+
+# A bound above the record's best value was never proven by a solve of this position.
+{ head -n 2 "$dir/r.txt"; sed -n '3s/ .*/ <=+6/p' "$dir/r.txt"; } >"$dir/above.txt"
+above=$("$tsgame" solve --dots 4x3 --threads 1 --record "$dir/above.txt" 2>&1)
+code=$?
+[ "$code" -eq 2 ] || fail "a bound above the best: exit $code, not 2 ($above)"
+[[ $above == *"above the best value"* ]] || fail "no reason given: $above"
 
 bad=$("$tsgame" solve --dots 4y3 2>&1)
 code=$?

@@ -1,6 +1,8 @@
-// `tsgame solve --record FILE`: a solve that takes the root's lines one at a time, prints each
-// line's exact value as it is found and appends it to FILE, so that a solve stopped half-way goes
-// on from the lines already settled when run again with the same FILE.
+// `tsgame solve --record FILE`: a solve that takes the root's lines one at a time, prints what it
+// finds of each line and appends it to FILE, so that a solve stopped half-way goes on from the
+// lines already settled when run again with the same FILE. The first line is solved exactly; a
+// later one only as far as it matters: proven worth no more than the best line so far (a row
+// `<=` that bound), or else exactly (the new best).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,11 +32,22 @@ std::string Header(const Geometry& geometry, Position position) {
          std::to_string(geometry.Height()) + " dots, lines: " + FormatPosition(geometry, position);
 }
 
-// The values already settled, by line; throws on a record of another board or position, or a
-// malformed line (a last line cut short, by a stop while it was written, is left out).
-std::map<int, int> ReadRecord(const std::string& path, const Geometry& geometry,
-                              Position position) {
-  std::map<int, int> settled;
+// What a row says of a line: its value, or (atMost) a bound it cannot exceed.
+struct Settled {
+  int value = 0;
+  bool atMost = false;
+};
+
+std::string RowValue(const Settled& settled) {
+  return std::string(settled.atMost ? "<=" : "") + (settled.value >= 0 ? "+" : "") +
+         std::to_string(settled.value);
+}
+
+// The lines already settled; throws on a record of another board or position, or a malformed
+// line (a last line cut short, by a stop while it was written, is left out).
+std::map<int, Settled> ReadRecord(const std::string& path, const Geometry& geometry,
+                                  Position position) {
+  std::map<int, Settled> settled;
   if (::access(path.c_str(), F_OK) != 0) return settled;
   std::string text, error;
   if (!ReadSmallFile(path, kMaxRecordBytes, &text, &error))
@@ -57,9 +70,12 @@ std::map<int, int> ReadRecord(const std::string& path, const Geometry& geometry,
     std::string lineText, valueText, rest;
     fields >> lineText >> valueText;
     const auto lines = ParseLines(geometry, lineText, &error);
+    const bool atMost = valueText.starts_with("<=");
+    if (atMost) valueText.erase(0, 2);
     char* end = nullptr;
     const long value = std::strtol(valueText.c_str(), &end, 10);
-    const bool wellFormed = lines && lines->size() == 1 && !valueText.empty() && *end == '\0' &&
+    const bool wellFormed = lines && lines->size() == 1 && !valueText.empty() &&
+                            (valueText[0] == '+' || valueText[0] == '-') && *end == '\0' &&
                             !(fields >> rest) && !(position >> (*lines)[0] & 1) &&
                             std::abs(value) <= geometry.BoxCount();
     if (!wellFormed) {
@@ -67,7 +83,7 @@ std::map<int, int> ReadRecord(const std::string& path, const Geometry& geometry,
       throw std::invalid_argument("--record: " + path + " line " + std::to_string(number) +
                                   " is not a line and its value");
     }
-    settled[(*lines)[0]] = static_cast<int>(value);
+    settled[(*lines)[0]] = {static_cast<int>(value), atMost};
   }
   if (number == 0 && !text.empty())
     throw std::invalid_argument("--record: " + path + " has no header");
@@ -92,7 +108,7 @@ void Append(const std::string& path, const std::string& text) {
 
 int SolveByLines(Engine& engine, Position position, const std::string& path) {
   const Geometry& geometry = engine.Board();
-  std::map<int, int> settled = ReadRecord(path, geometry, position);
+  std::map<int, Settled> settled = ReadRecord(path, geometry, position);
   if (struct stat status; ::stat(path.c_str(), &status) != 0 || status.st_size == 0)
     Append(path, Header(geometry, position) + "\n");
   // One line per position after it, under the symmetries and the border groups; centre first.
@@ -113,31 +129,43 @@ int SolveByLines(Engine& engine, Position position, const std::string& path) {
               path.c_str());
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
-  int best = -1000, bestLine = -1;
+  // The best exact value of the lines settled before, and its line; a bound row is at most it.
+  int best = Searcher::kNoFloor, bestLine = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int line = lines[i];
     auto found = settled.find(line);
-    int value;
+    Settled known;
     if (found != settled.end()) {
-      value = found->second;
+      known = found->second;
     } else {
       const auto lineStart = std::chrono::steady_clock::now();
       const uint64_t nodesBefore = engine.Search().Nodes();
       const int won = Completes(geometry, sides, line);
-      const auto after = engine.Search().Solve(position | Bit(line));
+      // The line beats `best` when the value after it (for the side then to move) is below -best
+      // (the other side moves next), or above best - won (the same side moves again).
+      const bool first = bestLine < 0;
+      const int floor = won > 0 && !first ? best - won : Searcher::kNoFloor;
+      const int ceiling = won == 0 && !first ? -best : Searcher::kNoCeiling;
+      const auto after = engine.Search().Solve(position | Bit(line), floor, ceiling);
       if (!after) return 1;
-      value = won > 0 ? won + *after : -*after;
+      known.value = won > 0 ? won + *after : -*after;
+      known.atMost = won > 0 ? *after <= floor : *after >= ceiling;
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - lineStart).count();
-      Append(path, FormatLine(geometry, line) + " " + (value >= 0 ? "+" : "") +
-                       std::to_string(value) + "\n");
-      std::printf("line %zu of %zu, %s: %+d (%llu nodes, %.1f s)\n", i + 1, lines.size(),
-                  FormatLine(geometry, line).c_str(), value,
+      Append(path, FormatLine(geometry, line) + " " + RowValue(known) + "\n");
+      std::printf("line %zu of %zu, %s: %s (%llu nodes, %.1f s)\n", i + 1, lines.size(),
+                  FormatLine(geometry, line).c_str(), RowValue(known).c_str(),
                   static_cast<unsigned long long>(engine.Search().Nodes() - nodesBefore), seconds);
       std::fflush(stdout);
     }
-    if (value > best) best = value, bestLine = line;
+    if (!known.atMost && known.value > best) best = known.value, bestLine = line;
   }
+  // Every bound was proven against the best value before it, which only grows: a record where one
+  // is above the best was not written by this solve.
+  for (const auto& [line, known] : settled)
+    if (known.atMost && known.value > best)
+      throw std::invalid_argument("--record: " + path + " bounds " + FormatLine(geometry, line) +
+                                  " above the best value it holds");
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const uint64_t nodes = engine.Search().Nodes();

@@ -43,9 +43,7 @@ BattleLine ClassifyBattleLine(const Geometry& geometry, const Sides& sides, Posi
 }
 
 ChainBattle::ChainBattle(const Geometry& geometry, int tableBits)
-    : _geometry(geometry),
-      _table(size_t{1} << tableBits, 0),
-      _mask((uint64_t{1} << tableBits) - 2) {}
+    : _geometry(geometry), _table(size_t{1} << tableBits), _mask((uint64_t{1} << tableBits) - 2) {}
 
 int ChainBattle::Value(Position position, uint64_t budget) {
   _aborted = false;
@@ -63,20 +61,28 @@ int ChainBattle::Wins(Position position, uint64_t budget) {
   return _aborted ? kUnknown : wins;
 }
 
-// Two entries per bucket, the bucket chosen by a hash of the key.
-int ChainBattle::Lookup(Position key) const {
-  const uint64_t index = (key * 0x9E3779B97F4A7C15ull >> 20) & _mask;
+BattleKey ChainBattle::KeyOf(Position part) const {
+  return ShapeKey(_geometry, _geometry.Canonical(part));
+}
+
+// Two entries per bucket, the bucket chosen by the key's first half.
+int ChainBattle::Lookup(const BattleKey& key) const {
+  const uint64_t index = key.first & _mask;
   for (uint64_t i = index; i < index + 2; ++i)
-    if (_table[i] != 0 && (_table[i] & kKeyMask) == key)
-      return static_cast<int>(_table[i] >> kValueShift);
+    if (_table[i].first == key.first && _table[i].second != 0 &&
+        (_table[i].second & kKeyMask) == (key.second & kKeyMask))
+      return static_cast<int>(_table[i].second >> kValueShift);
   return 0;
 }
 
-void ChainBattle::Store(Position key, int code) {
-  const uint64_t index = (key * 0x9E3779B97F4A7C15ull >> 20) & _mask;
+void ChainBattle::Store(const BattleKey& key, int code) {
+  const uint64_t index = key.first & _mask;
   // The first place while it is free, else the second: recent entries replace older ones there.
-  const uint64_t i = _table[index] == 0 || (_table[index] & kKeyMask) == key ? index : index + 1;
-  _table[i] = key | uint64_t(code) << kValueShift;
+  const Entry& first = _table[index];
+  const bool here = first.second == 0 || (first.first == key.first &&
+                                          (first.second & kKeyMask) == (key.second & kKeyMask));
+  const uint64_t coded = (key.second & kKeyMask) | uint64_t(code) << kValueShift;
+  _table[here ? index : index + 1] = {key.first, coded};
 }
 
 int ChainBattle::Parts(Position position, std::array<Position, 32>& parts) const {
@@ -117,20 +123,32 @@ bool ChainBattle::WinsParts(Position position) {
 }
 
 bool ChainBattle::WinsPart(Position part) {
-  const Position key = _geometry.Canonical(part);
+  const BattleKey key = KeyOf(part);
   if (const int code = Lookup(key)) return code != 1;
   if (++_nodes > _limit) {
     _aborted = true;
     return false;
   }
   const Sides sides(_geometry, part);
+  // The options, each first looked up: one the table shows lost for the other side wins at once,
+  // one it shows won for them is no use; only the others are searched.
+  std::array<Position, kMaxLines> unknown;
+  int count = 0;
   for (Position rest = _geometry.WithoutRedundant(_geometry.AllLines() & ~part); rest;
        rest &= rest - 1) {
     Position after;
     if (ClassifyBattleLine(_geometry, sides, part, std::countr_zero(rest), &after) ==
         BattleLine::kLoony)
       continue;
-    const bool option = WinsParts(after);
+    const int known = KnownWins(after);
+    if (known == 0) {
+      Store(key, kWinCode);
+      return true;
+    }
+    if (known == kUnknown) unknown[count++] = after;
+  }
+  for (int i = 0; i < count; ++i) {
+    const bool option = WinsParts(unknown[i]);
     if (_aborted) return false;
     if (!option) {
       Store(key, kWinCode);
@@ -139,6 +157,23 @@ bool ChainBattle::WinsPart(Position part) {
   }
   Store(key, 1);  // every option wins for the other side: the value is 0
   return false;
+}
+
+int ChainBattle::KnownWins(Position position) const {
+  std::array<Position, 32> parts;
+  const int count = Parts(position, parts);
+  if (count == 0) return 0;
+  if (count == 1) {
+    const int code = Lookup(KeyOf(parts[0]));
+    return code == 0 ? kUnknown : code != 1;
+  }
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    const int code = Lookup(KeyOf(parts[i]));
+    if (code == 0 || code == kWinCode) return kUnknown;
+    value ^= code - 1;
+  }
+  return value != 0;
 }
 
 int ChainBattle::ValueOfParts(Position position) {
@@ -153,7 +188,7 @@ int ChainBattle::ValueOfParts(Position position) {
 }
 
 int ChainBattle::ValueOfPart(Position part) {
-  const Position key = _geometry.Canonical(part);
+  const BattleKey key = KeyOf(part);
   const int code = Lookup(key);
   if (code != 0 && code != kWinCode) return code - 1;
   if (++_nodes > _limit) {

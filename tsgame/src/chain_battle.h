@@ -14,7 +14,7 @@
 //     line is loony, or the full board, is worth 0.
 //   - its parts: boxes joined by undrawn lines form parts that share no box and no line (the border
 //     joins nothing); a position's value is the exclusive or of its parts' values, and each part is
-//     valued alone (the other parts' lines drawn) and kept in a table by its canonical form.
+//     valued alone (the other parts' lines drawn) and kept in a table by its shape (battle_key.h).
 // Every claim here is checked in the tests against an exhaustive reference of that game played
 // beside a nim heap (the heap's size that makes the sum lost for the mover is the nim-value).
 //
@@ -26,6 +26,7 @@
 #include <limits>
 #include <vector>
 
+#include "battle_key.h"
 #include "geometry.h"
 #include "rules.h"
 
@@ -42,7 +43,7 @@ class ChainBattle {
  public:
   static constexpr int kUnknown = -1;
   static constexpr uint64_t kNoBudget = std::numeric_limits<uint64_t>::max();
-  // A table of 2^tableBits entries of 8 bytes.
+  // A table of 2^tableBits entries of 16 bytes.
   explicit ChainBattle(const Geometry& geometry, int tableBits = 20);
 
   // The nim-value of `position`, which must have no box with three sides drawn, for the side to
@@ -67,12 +68,19 @@ class ChainBattle {
   int ValueOfPart(Position part);
   bool WinsParts(Position position);
   bool WinsPart(Position part);
-  int Lookup(Position key) const;  // the entry's code (see chain_battle.cpp), 0: none
-  void Store(Position key, int code);
+  // What the table tells of the position without searching: Wins's answer, or kUnknown.
+  int KnownWins(Position position) const;
+  // The part's key: its shape (battle_key.h) as the board's symmetries put it first.
+  BattleKey KeyOf(Position part) const;
+  int Lookup(const BattleKey& key) const;  // the entry's code (see chain_battle.cpp), 0: none
+  void Store(const BattleKey& key, int code);
 
+  // The key, its second half's top four bits holding a code (0: empty).
+  struct Entry {
+    uint64_t first = 0, second = 0;
+  };
   const Geometry& _geometry;
-  // Per entry: the canonical part in the low 60 bits, a code in the top four (0: empty).
-  std::vector<uint64_t> _table;
+  std::vector<Entry> _table;
   uint64_t _mask;
   uint64_t _nodes = 0;
   uint64_t _limit = kNoBudget;

@@ -37,7 +37,7 @@ constexpr int kShareMaxDepth = 6;
 // notes).
 constexpr int kExactAfterDraft = 8;
 // The chain battle at the leaves: parts its solver may value for one leaf (beyond, the long-chain
-// rule judges it), and its table, 8 bytes an entry, kept for the game by each thread.
+// rule judges it), and its table, 16 bytes an entry, kept for the game by each thread.
 constexpr uint64_t kBattleBudget = 64;
 constexpr int kBattleTableBits = 20;
 
@@ -54,7 +54,7 @@ class SearchThread {
   explicit SearchThread(Searcher& owner)
       : _owner(owner), _geometry(owner._geometry), _table(owner._table) {}
 
-  std::optional<int> Solve(Position position);
+  std::optional<int> Solve(Position position, int floor, int ceiling);  // see Searcher::Solve
   Choice Choose(Position position, int maxDraft, Clock::time_point soft, Clock::time_point hard);
   std::optional<int> Test(Position position, int beta, Clock::time_point deadline);
   uint64_t Nodes() const { return _nodes; }
@@ -145,7 +145,8 @@ class SearchThread {
   int Root(Position position, int alpha, int beta, int draft, int& bestLine, bool shares);
   // The value at `draft` by zero-window tests from `guess`, and a best line. Cut short (the
   // thread's _aborted set), the lower bound proven so far and a line reaching it (-1: none).
-  int Mtd(Position position, int guess, int draft, int& bestLine);
+  int Mtd(Position position, int guess, int draft, int& bestLine, int floor = Searcher::kNoFloor,
+          int ceiling = Searcher::kNoCeiling);
   int Evaluate(Position position);
   // The leaf's value: Evaluate, JudgeLeaf, or JudgeLeaf with the chain battle (see Searcher).
   int Judge(Position position);
@@ -248,7 +249,12 @@ void Searcher::PrepareThreads() {
 }
 
 std::optional<int> Searcher::Solve(Position position) {
-  if (_threads == 1) return _workers[0]->Solve(position);
+  return Solve(position, kNoFloor, kNoCeiling);
+}
+
+std::optional<int> Searcher::Solve(Position position, int floor, int ceiling) {
+  assert(floor < ceiling);
+  if (_threads == 1) return _workers[0]->Solve(position, floor, ceiling);
   if (!_table.Share(&_stop)) return std::nullopt;
   // Every thread solves the whole position; the first to finish ends the others.
   std::vector<std::optional<int>> results(_threads);
@@ -256,7 +262,7 @@ std::optional<int> Searcher::Solve(Position position) {
   _rootBounds.Reset(_geometry.BoxCount() - CompletedBoxes(_geometry, position));
   OnThreads(_threads - 1, [&](int i) {
     _workers[i]->SetSharing(true);
-    results[i] = _workers[i]->Solve(position);
+    results[i] = _workers[i]->Solve(position, floor, ceiling);
     _workers[i]->SetSharing(false);
     if (results[i]) _done.store(true, std::memory_order_relaxed);
   });
@@ -647,10 +653,16 @@ int SearchThread::Root(Position position, int alpha, int beta, int draft, int& b
   return _aborted ? 0 : best;
 }
 
-int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
+int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine, int floor,
+                      int ceiling) {
   const int remaining = _geometry.BoxCount() - CompletedBoxes(_geometry, position);
   _rootOpen = std::popcount(~position & _geometry.AllLines());
   int lower = -remaining, upper = remaining;
+  // A window (see Searcher::Solve): the tests end once the value is proven at most `floor` or at
+  // least `ceiling`, both taken to values that can occur; the first test is within it.
+  floor = RoundDown(std::clamp(floor, lower - 2, upper), remaining);
+  ceiling = RoundUp(std::clamp(ceiling, lower, upper + 2), remaining);
+  guess = std::clamp(guess, floor + 2, ceiling);
   int value = RoundDown(std::clamp(guess, lower, upper), remaining);
   int lowerLine = -1;
   bestLine = -1;
@@ -663,7 +675,7 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   // the root's lines in order, sharing out the work below them.
   // Measured: 5-10% fewer nodes and less time on 5x5 openings on 4 threads (engine notes).
   bool expectHigh = true;
-  while (lower < upper) {
+  while (lower < upper && lower < ceiling && upper > floor) {
     if (shared) {
       int sharedLine;
       if (const int sharedLower = shared->Lower(sharedLine); sharedLower > lower)
@@ -704,15 +716,15 @@ int SearchThread::Mtd(Position position, int guess, int draft, int& bestLine) {
   }
   if (lowerLine >= 0) bestLine = lowerLine;
   if (bestLine < 0) bestLine = _owner.QuickLine(position);  // every line is worth the least
-  return lower;
+  return upper <= floor ? upper : lower;
 }
 
-std::optional<int> SearchThread::Solve(Position position) {
+std::optional<int> SearchThread::Solve(Position position, int floor, int ceiling) {
   if (position == _geometry.AllLines()) return 0;
   _aborted = false;
   _deadline = Clock::time_point::max();
   int line = -1;
-  const int value = Mtd(position, kFirstGuess, kUnlimited, line);
+  const int value = Mtd(position, kFirstGuess, kUnlimited, line, floor, ceiling);
   if (_aborted) return std::nullopt;
   return value;
 }

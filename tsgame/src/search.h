@@ -45,6 +45,11 @@ class Searcher {
 
   // Exact value for the side to move, or nullopt when stopped.
   std::optional<int> Solve(Position position);
+  // The same within a window, for a caller that only needs the value where it lies above `floor`
+  // and below `ceiling`: the exact value there; else a bound, found with fewer tests: a result at
+  // or below `floor` is at least the value, one at or above `ceiling` at most the value.
+  static constexpr int kNoFloor = -1000, kNoCeiling = 1000;
+  std::optional<int> Solve(Position position, int floor, int ceiling);
 
   // The line to draw now, searched with drafts up to maxDraft (kUnlimited: until exact). No new
   // iteration starts after `soft`; the search is abandoned at `hard` and the last finished
