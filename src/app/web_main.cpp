@@ -1,21 +1,27 @@
 // The game in a web page: the same scenes and managers as the desktop, on the browser backend,
 // one frame per animation frame of the page. Settings and the saved game live in a folder of the
 // in-memory file system that the backend keeps in the browser's storage. The page has no ads.
+// Online play goes to the server ChoosePageServer names, over the browser's WebSocket.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/game_assets.h"
+#include "app/page_server.h"
 #include "app/scene_registration.h"
 #include "app/without_ads.h"
+#include "online_client/game_session.h"
 #include "platform/application.h"
 #include "platform/camera.h"
+#include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_backend.h"
+#include "tessellon_version.h"
 
 namespace {
 
@@ -44,6 +50,21 @@ struct Page {
 
 // Lives as long as the page: the browser ends it, never the program.
 Page* page = nullptr;
+
+// The online session, configured and not connected (the log-in scene starts it).
+void ConfigureOnline(Platform::Application& app) {
+  char protocol[16] = {}, host[256] = {}, given[1024] = {};
+  ts_web_page_address(protocol, sizeof protocol, host, sizeof host);
+  ts_web_query_parameter("server", given, sizeof given);
+  const App::PageServer server = App::ChoosePageServer(
+      given, app.Prefs().GetString(Online::kServerAddressKey), protocol, host);
+  for (const std::string& warning : server.warnings) app.Log().Warning(warning);
+  Online::OnlineSession::Options options;
+  options.connection.address = server.address;
+  options.client = std::string("tessellon ") + TESSELLON_VERSION;
+  options.log = &app.Log();
+  Online::ConfigureGameSession(std::move(options));
+}
 
 void Keep() {
   page->app.Prefs().Flush();
@@ -83,13 +104,8 @@ const Platform::SceneObject* FindBySuffix(const Platform::SceneObject& object,
   return nullptr;
 }
 
-// Where an object of the current scene is on the page, for the page's tests: `path` names it
-// from a root, or, as "*/A/B", by the end of its path. Its box in CSS pixels from the canvas's
-// top-left (x, y, width, height in out[0..3]; a world object is a point at its centre). 0 when
-// no active object has that path.
-extern "C" EMSCRIPTEN_KEEPALIVE int ts_web_locate(const char* path, double* out) {
-  if (!page || !path) return 0;
-  const std::string_view wanted(path);
+// The object of the current scene at `path` (as ts_web_locate names it), or null.
+const Platform::SceneObject* Locate(std::string_view wanted) {
   const Platform::SceneObject* object = nullptr;
   if (wanted.starts_with("*/")) {
     for (const auto& root : page->app.CurrentScene().Roots())
@@ -97,7 +113,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ts_web_locate(const char* path, double* out)
   } else {
     object = page->app.CurrentScene().Find(wanted);
   }
-  if (!object || !object->ActiveInHierarchy()) return 0;
+  return object && object->ActiveInHierarchy() ? object : nullptr;
+}
+
+// The name of the picture the image of the object at `path` shows (for the page's tests), as
+// UTF-8 cut to `bytes`; 0 when there is no such object, image or picture.
+extern "C" EMSCRIPTEN_KEEPALIVE int ts_web_picture_of(const char* path, char* out, int bytes) {
+  if (!page || !path || bytes <= 0) return 0;
+  const Platform::SceneObject* object = Locate(path);
+  const Platform::Image* image = object ? object->Find<Platform::Image>() : nullptr;
+  if (!image || !image->GetPicture()) return 0;
+  const std::string& name = image->GetPicture()->name;
+  const std::size_t n = std::min(name.size(), static_cast<std::size_t>(bytes - 1));
+  name.copy(out, n);
+  out[n] = '\0';
+  return 1;
+}
+
+// Where an object of the current scene is on the page, for the page's tests: `path` names it
+// from a root, or, as "*/A/B", by the end of its path. Its box in CSS pixels from the canvas's
+// top-left (x, y, width, height in out[0..3]; a world object is a point at its centre). 0 when
+// no active object has that path.
+extern "C" EMSCRIPTEN_KEEPALIVE int ts_web_locate(const char* path, double* out) {
+  if (!page || !path) return 0;
+  const Platform::SceneObject* object = Locate(path);
+  if (!object) return 0;
   const Platform::ScreenSize screen = page->backend.Screen();
   const double scale = page->backend.PixelsPerCssPixel();
   Platform::Rect box;
@@ -121,6 +161,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ts_web_locate(const char* path, double* out)
 int main() {
   try {
     page = new Page();
+    ConfigureOnline(page->app);
     const App::GameAssets assets = App::LoadGameAssets(page->app.Resources(), {});
     App::RegisterScenes(page->app.Scenes(), assets);
     page->app.OpenScene(App::DefaultScene());

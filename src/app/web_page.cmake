@@ -1,10 +1,10 @@
 # The page's program (Emscripten): tessellon.js, tessellon.wasm and tessellon.worker.js, which
 # scripts/web puts beside the page, web_index.html.
 # The desktop's command line, script and window files have no place in a page.
-add_executable(tessellon_web web_main.cpp game_assets.cpp scene_registration.cpp)
+add_executable(tessellon_web web_main.cpp game_assets.cpp page_server.cpp scene_registration.cpp)
 target_include_directories(tessellon_web PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(tessellon_web PRIVATE ts_platform_web ts_scenes ts_main_menu ts_online_scenes
-  ts_ads ts_audio ts_i18n ts_settings ts_assets)
+  ts_ads ts_audio ts_i18n ts_settings ts_assets ts_version)
 set_target_properties(tessellon_web PROPERTIES OUTPUT_NAME tessellon SUFFIX .js)
 tessellon_warnings(tessellon_web)
 # Memory grows as the engine's table fills (up to 256 MiB on the largest board). Threads: the

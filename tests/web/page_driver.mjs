@@ -49,7 +49,7 @@ export function startServer(dist) {
 }
 
 export class PageDriver {
-  static async open(dist, { viewport = PHONE, touch = true, storage = {} } = {}) {
+  static async open(dist, { viewport = PHONE, touch = true, storage = {}, query = '' } = {}) {
     const driver = new PageDriver();
     driver.server = await startServer(dist);
     driver.profile = mkdtempSync(path.join(os.tmpdir(), 'tessellon-chromium-'));
@@ -86,7 +86,7 @@ export class PageDriver {
       }, storage);
     }
     driver.loadStarted = Date.now();
-    await driver.page.goto(driver.server.url);
+    await driver.page.goto(driver.server.url + query);
     return driver;
   }
 

@@ -94,6 +94,17 @@ mergeInto(LibraryManager.library, {
         _free(memory);
         return box;
       };
+      // For the page's tests: the name of the picture an object's image shows, or null.
+      Module['pictureOf'] = function(path) {
+        if (!runtimeInitialized) return null;
+        var bytes = lengthBytesUTF8(path) + 1;
+        var memory = _malloc(bytes + 256);
+        stringToUTF8(path, memory, bytes);
+        var found = Module['_ts_web_picture_of'](memory, memory + bytes, 256);
+        var name = found ? UTF8ToString(memory + bytes) : null;
+        _free(memory);
+        return name;
+      };
       window.addEventListener('pagehide', function() {
         if (Module['_ts_web_flush']) Module['_ts_web_flush']();
       });
@@ -244,6 +255,20 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < 4; ++i) HEAPF64[f + 1 + i] = e.at[i];
     }
     return e.type;
+  },
+
+  // The page's own address: its scheme ("https:") and host ("example.org:8080" without the
+  // port: "example.org"; an IPv6 host in brackets), and a parameter of its query ('' when it has
+  // none), each as UTF-8 cut to its buffer.
+  ts_web_page_address: function(protocol, protocolBytes, host, hostBytes) {
+    stringToUTF8(location.protocol, protocol, protocolBytes);
+    stringToUTF8(location.hostname, host, hostBytes);
+  },
+
+  ts_web_query_parameter: function(name, out, bytes) {
+    var value = null;
+    try { value = new URLSearchParams(location.search).get(UTF8ToString(name)); } catch (error) {}
+    stringToUTF8(value === null ? '' : value, out, bytes);
   },
 
   ts_web_languages: function(out, bytes) {
