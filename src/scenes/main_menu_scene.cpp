@@ -1,5 +1,7 @@
 #include "scenes/main_menu_scene.h"
 
+#include "scenes/how_to_play_pictures.h"
+
 #include <string>
 #include <vector>
 
@@ -119,9 +121,12 @@ void BuildHowToPlayPanel(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "HowToPlayTitle", {{0, 1}, {1, 1}, {0, -30}, {0, 60}}, "", 34,
               Palette::kInk);
-  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, 0}, {0, -160}}, "", 22,
+  // The rules between the title and the pictures.
+  TextElement(content, "HowToPlayContent", {{0, 0}, {1, 1}, {0, 65}, {0, -270}}, "", 22,
               Palette::kInk)
       .SetAlignment(Platform::TextAlignment::Left);
+  // The pictures of a first game over the keys.
+  BuildHowToPlayPictures(content, {{0, 0}, {1, 0}, {0, 85}, {0, 110}, {0.5f, 0}});
   // The keys, in the last 80 reference pixels of the content.
   TextElement(content, "HowToPlayKeys", {{0, 0}, {1, 0}, {0, 0}, {0, 80}, {0.5f, 0}}, "", 18,
               Palette::kInk)
