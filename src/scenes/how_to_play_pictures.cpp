@@ -92,7 +92,8 @@ void DrawPicture(SceneObject& diagram, const Picture& picture) {
   Rect(diagram, "Backdrop", {}, {3 * kBox + kDot + 6, kBox + kDot + 6}, Palette::kBackground, 4);
   for (int box = 0; box < 3; ++box)
     Rect(diagram, "Box" + std::to_string(box), {left + (box + 0.5f) * kBox, 0},
-         {kBox - kLine - 2, kBox - kLine - 2}, picture.taken[box] ? kRedBox : Looks::SwatchOf(Role::OpenBox), 3);
+         {kBox - kLine - 2, kBox - kLine - 2},
+         picture.taken[box] ? kRedBox : Looks::SwatchOf(Role::OpenBox), 3);
   int n = 0;
   for (const Stroke& stroke : picture.strokes) {
     const std::string name = "Line" + std::to_string(n++);
