@@ -64,6 +64,12 @@ class Coordination {
   // Takes the user out of their queue, if the search there is this instance's.
   virtual void Cancel(const Guid& user) = 0;
 
+  // Notes that the user's newest log-in is `login` (a value drawn for it) at this instance;
+  // `done(instance, login)` gets the log-in it replaced at another instance, if any (empty
+  // otherwise, or when the shared store is away).
+  virtual void Claim(const Guid& user, const std::string& login,
+                     std::function<void(std::string, std::string)> done) = 0;
+
   // Sends a message to another instance (lost if it no longer runs); `done(false)` when the
   // shared store cannot be reached.
   virtual void Send(const std::string& instance, std::string message,

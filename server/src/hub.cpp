@@ -306,13 +306,9 @@ void Hub::Accept(const std::shared_ptr<Peer>& peer, const UserRecord& user, bool
     _storage.AddSession(hash, user.id, session->second);
     peer->state.tokenHash = hash;
   }
-  // The match comes back before the player is online, so that its news follow LoggedIn.
-  MatchPtr match;
-  if (const auto it = _matchOf.find(user.id); it != _matchOf.end()) {
-    match = it->second;
-  } else {
-    match = ResolveMatch(user.id);
-  }
+  // The match comes back (restored here, or found at its owner) before the player is online,
+  // so that its news follow LoggedIn.
+  if (!_matchOf.contains(user.id)) ResolveMatch(user.id);
   if (const auto earlier = PeerOf(user.id); earlier && earlier != peer) {
     SendError(*earlier, ErrorCode::LoggedInElsewhere, std::nullopt);
     earlier->Close();
@@ -323,21 +319,48 @@ void Hub::Accept(const std::shared_ptr<Peer>& peer, const UserRecord& user, bool
   peer->state.user = user.id;
   _online[user.id] = peer;
   Player player{user.id, user.name, user.rating, _storage.Ranking(user.id)};
-  peer->Send(Envelope("LoggedIn", id,
-                      {{"User", UserBody(player)},
-                       {"Token", session->first},
-                       {"TokenExpires", IsoTime(session->second)}}));
-  Log("logged in " + user.name + " from " + peer->Address());
-  if (match) {
-    PlayerBack(match, match->players[0].id == user.id ? 1 : 2, *peer);
-  } else if (const auto it = _elsewhere.find(user.id); it != _elsewhere.end()) {
-    TellInstance(it->second.owner,
-                 {{"Kind", "Attach"}, {"User", GuidText(user.id)}, {"From", _coordination.Self()}});
-  } else {
-    // A match that ended while the player was away (their server lost, say) is shown with its
-    // result: their game may have seen neither its last line nor its end.
-    ShowFinished(*peer, user.id);
-  }
+  std::string loggedIn = Envelope("LoggedIn", id,
+                                  {{"User", UserBody(player)},
+                                   {"Token", session->first},
+                                   {"TokenExpires", IsoTime(session->second)}});
+  // LoggedIn goes once this log-in is noted as the player's newest (at once without Redis), so
+  // that of two log-ins at two instances the older one is the one closed, and only that one.
+  peer->state.login = InstanceIdentity("login");
+  std::weak_ptr<Peer> weak = peer;
+  _coordination.Claim(
+      user.id, peer->state.login,
+      [this, weak, userId = user.id, login = peer->state.login, loggedIn = std::move(loggedIn),
+       name = user.name](const std::string& instance, const std::string& replaced) {
+        if (!instance.empty()) {
+          TellInstance(instance, {{"Kind", "Kick"},
+                                  {"User", GuidText(userId)},
+                                  {"From", _coordination.Self()},
+                                  {"Login", replaced}});
+        }
+        const auto alive = weak.lock();
+        if (!alive || !alive->Open() || alive->state.user != userId ||
+            alive->state.login != login) {
+          return;
+        }
+        alive->Send(loggedIn);
+        Log("logged in " + name + " from " + alive->Address());
+        try {
+          if (const auto it = _matchOf.find(userId); it != _matchOf.end()) {
+            const MatchPtr match = it->second;
+            PlayerBack(match, match->players[0].id == userId ? 1 : 2, *alive);
+          } else if (const auto away = _elsewhere.find(userId); away != _elsewhere.end()) {
+            TellInstance(
+                away->second.owner,
+                {{"Kind", "Attach"}, {"User", GuidText(userId)}, {"From", _coordination.Self()}});
+          } else {
+            // A match that ended while the player was away (their server lost, say) is shown
+            // with its result: their game may have seen neither its last line nor its end.
+            ShowFinished(*alive, userId);
+          }
+        } catch (const StorageError& error) {
+          Log(std::string("storage failed: ") + error.what());
+        }
+      });
 }
 
 void Hub::Detach(const std::shared_ptr<Peer>& peer) {
@@ -579,6 +602,14 @@ Hub::MatchPtr Hub::RestoreMatch(const StoredMatch& stored, const Guid& user) {
       std::to_string(match->game.LinesDrawn()) + " lines");
   StartClock(match);
   if (match->game.Over()) {
+    // The last line was stored, the result not (its server was lost between): a player here
+    // (or at another instance) may not have seen that line, so they get the whole match
+    // before its end.
+    for (int k = 0; k < 2; ++k) {
+      if (const auto peer = PeerOf(match->players[static_cast<std::size_t>(k)].id)) {
+        PlayerBack(match, k + 1, *peer);
+      }
+    }
     const int32_t winner = match->game.Score1() > match->game.Score2()   ? 1
                            : match->game.Score2() > match->game.Score1() ? 2
                                                                          : 0;

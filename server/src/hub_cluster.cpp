@@ -59,7 +59,16 @@ void Hub::OnInstanceMessage(const std::string& text) {
   _coordination.Heard(from);
   try {
     if (kind == "Deliver") return OnDeliver(*user, TextField(message, "Text"));
-    if (kind == "Kick") return OnKick(*user);
+    if (kind == "Kick") {
+      // From a log-in at another instance, for the log-in it replaced (with the error to show);
+      // or from the owner of the player's match, which sent the error before.
+      if (message.contains("Login")) {
+        const auto it = _online.find(*user);
+        if (it == _online.end() || it->second->state.login != TextField(message, "Login")) return;
+        SendError(*it->second, ErrorCode::LoggedInElsewhere, std::nullopt);
+      }
+      return OnKick(*user);
+    }
     if (kind == "Request") return OnRemoteRequest(*user, from, TextField(message, "Text"));
     if (kind == "Attach") return OnAttach(*user, from);
     if (kind == "Detach") return OnDetach(*user, from);
@@ -118,13 +127,14 @@ void Hub::OnDeliver(const Guid& user, const std::string& text) {
 }
 
 void Hub::OnKick(const Guid& user) {
-  _elsewhere.erase(user);
   const auto it = _online.find(user);
-  if (it == _online.end()) return;
+  if (it == _online.end()) {
+    _elsewhere.erase(user);
+    return;
+  }
+  // As when the connection drops: away from a match run here, its owner told when run elsewhere.
   const auto peer = it->second;
-  _online.erase(it);
-  LeaveQueue(user);
-  peer->state.user.reset();
+  Detach(peer);
   peer->Close();
 }
 

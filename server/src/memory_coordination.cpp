@@ -44,6 +44,11 @@ class MemoryCoordination final : public Coordination {
     _sizeOf.erase(it);
   }
 
+  void Claim(const Guid&, const std::string&,
+             std::function<void(std::string, std::string)> done) override {
+    done({}, {});
+  }
+
   void Send(const std::string&, std::string, std::function<void(bool)> done) override {
     if (done) done(false);  // no other instance
   }

@@ -13,6 +13,7 @@ struct PeerState {
   bool hello = false;
   std::optional<Guid> user;  // logged in as
   std::string tokenHash;     // the session the connection logged in with
+  std::string login;         // drawn at the log-in, to tell it from a later one elsewhere
   bool checking = false;     // a log-in or registration is being checked
   std::optional<TokenBucket> bucket;
   int refused = 0;

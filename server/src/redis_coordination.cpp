@@ -6,6 +6,7 @@
 //   queue:SIZE      the players searching on that board size, oldest first
 //   search:USER     "SIZE INSTANCE" of a player's search
 //   to:NAME         the pub/sub channel of instance NAME
+//   user:USER       "INSTANCE LOGIN" of the user's newest log-in (kept a day)
 // Each step that must not be split (a search and its pairing, a heartbeat) is one Lua script,
 // which Redis runs alone.
 #include <sodium.h>
@@ -174,6 +175,25 @@ class RedisCoordinationImpl final : public Coordination {
                   [this](std::optional<RedisValue> reply) {
                     if (Failed(reply)) Lost(reply);
                   });
+  }
+
+  void Claim(const Guid& user, const std::string& login,
+             std::function<void(std::string, std::string)> done) override {
+    _link.Command(
+        {"SET", "tessellon:user:" + GuidText(user), _self + " " + login, "EX", "86400", "GET"},
+        [this, done = std::move(done)](std::optional<RedisValue> reply) {
+          if (Failed(reply)) {
+            Lost(reply);
+            return done({}, {});
+          }
+          const auto space = reply->text.find(' ');
+          if (reply->kind != RedisValue::Kind::Text || space == std::string::npos) {
+            return done({}, {});
+          }
+          std::string instance = reply->text.substr(0, space);
+          if (instance == _self) return done({}, {});  // replaced here: the hub saw to it
+          done(std::move(instance), reply->text.substr(space + 1));
+        });
   }
 
   void Send(const std::string& instance, std::string message,

@@ -69,7 +69,11 @@ constexpr float kSideColumn = 260;
 constexpr float kResultMargin = 8;
 constexpr Layout kScoresPortrait{{0, 1}, {1, 1}, {0, -90}, {0, 170}, {0.5f, 1}};
 constexpr Layout kTurnPortrait{{0, 0}, {1, 0}, {0, 25}, {-20, 44}};
-constexpr Layout kReloadPortrait{{0.5f, 1}, {0.5f, 1}, {0, -65}, {64, 64}};
+// The two cards and the restart button between them, across a screen 540 reference pixels wide:
+// the button keeps 9 pixels clear of each card.
+constexpr float kCardPortraitWidth = 206;
+constexpr float kCardPortraitCentre = 0.24f;  // player 2's at 1 less this
+constexpr Layout kReloadPortrait{{0.5f, 1}, {0.5f, 1}, {0, -65}, {56, 56}};
 
 // Where the boards' centre sits on a screen `screenHeight` pixels high: as designed, raised
 // when the banner strip at the bottom of that screen would reach the lowest dots (only on
@@ -150,8 +154,8 @@ class BoardSceneLayout : public Platform::Component {
     LayOutCoachControls(scene, coach);
     if (!landscape) {
       Place(find("/CanvasFront/Scores"), kScoresPortrait);
-      Place(find("/CanvasFront/Scores/Player1ScorePanel"), CardPortrait(0.25f));
-      Place(find("/CanvasFront/Scores/Player2ScorePanel"), CardPortrait(0.75f));
+      Place(find("/CanvasFront/Scores/Player1ScorePanel"), CardPortrait(kCardPortraitCentre));
+      Place(find("/CanvasFront/Scores/Player2ScorePanel"), CardPortrait(1 - kCardPortraitCentre));
       Place(find("/CanvasFront/Scores/TurnInfoText"), kTurnPortrait);
       Place(find("/CanvasFront/Scores/ReloadButton"), kReloadPortrait);
       Place(find("/CanvasFront/ResultButton"),
@@ -184,7 +188,7 @@ class BoardSceneLayout : public Platform::Component {
   }
 
   static Layout CardPortrait(float anchorX) {
-    return {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}};
+    return {{anchorX, 1}, {anchorX, 1}, {0, -10}, {kCardPortraitWidth, 110}, {0.5f, 1}};
   }
 
   int _width = -1, _height = -1;
@@ -270,7 +274,9 @@ void BuildCardMarks(SceneObject& card, const Platform::SwatchPtr& color, ScoreCa
   mark.SetActive(false);
   refs.turnMark = &mark;
 
-  SceneObject& badge = Element(card, "YouBadge", {{0, 1}, {0, 1}, {8, -8}, {58, 26}, {0, 1}});
+  // Beside the score, low on the left: the name across the top stays clear of it in every
+  // language ("Jugador" met it there).
+  SceneObject& badge = Element(card, "YouBadge", {{0, 0}, {0, 0}, {8, 14}, {58, 26}, {0, 0}});
   auto& pill = badge.Add<Platform::Image>();
   pill.SetColor(Of(Role::YouBadge));
   pill.SetCornerRadius(13);
@@ -326,8 +332,8 @@ RestartPanelController& BuildRestartPanel(SceneObject& canvas) {
 ScoreCardObjects BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, int seat) {
   const Platform::SwatchPtr& color = Of(seat == 1 ? Role::Seat1Text : Role::Seat2Text);
   ScoreCardObjects refs;
-  SceneObject& panel =
-      Element(scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {220, 110}, {0.5f, 1}});
+  SceneObject& panel = Element(
+      scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {kCardPortraitWidth, 110}, {0.5f, 1}});
   auto& body = panel.Add<Platform::Image>();
   body.SetColor(Of(seat == 1 ? Role::Seat1Card : Role::Seat2Card));  // the controller keeps it so
   body.SetCornerRadius(14);
@@ -336,8 +342,10 @@ ScoreCardObjects BuildPlayerPanel(SceneObject& scores, const char* name, float a
   refs.score =
       &TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
   BuildCardMarks(panel, color, refs);
-  // The seat's shape beside the name, shown with the colour-blind-safe colours.
-  SceneObject& seatMark = Element(panel, "SeatMark", {{0, 0}, {0, 0}, {8, 8}, {30, 30}, {0, 0}});
+  // The seat's shape, low on the right beside the score (the "you" badge is on the left),
+  // shown with the colour-blind-safe colours.
+  SceneObject& seatMark =
+      Element(panel, "SeatMark", {{1, 0}, {1, 0}, {-10, 12}, {30, 30}, {1, 0}});
   refs.seatMarkText = &TextElement(seatMark, "Text", kFill, Looks::MarkOf(seat), 26, color);
   refs.seatMark = &seatMark;
   seatMark.SetActive(false);
@@ -346,8 +354,8 @@ ScoreCardObjects BuildPlayerPanel(SceneObject& scores, const char* name, float a
 
 void BuildScores(SceneObject& canvas, const ControllerRef& controller, References& refs) {
   SceneObject& scores = Element(canvas, "Scores", kScoresPortrait);
-  refs.player1 = BuildPlayerPanel(scores, "Player1ScorePanel", 0.25f, 1);
-  refs.player2 = BuildPlayerPanel(scores, "Player2ScorePanel", 0.75f, 2);
+  refs.player1 = BuildPlayerPanel(scores, "Player1ScorePanel", kCardPortraitCentre, 1);
+  refs.player2 = BuildPlayerPanel(scores, "Player2ScorePanel", 1 - kCardPortraitCentre, 2);
   refs.turnInfoText = &TextElement(scores, "TurnInfoText", kTurnPortrait, "", 28, Palette::kInk);
   Platform::Button& reload = ButtonElement(scores, "ReloadButton", kReloadPortrait, "\u21bb",
                                            Palette::kButton, [controller] {
@@ -371,13 +379,14 @@ void BuildGameOverPanel(SceneObject& canvas, const ControllerRef& controller, Re
   SceneObject& object = PanelElement(canvas, "GameOverPanel", {480, 600}, 0.26f);
   SceneObject& content = object.Get("Table/Content");
   TextElement(content, "WinnerText", {{0, 1}, {1, 1}, {0, -40}, {0, 60}}, "", 36, Palette::kInk);
-  auto row = [&content](const char* label, const char* value, float y) {
-    TextElement(content, label, {{0, 1}, {0.62f, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
+  auto row = [&content](const char* label, const char* value, float y, float split = 0.62f) {
+    TextElement(content, label, {{0, 1}, {split, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Left);
-    TextElement(content, value, {{0.62f, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
+    TextElement(content, value, {{split, 1}, {1, 1}, {0, y}, {0, 44}}, "", 26, Palette::kInk)
         .SetAlignment(Platform::TextAlignment::Right);
   };
-  row("WinReasonText", "WinReasonValue", -120);
+  // The reason's value is the longest ("Victoria por puntos"): its row gives it more room.
+  row("WinReasonText", "WinReasonValue", -120, 0.42f);
   row("Player1RatingText", "Player1RatingValue", -180);
   row("Player2RatingText", "Player2RatingValue", -240);
 

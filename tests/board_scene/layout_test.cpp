@@ -72,6 +72,41 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
                                          ScreenCase{"Landscape4by3", 1024, 768, 0.5f}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
+// The restart button between the portrait cards stands clear of both, and the badge of the
+// human's card clear of the card's name, at every shape of window.
+class CardsLayoutTest : public LayoutTest {};
+
+Platform::Rect Intersection(const Platform::Rect& a, const Platform::Rect& b) {
+  const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  const float right = std::min(a.x + a.width, b.x + b.width);
+  const float top = std::min(a.y + a.height, b.y + b.height);
+  return {x, y, std::max(0.0f, right - x), std::max(0.0f, top - y)};
+}
+
+TEST_P(CardsLayoutTest, TheRestartButtonAndTheBadgeStandClearOfTheCards) {
+  const ScreenCase& c = GetParam();
+  Backend().SetScreen(c.width, c.height);
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 5});
+  RunFrames(1);
+  const Platform::Rect reload = RectOf("/CanvasFront/Scores/ReloadButton");
+  for (const char* card : {"Player1ScorePanel", "Player2ScorePanel"}) {
+    SCOPED_TRACE(card);
+    const std::string path = std::string("/CanvasFront/Scores/") + card;
+    const Platform::Rect overlap = Intersection(reload, RectOf(path));
+    EXPECT_EQ(overlap.width * overlap.height, 0) << overlap.width << "x" << overlap.height;
+    const Platform::Rect badge =
+        Intersection(RectOf(path + "/YouBadge"), RectOf(path + "/PlayerText"));
+    EXPECT_EQ(badge.width * badge.height, 0) << "the badge over the name";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CardsLayoutTest,
+                         testing::Values(ScreenCase{"Portrait540x960", 540, 960, 0},
+                                         ScreenCase{"Portrait320x480", 320, 480, 0},
+                                         ScreenCase{"Portrait1080x2340", 1080, 2340, 0},
+                                         ScreenCase{"Landscape1280x720", 1280, 720, 0}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
 // The coach's controls follow the window: a scene built for one window and then resized places
 // the undo and hint buttons, the notice, the review bar and the show-result button for the new
 // one, inside the window, above the banner, and clear of the board and the score cards.

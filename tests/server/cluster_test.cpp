@@ -139,6 +139,21 @@ TEST_F(ClusterTest, TheOnlineCountSpansInstancesAndLosesAKilledOnesPlayers) {
   EXPECT_EQ(CountSeen(four, 2)["body"]["Count"], 2);
 }
 
+TEST_F(ClusterTest, ALogInAtAnotherInstanceClosesTheOlderConnection) {
+  const auto east = Instance("east");
+  const auto west = Instance("west");
+  TestClient first(east->Port());
+  const std::string token = first.Join(Name("lo"))["Token"];
+  TestClient second(west->Port());
+  second.Request("Hello", {{"Version", 1}, {"Client", "test"}});
+  ASSERT_EQ(second.Request("LogInWithToken", {{"Token", token}})["type"], "LoggedIn");
+  EXPECT_EQ(first.Next("Error")["body"]["Code"], "logged_in_elsewhere");
+  EXPECT_TRUE(first.ClosedByServer());
+  // The newer connection goes on, and searches.
+  EXPECT_EQ(second.Request("Search", {{"BoardSize", 4}})["type"], "Searching");
+  EXPECT_FALSE(second.Sees("Error", 300ms));
+}
+
 TEST_F(ClusterTest, ABurstOfSearchesOverTwoInstancesPairsEveryPlayerOnce) {
   const auto east = Instance("east");
   const auto west = Instance("west");

@@ -102,6 +102,36 @@ TEST_P(CutShareTest, LeavesTheTableWholeAndOneThreads) {
 INSTANTIATE_TEST_SUITE_P(Cuts, CutShareTest, ::testing::Values(false, true),
                          [](const auto& tc) { return tc.param ? "ByTheDeadline" : "ByTheStop"; });
 
+// A clock for Share that reads hour 0 for its first `expireAfter` reads, then hour 2.
+int clockReads = 0;
+int expireAfter = 0;
+std::chrono::steady_clock::time_point CountedNow() {
+  const bool early = clockReads++ < expireAfter;
+  return std::chrono::steady_clock::time_point(std::chrono::hours(early ? 0 : 2));
+}
+
+// On a loaded machine writing the pages of a large table takes a good part of a turn: the clock
+// is read at least every 64 KiB of them, and the walk ends at the first read past the deadline.
+TEST_F(TranspositionTableTest, SharingReadsTheClockEvery64KiBOfPages) {
+  const auto deadline = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+  {
+    TranspositionTable table(size_t{16} << 20);
+    StoreNext(table);
+    clockReads = 0;
+    expireAfter = 1 << 30;
+    EXPECT_TRUE(table.Share(nullptr, deadline, &CountedNow));
+    EXPECT_EQ(table.Bytes(), size_t{16} << 20);
+    EXPECT_GE(static_cast<size_t>(clockReads), table.Bytes() / (size_t{64} << 10));
+  }
+  TranspositionTable table(size_t{16} << 20);
+  StoreNext(table);
+  clockReads = 0;
+  expireAfter = 10;
+  EXPECT_FALSE(table.Share(nullptr, deadline, &CountedNow));
+  EXPECT_EQ(clockReads, 11) << "ends at the first read past the deadline";
+  EXPECT_TRUE(table.Share()) << "and a later share goes on";
+}
+
 // All the tables of the process take their memory from one budget (set here, and put back after).
 class TableBudgetTest : public TranspositionTableTest {
  protected:

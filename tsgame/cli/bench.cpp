@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "cli.h"
 #include "engine.h"
 #include "position_text.h"
 #include "search.h"
+#include "transposition_table.h"
 
 namespace TsGame::Cli {
 
@@ -69,6 +72,47 @@ void Timed(size_t tableBytes, int engineThreads) {
   std::printf("longest turn at a 1 s limit %.1f ms\n", longestTurn * 1000);
 }
 
+// The turns of `handles` engines searching at once, each on `threads` threads over a table of
+// its own from one budget as the library's: how far past its one-second limit a turn runs when
+// the machine is loaded far beyond its cores.
+int Loaded(int handles, int threads, int dots, size_t tableBytes) {
+  constexpr int kTurns = 3;
+  constexpr size_t kLibraryBudget = size_t{1024} << 20;  // tsgame.h's default
+  SetTableBudget(kLibraryBudget);
+  std::vector<std::unique_ptr<Engine>> engines;
+  for (int i = 0; i < handles; ++i) {
+    EngineOptions engineOptions;
+    engineOptions.width = engineOptions.height = dots;
+    engineOptions.timeLimitSeconds = 1;
+    engineOptions.tableBytes = tableBytes;
+    engineOptions.threads = threads;
+    engines.push_back(Engine::Create(engineOptions));
+  }
+  std::vector<std::vector<double>> seconds(handles);
+  std::vector<std::thread> callers;
+  for (int i = 0; i < handles; ++i) {
+    callers.emplace_back([&, i] {
+      for (int turn = 0; turn < kTurns; ++turn) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!engines[i]->MyMove()) break;
+        seconds[i].push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+    });
+  }
+  for (auto& caller : callers) caller.join();
+  std::vector<double> all;
+  for (const auto& turns : seconds) all.insert(all.end(), turns.begin(), turns.end());
+  std::sort(all.begin(), all.end());
+  if (all.empty()) return 1;
+  const auto over = std::count_if(all.begin(), all.end(), [](double s) { return s > 1.05; });
+  std::printf("%d handles x %d threads on %dx%d dots, %zu turns at a 1 s limit:\n", handles,
+              threads, dots, dots, all.size());
+  std::printf("median %.1f ms, longest %.1f ms, %lld over 1050 ms\n", all[all.size() / 2] * 1000,
+              all.back() * 1000, static_cast<long long>(over));
+  return 0;
+}
+
 }  // namespace
 
 int Bench(const Options& options) {
@@ -78,6 +122,12 @@ int Bench(const Options& options) {
   const int threads = static_cast<int>(options.Number("threads", 1, 1, 64));
   // The stop and the turn below are timed on the engine's own choice of threads unless given.
   const int engineThreads = options.Has("threads") ? threads : 0;
+  // --handles H: the turns of H engines at once alone (on --dots N, 4 by default, and the
+  // engine's own choice of threads unless given).
+  if (options.Has("handles"))
+    return Loaded(static_cast<int>(options.Number("handles", 1, 1, 256)),
+                  engineThreads > 0 ? engineThreads : DefaultThreads(),
+                  static_cast<int>(options.Number("dots", 4, 3, 6)), TableBytes(options, 0));
   // --timed 0: the suite and its signature alone, without the stop and the turns timed below.
   const bool timed = options.Number("timed", 1, 0, 1) == 1;
   uint64_t totalNodes = 0;

@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  tsgame solve --dots N|WxH [--lines LIST] [--threads T] [--tt-mb M] [--record FILE]\n"
     "  tsgame analyse --dots N [--lines LIST] [--time S] [--tt-mb M]\n"
     "  tsgame review --dots N --game FILE [--time S] [--tt-mb M]\n"
-    "  tsgame bench [--threads T] [--tt-mb M] [--timed 0|1]\n"
+    "  tsgame bench [--threads T] [--tt-mb M] [--timed 0|1] | --handles H [--dots N] [--threads "
+    "T]\n"
     "  tsgame suite --dots N --lines L [--seed X] [--count C] [--threads T] [--tt-mb M]\n"
     "  tsgame match --dots N --games G --a LEVEL --b LEVEL [--time S] [--opening K]\n"
     "               [--seed X] [--threads T] [--search-threads S] [--tt-mb M]\n"
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
       command == "solve" ? std::vector<std::string>{"dots", "lines", "threads", "tt-mb", "record"}
       : command == "analyse" ? std::vector<std::string>{"dots", "lines", "time", "tt-mb"}
       : command == "review"  ? std::vector<std::string>{"dots", "game", "time", "tt-mb"}
-      : command == "bench"   ? std::vector<std::string>{"threads", "tt-mb", "timed"}
+      : command == "bench"
+          ? std::vector<std::string>{"threads", "tt-mb", "timed", "handles", "dots"}
       : command == "suite"
           ? std::vector<std::string>{"dots", "lines", "seed", "count", "threads", "tt-mb"}
       : command == "match"

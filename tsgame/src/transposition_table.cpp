@@ -138,21 +138,22 @@ void TranspositionTable::StoreShared(Bucket& bucket, Position key, int lower, in
 }
 
 bool TranspositionTable::Share(const std::atomic<bool>* stop,
-                               std::chrono::steady_clock::time_point deadline) {
+                               std::chrono::steady_clock::time_point deadline, ClockRead now) {
   if (_shared) return true;
   // Straight to the full size: one walk over the entries held rather than one per doubling.
   if (_bucketCount < _maxBuckets) Grow(_maxBuckets);
   // Every page is written now, while one thread holds the table: a search, and the stop that
   // ends it, then never wait on the system clearing a fresh page (thousands of them can come
-  // between two looks at the stop). The stop and the clock are read here too, every 2 MiB: on a
-  // loaded machine the pages of a large table take a good part of a turn.
+  // between two looks at the stop). The stop and the clock are read here too, every 64 KiB: on a
+  // loaded machine the pages of a large table take a good part of a turn, and with 40 engines of
+  // 4 threads on 15 cores 2 MiB of fresh pages took up to 0.2 s, a turn of 1 s running to 1.2 s.
   constexpr size_t kPage = 4096;
-  constexpr size_t kPagesPerLook = 512;
+  constexpr size_t kPagesPerLook = 16;
   const bool timed = deadline != std::chrono::steady_clock::time_point::max();
   auto* bytes = reinterpret_cast<volatile unsigned char*>(_buckets);
   for (size_t page = 0; _written < Bytes(); _written += kPage, ++page) {
-    if (page % kPagesPerLook == 0 && ((stop && stop->load(std::memory_order_relaxed)) ||
-                                      (timed && std::chrono::steady_clock::now() >= deadline)))
+    if (page % kPagesPerLook == 0 &&
+        ((stop && stop->load(std::memory_order_relaxed)) || (timed && now() >= deadline)))
       return false;
     bytes[_written] = bytes[_written];
   }

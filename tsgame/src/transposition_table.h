@@ -75,10 +75,13 @@ class TranspositionTable {
   // From now on several threads may use the table at once. The table takes its full size first
   // (as far as the budget allows), and every page of it is written. A `stop` set meanwhile, or
   // the `deadline`, ends that early: Share returns false, the table is still one thread's, and a
-  // later Share goes on where it stopped.
-  bool Share(const std::atomic<bool>* stop = nullptr,
-             std::chrono::steady_clock::time_point deadline =
-                 std::chrono::steady_clock::time_point::max());
+  // later Share goes on where it stopped. Both are read at least every 64 KiB of pages, from
+  // `now` (the steady clock but in tests).
+  using ClockRead = std::chrono::steady_clock::time_point (*)();
+  bool Share(
+      const std::atomic<bool>* stop = nullptr,
+      std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
+      ClockRead now = &std::chrono::steady_clock::now);
 
  private:
   struct alignas(64) Bucket {
