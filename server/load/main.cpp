@@ -70,7 +70,9 @@ struct Stats {
   long doubled = 0;
   long errors = 0;
   long gamesOver = 0;
-  long mismatched = 0;                        // a final board the two players saw differently
+  long mismatched = 0;  // a final board the two players saw differently
+  long anomalies = 0;   // lines out of order, told on the standard error
+  long otherEnds = 0;   // matches (seen by a bot) that did not end by the score
   std::map<std::string, std::string> finals;  // match -> the first player's final scores
   std::atomic<int> connected{0};
   std::atomic<int> loggedIn{0};
@@ -287,6 +289,10 @@ class Bot : public std::enable_shared_from_this<Bot> {
         std::lock_guard lock(_stats.mutex);
         _stats.gamesOver++;
         if (body["WinReason"] == 1 && _lines != total) _stats.lost += total - _lines;
+        // Bots play every line in time: another end (a grace or a clock run out) is a fault.
+        if (body["WinReason"] != 1 && ++_stats.otherEnds <= 5)
+          std::cerr << "bot " << _number << ": match " << _match << " ended by reason "
+                    << body["WinReason"] << " after " << _lines << " lines\n";
         const std::string final = std::to_string(body["Player1Score"].get<int>()) + "-" +
                                   std::to_string(body["Player2Score"].get<int>());
         auto [it, fresh] = _stats.finals.emplace(_match, final);
@@ -395,6 +401,13 @@ class Bot : public std::enable_shared_from_this<Bot> {
     }
     {
       std::lock_guard lock(_stats.mutex);
+      if (number <= _lastSeen || number > _lastSeen + 1) {
+        // The first few are told, to find where they come from.
+        if (++_stats.anomalies <= 5)
+          std::cerr << "bot " << _number << ": match " << _match << " line " << number
+                    << (mine ? " (the answer to its own)" : " (the opponent's)") << " after line "
+                    << _lastSeen << "\n";
+      }
       if (number <= _lastSeen) {
         _stats.doubled++;
         return;
@@ -605,7 +618,7 @@ int main(int argc, char** argv) {
     else if (option == "--board")
       options.boardSize = Number(value, 4, 6, "--board");
     else if (option == "--think-ms")
-      options.thinkMs = Number(value, 0, 10000, "--think-ms");
+      options.thinkMs = Number(value, 0, 60000, "--think-ms");
     else if (option == "--max-seconds")
       options.maxSeconds = Number(value, 1, 3600, "--max-seconds");
     else if (option == "--threads")
@@ -738,8 +751,10 @@ int main(int argc, char** argv) {
       stats.moves, static_cast<double>(stats.moves) / std::max(0.001, playSeconds),
       Percentile(stats.latenciesMs, 0.5), Percentile(stats.latenciesMs, 0.99),
       Percentile(stats.latenciesMs, 1.0), stats.latenciesMs.size());
-  std::printf("lost moves %ld, doubled moves %ld, final boards seen differently %ld, errors %ld\n",
-              stats.lost, stats.doubled, stats.mismatched, stats.errors);
+  std::printf(
+      "lost moves %ld, doubled moves %ld, final boards seen differently %ld, ends not by the "
+      "score %ld, errors %ld\n",
+      stats.lost, stats.doubled, stats.mismatched, stats.otherEnds, stats.errors);
   long stillAway = 0;
   for (const auto& bot : bots) stillAway += bot->Away() ? 1 : 0;
   if (!options.killPidFile.empty()) {
@@ -764,7 +779,7 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
-  const bool sound = !timedOut && stillAway == 0 && stats.lost == 0 && stats.doubled == 0 &&
-                     stats.errors == 0 && stats.mismatched == 0;
+  const bool sound = !timedOut && stillAway == 0 && stats.otherEnds == 0 && stats.lost == 0 &&
+                     stats.doubled == 0 && stats.errors == 0 && stats.mismatched == 0;
   return sound ? 0 : 1;
 }

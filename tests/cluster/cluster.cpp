@@ -293,6 +293,7 @@ void Cluster::StartHaproxy() {
   };
   fill("@SERVERS@\n", servers);
   fill("@FOLDER@", _folder.string());
+  fill("@NAME@", "haproxy");
   fill("@BIND@", "fd@" + std::to_string(listener));
   fill("@MAX_CONNECTIONS@", "2000");
   std::ofstream(_folder / "haproxy.cfg") << config;

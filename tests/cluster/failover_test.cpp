@@ -133,6 +133,13 @@ class Match {
       ASSERT_TRUE(player->WaitFor([](const Snapshot& s) { return s.gameOver != nullptr; }, 30s))
           << Describe(*player) << " saw no end\n"
           << _cluster.Logs();
+    // Both may search again at once, wherever the match ran (boards of other sizes, so that
+    // they do not meet again; the searches end with the players).
+    for (auto [player, size] : {std::pair{_first.get(), 5}, std::pair{_second.get(), 6}}) {
+      const auto again = player->Search(size);
+      EXPECT_TRUE(again && again->ok)
+          << player->Name() << ": " << (again ? again->code : std::string("no answer"));
+    }
     const Snapshot one = _first->Read(), two = _second->Read();
     ASSERT_EQ(one.lines.size(), static_cast<std::size_t>(LinesOf(_size)));
     ASSERT_EQ(two.lines.size(), static_cast<std::size_t>(LinesOf(_size)));
