@@ -344,8 +344,7 @@ ScoreCardObjects BuildPlayerPanel(SceneObject& scores, const char* name, float a
   BuildCardMarks(panel, color, refs);
   // The seat's shape, low on the right beside the score (the "you" badge is on the left),
   // shown with the colour-blind-safe colours.
-  SceneObject& seatMark =
-      Element(panel, "SeatMark", {{1, 0}, {1, 0}, {-10, 12}, {30, 30}, {1, 0}});
+  SceneObject& seatMark = Element(panel, "SeatMark", {{1, 0}, {1, 0}, {-10, 12}, {30, 30}, {1, 0}});
   refs.seatMarkText = &TextElement(seatMark, "Text", kFill, Looks::MarkOf(seat), 26, color);
   refs.seatMark = &seatMark;
   seatMark.SetActive(false);
