@@ -34,6 +34,11 @@ inline constexpr const char* kLastStarter = "LastStarter";
 // The names of the two players of a game on one device (texts; empty: none given).
 inline constexpr const char* kPlayer1Name = "Player1Name";
 inline constexpr const char* kPlayer2Name = "Player2Name";
+// The look and the motion, stored as booleans like the two above; absent, each reads as off
+// (the motion setting as the device's wish, where the device says one).
+inline constexpr const char* kDarkTheme = "DarkTheme";
+inline constexpr const char* kColorBlindColors = "ColorBlindColors";
+inline constexpr const char* kReducedMotion = "ReducedMotion";
 
 // Values read while a key is absent. Reading never writes them back.
 inline constexpr const char* kDefaultBooleanText = "true";

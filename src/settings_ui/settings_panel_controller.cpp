@@ -7,6 +7,9 @@
 
 #include "audio/sound_effect.h"
 #include "i18n/i18n_manager.h"
+#include "looks/looks.h"
+#include "platform/image.h"
+#include "platform/interface_text.h"
 #include "platform/scene_object.h"
 #include "settings/settings_manager.h"
 
@@ -40,6 +43,11 @@ constexpr LabelText kLabelTexts[] = {
     {"Table/Content/txt_who_starts_text", "SettingsWhoStarts"},
     {"Table/Content/txt_player1_name_text", "SettingsPlayer1Name"},
     {"Table/Content/txt_player2_name_text", "SettingsPlayer2Name"},
+    {"Table/Display/txt_dark_theme_text", "SettingsDarkTheme"},
+    {"Table/Display/txt_color_blind_text", "SettingsColorBlind"},
+    {"Table/Display/txt_reduced_motion_text", "SettingsReducedMotion"},
+    {"Table/Tabs/GameTab/Text", "SettingsGameTab"},
+    {"Table/Tabs/DisplayTab/Text", "SettingsDisplayTab"},
     {"Table/Footer/btn_save/Text", "SaveButton"},
     {"Table/Footer/btn_cancel/Text", "CancelButton"},
 };
@@ -96,8 +104,12 @@ void SettingsPanelController::InitializeGui() {
   _cbWhoStarts = ControlIfAny<WhoStartsComboBox>(panel, kWhoStartsPickerPath);
   _player1Name = ControlIfAny<Platform::InputField>(panel, kPlayer1NamePath);
   _player2Name = ControlIfAny<Platform::InputField>(panel, kPlayer2NamePath);
+  _tglDarkTheme = ControlAt<Platform::Toggle>(panel, kDarkThemeTogglePath);
+  _tglColorBlind = ControlAt<Platform::Toggle>(panel, kColorBlindTogglePath);
+  _tglReducedMotion = ControlAt<Platform::Toggle>(panel, kReducedMotionTogglePath);
 
   if (SettingsManager* settings = SettingsManager::Instance()) {
+    LoadDisplay(*settings);
     Load(_cbBoardSize.Get(), settings->SelectedBoardSize());
     Load(_cbAiTime.Get(), settings->SelectedAiTime());
     Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
@@ -114,8 +126,9 @@ void SettingsPanelController::InitializeGui() {
     auto changed = [self](bool) {
       if (self) self->ToggleValueChangedEffect();
     };
-    _tglMusic->AddValueChangedListener(changed);
-    _tglEffects->AddValueChangedListener(changed);
+    for (Platform::Toggle* toggle : {_tglMusic.Get(), _tglEffects.Get(), _tglDarkTheme.Get(),
+                                     _tglColorBlind.Get(), _tglReducedMotion.Get()})
+      toggle->AddValueChangedListener(changed);
     _toggleListenersAttached = true;
   }
 
@@ -182,11 +195,13 @@ void SettingsPanelController::ShowPanel() {
       if (_cbWhoStarts)
         Load(_cbWhoStarts.Get(), static_cast<int32_t>(settings->SelectedWhoStarts()));
       LoadNames(_player1Name.Get(), _player2Name.Get());
+      LoadDisplay(*settings);
     }
   } catch (const std::exception&) {
   }
   InitializeLanguageStrings();
   CloseOpenList();
+  ShowPage(0);
   PanelController::ShowPanel();
 }
 
@@ -218,6 +233,12 @@ void SettingsPanelController::SaveSettings() {
       settings->SetSelectedWhoStarts(static_cast<WhoStarts>(_cbWhoStarts->Selected()));
     if (_player1Name) settings->SetPlayerName(1, _player1Name->Text());
     if (_player2Name) settings->SetPlayerName(2, _player2Name->Text());
+    if (_tglDarkTheme && _tglColorBlind)
+      settings->SetLook({_tglDarkTheme->IsOn() ? Looks::Theme::Dark : Looks::Theme::Light,
+                         _tglColorBlind->IsOn() ? Looks::PlayerColors::ColorBlindSafe
+                                                : Looks::PlayerColors::Standard});
+    if (_tglReducedMotion && _tglReducedMotion->IsOn() != settings->ReducedMotion())
+      settings->SetReducedMotion(_tglReducedMotion->IsOn());
   }
   // Announced at once when it changes, so listeners rewrite their texts before they hear of
   // the other settings; the flush of Save below stores it too.
@@ -225,6 +246,32 @@ void SettingsPanelController::SaveSettings() {
     i18n->SetCurrentLanguage(_cbLanguage->Selected());
   if (settings) settings->Save();
   HidePanel();
+}
+
+void SettingsPanelController::LoadDisplay(const SettingsManager& settings) {
+  const Looks::Look look = settings.Look();
+  Load(_tglDarkTheme.Get(), look.theme == Looks::Theme::Dark);
+  Load(_tglColorBlind.Get(), look.players == Looks::PlayerColors::ColorBlindSafe);
+  Load(_tglReducedMotion.Get(), settings.ReducedMotion());
+}
+
+void SettingsPanelController::ShowPage(int page) {
+  _page = page == 1 ? 1 : 0;
+  Platform::SceneObject& panel = Object();
+  CloseOpenList();
+  for (int i = 0; i < 2; ++i) {
+    if (Platform::SceneObject* pageObject = panel.Find(kPagePaths[i]))
+      pageObject->SetActive(i == _page);
+    // The tab of the page shown in the main buttons' face, the other in the secondary one.
+    if (Platform::SceneObject* tab = panel.Find(kTabPaths[i])) {
+      const bool shown = i == _page;
+      if (auto* face = tab->Find<Platform::Image>())
+        face->SetColor(Looks::SwatchOf(shown ? Looks::Role::Button : Looks::Role::Secondary));
+      if (Platform::SceneObject* caption = tab->Find("Text"))
+        caption->Get<Platform::InterfaceText>().SetColor(
+            Looks::SwatchOf(shown ? Looks::Role::OnColor : Looks::Role::SecondaryInk));
+    }
+  }
 }
 
 void SettingsPanelController::CancelButton() {
