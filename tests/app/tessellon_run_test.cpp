@@ -254,12 +254,12 @@ std::string StoredText(const std::filesystem::path& folder, const char* key) {
 // The main menu's settings panel at 540x960: its button in the header, then (in the scripts)
 // a toggle, and the save button.
 constexpr const char* kOpenSettings = "1 tap 490 75\n";
-constexpr const char* kSave = "2.5 tap 168 845\n3 quit\n";
+constexpr const char* kSave = "2.5 tap 168 854\n3 quit\n";
 
 TEST(Settings, AChangeMadeInOneRunIsReadByTheNext) {
   const auto folder = FreshFolder("Settings");
-  WriteFile(folder / "music_off.txt", std::string(kOpenSettings) + "2 tap 380 683\n" + kSave);
-  WriteFile(folder / "effects_off.txt", std::string(kOpenSettings) + "2 tap 380 751\n" + kSave);
+  WriteFile(folder / "music_off.txt", std::string(kOpenSettings) + "2 tap 380 689\n" + kSave);
+  WriteFile(folder / "effects_off.txt", std::string(kOpenSettings) + "2 tap 380 757\n" + kSave);
   auto run = [&](const char* script) {
     return RunTessellon({"--headless", "--ads", "off", "--prefs", folder.string(), "--script",
                          (folder / script).string()});
