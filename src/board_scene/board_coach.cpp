@@ -13,12 +13,14 @@
 #include "computer/coach.h"
 #include "computer/computer_opponent.h"
 #include "i18n/composite_format.h"
+#include "looks/looks.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/debug_log.h"
 #include "platform/image.h"
 #include "platform/line_strip.h"
 #include "platform/sprite.h"
+#include "platform/world_text.h"
 #include "records/review_request.h"
 #include "saved_game/saved_game.h"
 
@@ -28,12 +30,7 @@ namespace {
 
 constexpr float kHintSeconds = 2.5f;    // how long a hint stays on the board
 constexpr float kNoticeSeconds = 6.0f;  // how long a coach notice stays
-constexpr Platform::Color kCoachLineColor{0.1f, 0.75f, 0.35f, 0.85f};
-constexpr Platform::Color kEnabledButton{0.22f, 0.45f, 0.85f, 1};
-// The scenes' look of a control that cannot be pressed now: light grey with a grey caption.
-constexpr Platform::Color kDisabledButton{0.87f, 0.88f, 0.9f, 1};
-constexpr Platform::Color kDisabledCaption{0.36f, 0.38f, 0.42f, 1};
-constexpr Platform::Color kCaption{1, 1, 1, 1};
+using Looks::Role;
 
 // The longest a hint may take: it answers a question asked in the middle of the player's turn.
 constexpr int32_t kHintMaxMilliseconds = 2000;
@@ -49,8 +46,10 @@ void SetButtonEnabled(Platform::SceneObject* button, Platform::InterfaceText* ca
   if (button == nullptr) return;
   if (auto* control = button->Find<Platform::Button>()) control->SetInteractable(enabled);
   if (auto* image = button->Find<Platform::Image>())
-    image->SetColor(enabled ? kEnabledButton : kDisabledButton);
-  if (caption != nullptr) caption->SetColor(enabled ? kCaption : kDisabledCaption);
+    image->SetColor(Looks::SwatchOf(enabled ? Role::Button : Role::Disabled));
+  // The scenes' look of a control that cannot be pressed now: a flat face with a grey caption.
+  if (caption != nullptr)
+    caption->SetColor(Looks::SwatchOf(enabled ? Role::OnColor : Role::DisabledInk));
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void BoardCoach::Start() {
   BoardPlay& play = _parts.play;
   _record = std::make_unique<Model::GameRecord>(play.BoardSize());
   _mode = BoardSceneSettings::Mode();
-  _coachLineMaterial = Platform::MakeMaterial("CoachLine", kCoachLineColor);
+  _coachLineMaterial = Platform::MakeMaterial("CoachLine", Looks::SwatchOf(Role::CoachLine));
   const GameMode mode = _mode;
   if (_references.coachBar) _references.coachBar->SetActive(mode != GameMode::Online);
   if (_references.hintButton) _references.hintButton->SetActive(mode == GameMode::SinglePlayer);
@@ -108,7 +107,7 @@ void BoardCoach::Start() {
   if (const BoardObjects* board = play.Objects()) {
     for (const BoardObjects::Box& box : board->boxes) {
       SquareLook look;
-      look.background = box.background->GetColor();
+      look.background = box.background->GetPaint();
       look.textShown = box.text->ActiveSelf();
       look.shown = box.object->ActiveSelf();
       _squareLooks.push_back(look);
@@ -289,7 +288,11 @@ void BoardCoach::RedrawFromRecord(size_t lineCount, size_t highlightFrom) {
   if (const BoardObjects* board = play.Objects()) {
     for (size_t i = 0; i < _squareLooks.size() && i < board->boxes.size(); ++i) {
       const BoardObjects::Box& box = board->boxes[i];
-      box.background->SetColor(_squareLooks[i].background);
+      box.background->SetPaint(_squareLooks[i].background);
+      if (box.mark) {
+        box.mark->Get<Platform::WorldText>().SetText("");
+        box.mark->SetActive(false);
+      }
       box.text->SetActive(_squareLooks[i].textShown);
       box.object->SetActive(_squareLooks[i].shown);
     }

@@ -25,6 +25,7 @@
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/sequence.h"
+#include "platform/swatch.h"
 
 namespace Corvanta::Tessellon {
 
@@ -84,7 +85,7 @@ class BoardCoach : public ReviewBoard {
 
  private:
   struct SquareLook {
-    Platform::Color background;
+    Platform::Paint background;
     bool textShown = true;
     bool shown = true;
   };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "audio/sound_effect.h"
+#include "looks/looks.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 
@@ -24,7 +25,7 @@ constexpr std::string_view kDotPrefix = "Point";
 constexpr float kCursorShare = 0.3f;  // half the side of the cursor's frame, per dot spacing
 constexpr float kCursorWidth = 0.05f, kHeldCursorWidth = 0.09f;
 const Platform::MaterialPtr kCursorMaterial =
-    Platform::MakeMaterial("KeyCursor", {0.96f, 0.62f, 0.04f, 1});
+    Platform::MakeMaterial("KeyCursor", Looks::SwatchOf(Looks::Role::KeyCursor));
 
 struct Step {
   Key key;

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "looks/looks.h"
 #include "platform/application.h"
 #include "platform/sprite.h"
+#include "platform/world_text.h"
 
 namespace Corvanta::Tessellon {
 
@@ -134,8 +136,14 @@ bool BoardPlay::ScoreSegment(const Model::Segment& segment) {
 void BoardPlay::MarkSquare(int32_t index) {
   const BoardObjects::Box& box = _objects->boxes.at(static_cast<size_t>(index - 1));
   if (box.text) box.text->SetActive(false);
+  const int32_t seat = SeatOf(_currentPlayer);
   if (box.background)
-    box.background->SetColor(SeatOf(_currentPlayer) == 1 ? _redColor : _blueColor);
+    box.background->SetColor(
+        Looks::SwatchOf(seat == 1 ? Looks::Role::Seat1Box : Looks::Role::Seat2Box));
+  if (box.mark) {
+    box.mark->Get<Platform::WorldText>().SetText(Looks::MarkOf(seat));
+    box.mark->SetActive(Looks::ShowsMarks(Looks::Current()));
+  }
   if (box.object) box.object->SetActive(true);
   if (_onBoxScored) _onBoxScored();
 }
@@ -148,6 +156,14 @@ void BoardPlay::RemoveLines() {
         if (child->Name() == "Line" && !child->IsDestroyed()) old.push_back(child.get());
   for (Platform::SceneObject* line : old) line->Destroy();
   _lastMovementRenderer = nullptr;
+}
+
+void BoardPlay::ShowBoxMarks() {
+  const bool shown = Looks::ShowsMarks(Looks::Current());
+  for (const BoardObjects& board : _references.boards)
+    for (const BoardObjects::Box& box : board.boxes)
+      if (box.mark)
+        box.mark->SetActive(shown && !box.mark->Get<Platform::WorldText>().Text().empty());
 }
 
 void BoardPlay::NeutralizeLastLine() {

@@ -66,6 +66,8 @@ class BoardPlay {
   void RemoveLines();
   // The last line's material back to neutral (the end of the game).
   void NeutralizeLastLine();
+  // Each scored box's shape shown or hidden as the look in force says (Looks::ShowsMarks).
+  void ShowBoxMarks();
   // The look of `player`'s lines: their seat's.
   const Platform::MaterialPtr& MaterialOf(int32_t player) const {
     return SeatOf(player) == 1 ? _materials.player1 : _materials.player2;
@@ -144,8 +146,6 @@ class BoardPlay {
   int32_t _myPlayer = -1;
   bool _isGameOver = false;
   Platform::Ref<Platform::LineStrip> _lastMovementRenderer;
-  Platform::Color _redColor = Platform::Color::FromBytes(255, 100, 100, 255);
-  Platform::Color _blueColor = Platform::Color::FromBytes(91, 122, 233, 255);
   // Seconds of the last line's pause left (negative before it starts).
   float _endPauseLeft = -1;
 };

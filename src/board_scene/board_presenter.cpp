@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "audio/sound_effect.h"
-#include "board_scene/board_scene_cards.h"
 #include "board_scene/board_scene_settings.h"
 #include "common/game_mode.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
+#include "looks/looks.h"
 #include "platform/image.h"
 #include "platform/line_strip.h"
 #include "ui/game_over_panel_controller.h"
@@ -24,8 +24,13 @@ void SetText(const Platform::Ref<Platform::InterfaceText>& text, std::string val
   if (text) text->SetText(std::move(value));
 }
 
-void SetColor(const Platform::Ref<Platform::InterfaceText>& text, Platform::Color color) {
+void SetColor(const Platform::Ref<Platform::InterfaceText>& text,
+              const Platform::SwatchPtr& color) {
   if (text) text->SetColor(color);
+}
+
+const Platform::SwatchPtr& Of(Looks::Role role) {
+  return Looks::SwatchOf(role);
 }
 
 void SetActive(const Platform::Ref<Platform::SceneObject>& object, bool active) {
@@ -76,10 +81,8 @@ void BoardPresenter::UpdateScoresPanel(bool hasDrawns) {
 
   if (ending)
     LightBothSides();
-  else if (_play.SeatOf(current) == 1)
-    SetHighlight(_player1Color, _disabledColor);
   else
-    SetHighlight(_disabledColor, _player2Color);
+    SetHighlight(_play.SeatOf(current) == 1, _play.SeatOf(current) == 2);
 }
 
 void BoardPresenter::ShowScores(int32_t seat1, int32_t seat2) {
@@ -87,11 +90,16 @@ void BoardPresenter::ShowScores(int32_t seat1, int32_t seat2) {
   SetText(_references.player2.score, std::to_string(seat2));
 }
 
-void BoardPresenter::SetHighlight(Platform::Color player1, Platform::Color player2) {
-  SetColor(_references.player1.name, player1);
-  SetColor(_references.player1.score, player1);
-  SetColor(_references.player2.name, player2);
-  SetColor(_references.player2.score, player2);
+void BoardPresenter::SetHighlight(bool seat1Lit, bool seat2Lit) {
+  _lit[0] = seat1Lit;
+  _lit[1] = seat2Lit;
+  using Looks::Role;
+  const Platform::SwatchPtr& seat1 = Of(seat1Lit ? Role::Seat1Text : Role::WaitingText);
+  const Platform::SwatchPtr& seat2 = Of(seat2Lit ? Role::Seat2Text : Role::WaitingText);
+  SetColor(_references.player1.name, seat1);
+  SetColor(_references.player1.score, seat1);
+  SetColor(_references.player2.name, seat2);
+  SetColor(_references.player2.score, seat2);
   UpdateCards();
 }
 
@@ -116,10 +124,17 @@ void BoardPresenter::UpdateCards() {
   for (const int32_t seat : {1, 2}) {
     const ScoreCardObjects& card = seat == 1 ? _references.player1 : _references.player2;
     if (!card.name) continue;
+    const bool lit = _lit[seat - 1];
+    using Looks::Role;
     if (card.background)
-      card.background->SetColor(ScoreCards::BackgroundFor(card.name->GetColor()));
-    // The thinking ring in the card's text colour, which reads on the card's background.
-    if (card.thinkingRing) card.thinkingRing->SetColor(card.name->GetColor());
+      card.background->SetColor(Of(!lit        ? Role::WaitingCard
+                                   : seat == 1 ? Role::Seat1Card
+                                               : Role::Seat2Card));
+    // The thinking ring and the seat's shape in the card's text colour, which reads on the
+    // card's background.
+    if (card.thinkingRing) card.thinkingRing->SetPaint(card.name->GetPaint());
+    if (card.seatMarkText) card.seatMarkText->SetPaint(card.name->GetPaint());
+    SetActive(card.seatMark, Looks::ShowsMarks(Looks::Current()));
     SetActive(card.turnMark, !_play.IsGameOver() && !_play.BoardFull() &&
                                  _play.SeatOf(_play.CurrentPlayer()) == seat);
     // Online the seats are the players' numbers; against the computer the human sits in seat 1.

@@ -41,14 +41,16 @@ class BoardPresenter {
   // last segment completed a box, so the same player moves again.
   void UpdateScoresPanel(bool hasDrawns);
   void UpdatePlayerNames();
-  // The names' and scores' colours, then the cards.
-  void SetHighlight(Platform::Color player1, Platform::Color player2);
+  // Each seat's name and score in its player's colour when lit, in the waiting grey when not;
+  // then the cards.
+  void SetHighlight(bool seat1Lit, bool seat2Lit);
   // Both sides lit, as at the end of the game and in the review.
-  void LightBothSides() { SetHighlight(_player1Color, _player2Color); }
+  void LightBothSides() { SetHighlight(true, true); }
   // The scores of the two seats' cards.
   void ShowScores(int32_t seat1, int32_t seat2);
-  // Each card's background follows its text colour, so that the text reads on it; the card on
-  // turn and the human's card are marked.
+  // Each card's background goes with its text colour, so that the text reads on it; the card on
+  // turn and the human's card are marked, and each card shows its seat's shape when the look
+  // says so (Looks::ShowsMarks).
   void UpdateCards();
   // Per frame: the computer's thinking mark, the refused line's mark running out.
   void UpdateTurnLooks(bool computerThinking, float deltaTime);
@@ -75,9 +77,7 @@ class BoardPresenter {
   const BoardSceneReferences& _references;
   const BoardPlay& _play;
   Platform::Ref<I18NManager> _i18n;
-  Platform::Color _player1Color = Platform::Color::FromBytes(255, 77, 77, 255);
-  Platform::Color _player2Color = Platform::Color::FromBytes(77, 77, 255, 255);
-  Platform::Color _disabledColor = Platform::Color::FromBytes(200, 200, 200, 255);
+  bool _lit[2] = {true, true};
   float _refusalLeft = 0;
 };
 

@@ -56,6 +56,7 @@ void BoardSceneController::OnCreate() {
                   Listener::Of(this, &BoardSceneController::BoardSizeChanged));
   bus.AddListener(GameEvent::AI_TIME_CHANGED,
                   Listener::Of(this, &BoardSceneController::AiTimeChanged));
+  bus.AddListener(GameEvent::kLookChanged, Listener::Of(this, &BoardSceneController::LookChanged));
   _listening = true;
   if (BoardSceneSettings::IsOnline()) {
     bus.AddListener(GameEvent::MATCH_UPDATED,
@@ -65,6 +66,11 @@ void BoardSceneController::OnCreate() {
   }
 
   InitializeAds();
+}
+
+void BoardSceneController::LookChanged() {
+  _play.ShowBoxMarks();
+  _presenter.UpdateCards();
 }
 
 void BoardSceneController::InitializeAds() {
@@ -138,6 +144,8 @@ void BoardSceneController::RemoveListeners() {
                        Listener::Of(this, &BoardSceneController::BoardSizeChanged));
     bus.RemoveListener(GameEvent::AI_TIME_CHANGED,
                        Listener::Of(this, &BoardSceneController::AiTimeChanged));
+    bus.RemoveListener(GameEvent::kLookChanged,
+                       Listener::Of(this, &BoardSceneController::LookChanged));
     _listening = false;
   }
   if (_listeningOnline) {

@@ -109,6 +109,8 @@ class BoardSceneController : public Platform::Component, private ComputerTurn::H
   // Listeners of "BOARD_SIZE_CHANGED" and "AI_TIME_CHANGED".
   void BoardSizeChanged();
   void AiTimeChanged();
+  // Listener of "LOOK_CHANGED": the players' shapes shown or hidden as the new look says.
+  void LookChanged();
 
   // --- End of the game: the last line in view, and the final board seen again ---------------
   // Seconds the last line and the boxes it completed stay in view before the game ends.

@@ -28,6 +28,8 @@ struct BoardObjects {
     Platform::Ref<Platform::SceneObject> object;
     Platform::Ref<Platform::SceneObject> text;
     Platform::Ref<Platform::Sprite> background;
+    // The scorer's shape (a world text), shown with the colour-blind-safe colours.
+    Platform::Ref<Platform::SceneObject> mark;
   };
   int32_t size = 0;
   Platform::Ref<Platform::SceneObject> container;
@@ -45,6 +47,9 @@ struct ScoreCardObjects {
   Platform::Ref<Platform::InterfaceText> youBadgeText;
   Platform::Ref<Platform::SceneObject> thinking;
   Platform::Ref<Platform::Image> thinkingRing;
+  // The seat's shape, as on the boxes it scores (shown with the colour-blind-safe colours).
+  Platform::Ref<Platform::SceneObject> seatMark;
+  Platform::Ref<Platform::InterfaceText> seatMarkText;
 };
 
 struct BoardSceneReferences {

@@ -5,6 +5,7 @@
 #include "audio/sound_effect.h"
 #include "i18n/composite_format.h"
 #include "i18n/i18n_manager.h"
+#include "looks/looks.h"
 #include "main_menu/main_menu_scene_controller.h"
 #include "main_menu/records_texts.h"
 #include "platform/application.h"
@@ -20,17 +21,15 @@ namespace Corvanta::Tessellon {
 namespace {
 
 // The tabs' faces: the page shown in the main button colour, the other one pale.
-constexpr Platform::Color kTabShown{0.22f, 0.45f, 0.85f, 1};
-constexpr Platform::Color kTabShownInk{1, 1, 1, 1};
-constexpr Platform::Color kTabOther{0.85f, 0.9f, 1, 1};
-constexpr Platform::Color kTabOtherInk{0.1f, 0.28f, 0.62f, 1};
+using Looks::Role;
+const Platform::SwatchPtr& Of(Role role) {
+  return Looks::SwatchOf(role);
+}
 // A row's label is as wide as the row for a heading, and leaves the counts their columns.
 constexpr float kLabelShare = 0.16f;
 constexpr float kHeadingSize = 23;
 constexpr float kRowSize = 21;
 constexpr float kColumnNameSize = 18;
-constexpr Platform::Color kInk{0.15f, 0.17f, 0.22f, 1};
-constexpr Platform::Color kMutedInk{0.35f, 0.37f, 0.42f, 1};
 
 Platform::InterfaceText* TextAt(Platform::SceneObject& from, const std::string& path) {
   Platform::SceneObject* object = from.Find(path);
@@ -49,9 +48,10 @@ void Activate(Platform::SceneObject& from, const std::string& path, bool active)
 void LookAsTab(Platform::SceneObject& from, const std::string& path, bool shown) {
   Platform::SceneObject* tab = from.Find(path);
   if (tab == nullptr) return;
-  if (auto* image = tab->Find<Platform::Image>()) image->SetColor(shown ? kTabShown : kTabOther);
+  if (auto* image = tab->Find<Platform::Image>())
+    image->SetColor(Of(shown ? Role::Button : Role::Secondary));
   if (Platform::InterfaceText* caption = TextAt(*tab, "Text"))
-    caption->SetColor(shown ? kTabShownInk : kTabOtherInk);
+    caption->SetColor(Of(shown ? Role::OnColor : Role::SecondaryInk));
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ void RecordsPanelController::FillResults() {
     if (Platform::InterfaceText* label = TextAt(*object, "Label")) {
       label->SetFontSize(row.kind == RecordsRow::Kind::Heading ? kHeadingSize : kRowSize);
       // A level's name in the muted ink, under the part's heading.
-      label->SetColor(row.kind == RecordsRow::Kind::Level ? kMutedInk : kInk);
+      label->SetColor(Of(row.kind == RecordsRow::Kind::Level ? Role::MutedInk : Role::Ink));
     }
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       Platform::InterfaceText* cell =
@@ -194,7 +194,7 @@ void RecordsPanelController::FillResults() {
       const float size = row.kind == RecordsRow::Kind::Columns ? kColumnNameSize : kRowSize;
       cell->SetFontSize(size);
       cell->SetMinFontSize(size * 0.75f);
-      cell->SetColor(row.kind == RecordsRow::Kind::Columns ? kMutedInk : kInk);
+      cell->SetColor(Of(row.kind == RecordsRow::Kind::Columns ? Role::MutedInk : Role::Ink));
     }
   }
 }

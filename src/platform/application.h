@@ -114,6 +114,7 @@ class Application {
   int ScreenWidth() const { return _backend.Screen().width; }
   int ScreenHeight() const { return _backend.Screen().height; }
   SystemLanguage DeviceLanguage() const { return _backend.DeviceLanguage(); }
+  bool PrefersReducedMotion() const { return _backend.PrefersReducedMotion(); }
 
   // --- Services --------------------------------------------------------------------------
   DebugLog& Log() { return _log; }

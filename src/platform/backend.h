@@ -33,6 +33,9 @@ class Backend {
 
   virtual ScreenSize Screen() const = 0;
   virtual SystemLanguage DeviceLanguage() const = 0;
+  // Whether the device asks for as little motion as possible (a browser's reduced-motion
+  // preference); the default says no.
+  virtual bool PrefersReducedMotion() const { return false; }
   virtual AudioDevice& Audio() = 0;
   // The device's advertising SDK, or null: a device without one shows no advertisements.
   virtual Ads::AdNetwork* AdNetwork() = 0;

@@ -3,6 +3,7 @@
 // `OrthographicSize` is half the view's height in world units, the width follows the screen.
 #include "platform/component.h"
 #include "platform/math_types.h"
+#include "platform/swatch.h"
 
 namespace Platform {
 
@@ -10,8 +11,9 @@ class Camera : public Component {
  public:
   float OrthographicSize() const { return _orthographicSize; }
   void SetOrthographicSize(float halfHeight) { _orthographicSize = halfHeight; }
-  Color BackgroundColor() const { return _background; }
+  Color BackgroundColor() const { return _background.Now(); }
   void SetBackgroundColor(Color c) { _background = c; }
+  void SetBackgroundColor(SwatchPtr s) { _background = std::move(s); }
   // The main camera is the first active camera marked main (Application::MainCamera).
   bool IsMain() const { return _isMain; }
   void SetMain(bool isMain) { _isMain = isMain; }
@@ -25,7 +27,7 @@ class Camera : public Component {
 
  private:
   float _orthographicSize = 5;
-  Color _background{0, 0, 0, 1};
+  Paint _background = Color{0, 0, 0, 1};
   bool _isMain = true;
 };
 

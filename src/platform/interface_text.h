@@ -5,6 +5,7 @@
 #include "platform/component.h"
 #include "platform/math_types.h"
 #include "platform/rect_transform.h"
+#include "platform/swatch.h"
 #include "platform/text_style.h"
 
 namespace Platform {
@@ -15,8 +16,13 @@ class InterfaceText : public Component {
 
   const std::string& Text() const { return _text; }
   void SetText(std::string text) { _text = std::move(text); }
-  Color GetColor() const { return _color; }
+  Color GetColor() const { return _color.Now(); }
   void SetColor(Color c) { _color = c; }
+  // Drawn in the swatch's colour of the moment (a theme's).
+  void SetColor(SwatchPtr s) { _color = std::move(s); }
+  // The colour and swatch as set: what another component copies to look the same.
+  const Paint& GetPaint() const { return _color; }
+  void SetPaint(Paint p) { _color = std::move(p); }
   // Line height in reference pixels.
   float FontSize() const { return _fontSize; }
   void SetFontSize(float s) { _fontSize = s; }
@@ -29,7 +35,7 @@ class InterfaceText : public Component {
 
  private:
   std::string _text;
-  Color _color{0, 0, 0, 1};
+  Paint _color = Color{0, 0, 0, 1};
   float _fontSize = 28;
   float _minFontSize = 0;
   TextAlignment _alignment = TextAlignment::Center;

@@ -3,6 +3,7 @@
 #include "platform/component.h"
 #include "platform/math_types.h"
 #include "platform/picture.h"
+#include "platform/swatch.h"
 
 namespace Platform {
 
@@ -10,8 +11,13 @@ class Sprite : public Component {
  public:
   enum class Shape { Rectangle, Circle };
 
-  Color GetColor() const { return _color; }
+  Color GetColor() const { return _color.Now(); }
   void SetColor(Color c) { _color = c; }
+  // Drawn in the swatch's colour of the moment (a theme's).
+  void SetColor(SwatchPtr s) { _color = std::move(s); }
+  // The colour and swatch as set: what another component copies to look the same.
+  const Paint& GetPaint() const { return _color; }
+  void SetPaint(Paint p) { _color = std::move(p); }
   Shape GetShape() const { return _shape; }
   void SetShape(Shape s) { _shape = s; }
   // Size in local units (scaled by the object's world scale).
@@ -24,7 +30,7 @@ class Sprite : public Component {
   void SetSortingOrder(int order) { _sortingOrder = order; }
 
  private:
-  Color _color{1, 1, 1, 1};
+  Paint _color = Color{1, 1, 1, 1};
   Shape _shape = Shape::Rectangle;
   Vector2 _size{1, 1};
   PicturePtr _picture;

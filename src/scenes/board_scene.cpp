@@ -4,10 +4,10 @@
 #include <string>
 
 #include "assets/asset_paths.h"
-#include "board_scene/board_scene_cards.h"
 #include "board_scene/board_scene_controller.h"
 #include "board_scene/board_scene_references.h"
 #include "common/scenes.h"
+#include "looks/looks.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
@@ -51,12 +51,10 @@ constexpr float kBannerMargin = 0.2f;   // world units between the banner and th
 constexpr float kColliderShare = 0.4f;  // of the dot spacing
 constexpr float kBoxShare = 0.92f;      // of the dot spacing
 
-constexpr Color kDotColor{0.15f, 0.17f, 0.22f, 1};
-constexpr Color kOpenBoxColor{1, 1, 1, 1};
-constexpr Color kYouBadgeColor = Color::FromBytes(15, 118, 110);
-// The resign button: a plain warning colour, white text reads on it.
-constexpr Color kResignColor{0.72f, 0.22f, 0.15f, 1};
-constexpr Color kRefusedColor{0.86f, 0.2f, 0.2f, 0.45f};
+using Looks::Role;
+const Platform::SwatchPtr& Of(Role role) {
+  return Looks::SwatchOf(role);
+}
 
 using ControllerRef = Platform::Ref<BoardSceneController>;
 using References = BoardSceneReferences;
@@ -214,13 +212,19 @@ BoardObjects BuildBoard(SceneObject& boards, int n) {
     square.SetLocalPosition(
         place(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f));
     auto& background = square.CreateChild("Background").Add<Platform::Sprite>();
-    background.SetColor(kOpenBoxColor);
+    background.SetColor(Of(Role::OpenBox));
     background.SetSize({spacing * kBoxShare, spacing * kBoxShare});
     background.SetSortingOrder(0);
     auto& text = square.CreateChild("Text").Add<Platform::WorldText>();
     text.SetCharacterSize(spacing * 0.3f);
-    text.SetColor({0.75f, 0.77f, 0.8f, 1});
-    objects.boxes.push_back({&square, &text.Object(), &background});
+    text.SetColor(Of(Role::BoxLabel));
+    // The shape of the player who scored the box, shown with the colour-blind-safe colours.
+    SceneObject& markObject = square.CreateChild("Mark");
+    auto& mark = markObject.Add<Platform::WorldText>();
+    mark.SetCharacterSize(spacing * 0.42f);
+    mark.SetColor(Of(Role::BoxMark));
+    markObject.SetActive(false);
+    objects.boxes.push_back({&square, &text.Object(), &background, &markObject});
   }
 
   SceneObject& grid = board.CreateChild("PointsGrid");
@@ -229,7 +233,7 @@ BoardObjects BuildBoard(SceneObject& boards, int n) {
     dot.SetLocalPosition(place(static_cast<float>(i % n), static_cast<float>(i / n)));
     auto& sprite = dot.Add<Platform::Sprite>();
     sprite.SetShape(Platform::Sprite::Shape::Circle);
-    sprite.SetColor(kDotColor);
+    sprite.SetColor(Of(Role::Dot));
     sprite.SetSize({kDotSize, kDotSize});
     sprite.SetSortingOrder(3);
     dot.Add<Platform::SphereCollider>(spacing * kColliderShare);
@@ -249,7 +253,7 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller, Reference
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 90}, {0.5f, 1}});
   header.Add<Platform::Image>().SetColor(Palette::kHeader);
   refs.headerText = &TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon",
-                                 38, {1, 1, 1, 1});
+                                 38, Palette::kWhite);
   ButtonElement(header, "BackButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, "\u2190",
                 Palette::kHeader, [controller] {
                   if (controller) controller->ShowExitPanel(true);
@@ -262,7 +266,7 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller, Reference
 
 // The marks a score card carries: a bar in the player's colour under the card on turn, the
 // badge of the human's card against the computer, and the computer's thinking ring.
-void BuildCardMarks(SceneObject& card, Color color, ScoreCardObjects& refs) {
+void BuildCardMarks(SceneObject& card, const Platform::SwatchPtr& color, ScoreCardObjects& refs) {
   SceneObject& mark = Element(card, "TurnMark", {{0.2f, 0}, {0.8f, 0}, {0, 4}, {0, 6}, {0.5f, 0}});
   auto& bar = mark.Add<Platform::Image>();
   bar.SetColor(color);
@@ -274,7 +278,7 @@ void BuildCardMarks(SceneObject& card, Color color, ScoreCardObjects& refs) {
   // language ("Jugador" met it there).
   SceneObject& badge = Element(card, "YouBadge", {{0, 0}, {0, 0}, {8, 14}, {58, 26}, {0, 0}});
   auto& pill = badge.Add<Platform::Image>();
-  pill.SetColor(kYouBadgeColor);
+  pill.SetColor(Of(Role::YouBadge));
   pill.SetCornerRadius(13);
   refs.youBadgeText = &TextElement(badge, "Text", kFill, "", 18, Palette::kWhite);
   badge.SetActive(false);
@@ -306,11 +310,11 @@ void BuildRefusedMark(Platform::Scene& scene, References& refs) {
   SceneObject& mark = scene.CreateObject("RefusedMark");
   auto& ring = mark.Add<Platform::Sprite>();
   ring.SetShape(Platform::Sprite::Shape::Circle);
-  ring.SetColor(kRefusedColor);
+  ring.SetColor(Of(Role::Refused));
   ring.SetSize({kDotSize * 2.4f, kDotSize * 2.4f});
   ring.SetSortingOrder(2);
   auto& stroke = mark.Add<Platform::LineStrip>();
-  stroke.SetMaterial(Platform::MakeMaterial("RefusedLine", kRefusedColor));
+  stroke.SetMaterial(Platform::MakeMaterial("RefusedLine", Of(Role::Refused)));
   stroke.SetPositionCount(2);
   stroke.SetStartWidth(0.06f);
   stroke.SetEndWidth(0.06f);
@@ -325,28 +329,32 @@ RestartPanelController& BuildRestartPanel(SceneObject& canvas) {
   return BuildQuestionPanel<RestartPanelController>(canvas, "RestartPanel", Scenes::BoardScene);
 }
 
-ScoreCardObjects BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX,
-                                  Color color) {
+ScoreCardObjects BuildPlayerPanel(SceneObject& scores, const char* name, float anchorX, int seat) {
+  const Platform::SwatchPtr& color = Of(seat == 1 ? Role::Seat1Text : Role::Seat2Text);
   ScoreCardObjects refs;
   SceneObject& panel = Element(
       scores, name, {{anchorX, 1}, {anchorX, 1}, {0, -10}, {kCardPortraitWidth, 110}, {0.5f, 1}});
   auto& body = panel.Add<Platform::Image>();
-  body.SetColor(ScoreCards::BackgroundFor(color));  // the controller keeps it so
+  body.SetColor(Of(seat == 1 ? Role::Seat1Card : Role::Seat2Card));  // the controller keeps it so
   body.SetCornerRadius(14);
   refs.background = &body;
   refs.name = &TextElement(panel, "PlayerText", {{0, 0.6f}, {1, 1}, {}, {-10, 0}}, "", 26, color);
   refs.score =
       &TextElement(panel, "PlayerScoreText", {{0, 0}, {1, 0.6f}, {}, {-10, 0}}, "0", 48, color);
   BuildCardMarks(panel, color, refs);
+  // The seat's shape, low on the right beside the score (the "you" badge is on the left),
+  // shown with the colour-blind-safe colours.
+  SceneObject& seatMark = Element(panel, "SeatMark", {{1, 0}, {1, 0}, {-10, 12}, {30, 30}, {1, 0}});
+  refs.seatMarkText = &TextElement(seatMark, "Text", kFill, Looks::MarkOf(seat), 26, color);
+  refs.seatMark = &seatMark;
+  seatMark.SetActive(false);
   return refs;
 }
 
 void BuildScores(SceneObject& canvas, const ControllerRef& controller, References& refs) {
   SceneObject& scores = Element(canvas, "Scores", kScoresPortrait);
-  refs.player1 = BuildPlayerPanel(scores, "Player1ScorePanel", kCardPortraitCentre,
-                                  {1, 0.3019608f, 0.3019608f, 1});
-  refs.player2 = BuildPlayerPanel(scores, "Player2ScorePanel", 1 - kCardPortraitCentre,
-                                  {0.3019608f, 0.3019608f, 1, 1});
+  refs.player1 = BuildPlayerPanel(scores, "Player1ScorePanel", kCardPortraitCentre, 1);
+  refs.player2 = BuildPlayerPanel(scores, "Player2ScorePanel", 1 - kCardPortraitCentre, 2);
   refs.turnInfoText = &TextElement(scores, "TurnInfoText", kTurnPortrait, "", 28, Palette::kInk);
   Platform::Button& reload = ButtonElement(scores, "ReloadButton", kReloadPortrait, "\u21bb",
                                            Palette::kButton, [controller] {
@@ -429,7 +437,7 @@ void BuildResignButton(SceneObject& canvas, const ControllerRef& controller, Ref
   const float bottom = BannerReferenceHeight(canvas.App()) + kResultMargin;
   Platform::Button& button = ButtonElement(
       canvas, "ResignButton", {{0.5f, 0}, {0.5f, 0}, {0, bottom}, {300, 56}, {0.5f, 0}}, "Resign",
-      kResignColor, [controller] {
+      Palette::kWarning, [controller] {
         if (controller) controller->ResignButton();
       });
   button.Object().SetActive(false);
@@ -452,9 +460,9 @@ void BuildBoardScene(Platform::Scene& scene) {
 
   auto& controller = scene.CreateObject("BoardSceneController").Add<BoardSceneController>();
   controller.SetAiDepth(2);
-  controller.SetLineMaterials(Platform::MakeMaterial("NeutralLine", {0.35f, 0.37f, 0.42f, 1}),
-                              Platform::MakeMaterial("Player1Line", {0.9f, 0.15f, 0.15f, 1}),
-                              Platform::MakeMaterial("Player2Line", {0.15f, 0.3f, 0.95f, 1}));
+  controller.SetLineMaterials(Platform::MakeMaterial("NeutralLine", Of(Role::NeutralLine)),
+                              Platform::MakeMaterial("Player1Line", Of(Role::Seat1Line)),
+                              Platform::MakeMaterial("Player2Line", Of(Role::Seat2Line)));
   const ControllerRef ref(&controller);
   References refs;
 

@@ -23,9 +23,6 @@ using Platform::SceneObject;
 // The strip under the board, just above the banner (reference pixels from the bottom).
 constexpr float kStripMargin = 8;
 constexpr float kStripHeight = 56;
-constexpr Platform::Color kNoticeColor{1, 0.96f, 0.85f, 1};
-// The caption's grey on a button that cannot be pressed (the hint button while it thinks).
-constexpr Platform::Color kThinkingColor{0.36f, 0.38f, 0.42f, 1};
 
 // The review's step buttons: in portrait a row across the strip under the board; in landscape
 // a narrower row in the column of player 2's card (beside the board, where the show-result
@@ -101,14 +98,15 @@ void BuildCoachControls(SceneObject& canvas, const Platform::Ref<BoardSceneContr
   SceneObject& thinking =
       Element(coach.Get("HintButton"), "Thinking", {{0, 0.5f}, {0, 0.5f}, {14, 0}, {20, 20}});
   auto& ring = thinking.Add<Platform::Image>();
-  ring.SetColor(kThinkingColor);
+  // In the caption's grey on a button that cannot be pressed (the hint button while it thinks).
+  ring.SetColor(Looks::SwatchOf(Looks::Role::Thinking));
   ring.SetPicture(canvas.App().Resources().LoadPicture(PicturePaths::LoadingCircle));
   thinking.Add<LoadingCircleBehaviour>();
   thinking.SetActive(false);
   refs.hintThinking = &thinking;
   SceneObject& notice = Element(coach, "NoticeText", {{0, 0}, {1, 1}, {}, {-20, 0}});
   auto& card = notice.Add<Platform::Image>();
-  card.SetColor(kNoticeColor);
+  card.SetColor(Looks::SwatchOf(Looks::Role::Notice));
   card.SetCornerRadius(12);
   refs.coachNoticeText = &TextElement(notice, "Text", kFill, "", 18, Palette::kInk);
   notice.SetActive(false);

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "board_scene/board_play.h"
+#include "looks/looks.h"
 #include "platform/image.h"
 
 namespace Corvanta::Tessellon::SceneData {
@@ -16,17 +16,20 @@ using Platform::SceneObject;
 constexpr float kBox = 30;
 constexpr float kDot = 7;
 constexpr float kLine = 4;
-constexpr Platform::Color kDrawn{0.36f, 0.38f, 0.42f, 1};  // lines of earlier turns
-constexpr Platform::Color kRed = BoardPlay::kPlayer1LineColor;
-constexpr Platform::Color kBlue = BoardPlay::kPlayer2LineColor;
-constexpr Platform::Color kRedBox{1, 0.38f, 0.38f, 1};
+// The board's colours in the look in force: lines of earlier turns, each player's last line,
+// player 1's box.
+using Looks::Role;
+const Platform::SwatchPtr& kDrawn = Looks::SwatchOf(Role::NeutralLine);
+const Platform::SwatchPtr& kRed = Looks::SwatchOf(Role::Seat1Line);
+const Platform::SwatchPtr& kBlue = Looks::SwatchOf(Role::Seat2Line);
+const Platform::SwatchPtr& kRedBox = Looks::SwatchOf(Role::Seat1Box);
 
 // Where a line lies: its kind and its index along the row.
 enum class Side { Top, Bottom, Upright };
 struct Stroke {
   Side side;
   int index;  // the box for Top and Bottom; the upright line 0..3 from the left
-  Platform::Color color;
+  Platform::SwatchPtr color;
 };
 
 struct Picture {
@@ -75,7 +78,7 @@ std::vector<Picture> Pictures() {
 }
 
 Platform::Image& Rect(SceneObject& parent, const std::string& name, Platform::Vector2 at,
-                      Platform::Vector2 size, Platform::Color color, float radius) {
+                      Platform::Vector2 size, const Platform::SwatchPtr& color, float radius) {
   auto& image =
       Element(parent, name, {{0.5f, 0.5f}, {0.5f, 0.5f}, at, size}).Add<Platform::Image>();
   image.SetColor(color);
@@ -89,7 +92,8 @@ void DrawPicture(SceneObject& diagram, const Picture& picture) {
   Rect(diagram, "Backdrop", {}, {3 * kBox + kDot + 6, kBox + kDot + 6}, Palette::kBackground, 4);
   for (int box = 0; box < 3; ++box)
     Rect(diagram, "Box" + std::to_string(box), {left + (box + 0.5f) * kBox, 0},
-         {kBox - kLine - 2, kBox - kLine - 2}, picture.taken[box] ? kRedBox : Palette::kCard, 3);
+         {kBox - kLine - 2, kBox - kLine - 2},
+         picture.taken[box] ? kRedBox : Looks::SwatchOf(Role::OpenBox), 3);
   int n = 0;
   for (const Stroke& stroke : picture.strokes) {
     const std::string name = "Line" + std::to_string(n++);
@@ -102,7 +106,8 @@ void DrawPicture(SceneObject& diagram, const Picture& picture) {
   }
   for (int column = 0; column <= 3; ++column)
     for (float y : {top, bottom})
-      Rect(diagram, "Dot", {left + column * kBox, y}, {kDot, kDot}, Palette::kInk, kDot / 2);
+      Rect(diagram, "Dot", {left + column * kBox, y}, {kDot, kDot}, Looks::SwatchOf(Role::Dot),
+           kDot / 2);
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<LoginSceneController>;
 
-constexpr Color kErrorColor{0.85f, 0.2f, 0.2f, 1};
-
 // The English texts below are replaced by the catalogue's in the language in force.
 void InputAt(SceneObject& parent, std::string name, float y, std::string placeholder,
              const char* key, bool password, SceneTexts& texts) {
@@ -96,7 +94,7 @@ void BuildRegisterForm(SceneObject& canvas, const ControllerRef& controller, Sce
 void BuildErrorStrip(SceneObject& canvas) {
   SceneObject& strip = Element(canvas, "ServerErrorPanel", At({0, 300}, {460, 70}));
   auto& body = strip.Add<Platform::Image>();
-  body.SetColor(kErrorColor);
+  body.SetColor(Looks::SwatchOf(Looks::Role::Error));
   body.SetCornerRadius(12);
   TextElement(strip, "ServerErrorText", {{0, 0}, {1, 1}, {}, {-20, 0}}, "", 22, Palette::kWhite);
 }

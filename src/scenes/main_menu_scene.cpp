@@ -36,8 +36,6 @@ using Platform::Color;
 using Platform::SceneObject;
 using ControllerRef = Platform::Ref<MainMenuSceneController>;
 
-// The online button's face: its own colour beside the two local modes.
-constexpr Color kOnlineColor{0.45f, 0.24f, 0.55f, 1};
 constexpr const char* kCloseCaption = "\u00d7";
 
 // The managers, each on its own root object: a copy made when the scene is entered again
@@ -55,7 +53,8 @@ void BuildHeader(SceneObject& canvas, const ControllerRef& controller) {
   SceneObject& header =
       Element(canvas, "HeaderPanel", {{0, 1}, {1, 1}, {0, 0}, {0, 150}, {0.5f, 1}});
   header.Add<Platform::Image>().SetColor(Palette::kHeader);
-  TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 44, {1, 1, 1, 1});
+  TextElement(header, "HeaderText", {{0, 0}, {1, 1}, {}, {-200, 0}}, "Tessellon", 44,
+              Palette::kWhite);
   ButtonElement(header, "ExitButton", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {70, 60}}, kCloseCaption,
                 Palette::kHeader, [controller] {
                   if (controller) controller->ShowExitPanel(true);
@@ -83,7 +82,7 @@ void BuildContinueButton(SceneObject& canvas, const ControllerRef& controller) {
   auto& captionRect = caption.Get<Platform::RectTransform>();
   captionRect.SetAnchors({0, 0.45f}, {1, 1});
   captionRect.SetSizeDelta({-16, 0});
-  const Platform::Color ink = caption.Get<Platform::InterfaceText>().GetColor();
+  const Platform::Paint ink = caption.Get<Platform::InterfaceText>().GetPaint();
   TextElement(button.Object(), "Detail", {{0, 0}, {1, 0.5f}, {0, 4}, {-16, 0}}, "", 17, ink);
   TextElement(canvas, "ContinueNotice", {.position = {0, -300}, .size = {500, 62}}, "", 18,
               Palette::kMutedInk)
@@ -100,9 +99,11 @@ void BuildMenuButtons(SceneObject& canvas, const ControllerRef& controller) {
   ButtonElement(canvas, "MultiPlayerButton", at(50), "", Palette::kSecondButton, [controller] {
     if (controller) controller->MultiPlayerButton();
   });
-  ButtonElement(canvas, "PlayOnlineButton", at(-70), "", kOnlineColor, [controller] {
-    if (controller) controller->PlayOnlineButton();
-  });
+  // The online button's face: its own colour beside the two local modes.
+  ButtonElement(canvas, "PlayOnlineButton", at(-70), "", Looks::SwatchOf(Looks::Role::OnlineButton),
+                [controller] {
+                  if (controller) controller->PlayOnlineButton();
+                });
   // How to play and the records share the fourth row.
   auto half = [](float x) { return Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {x, -190}, {185, 90}}; };
   ButtonElement(canvas, "HowToPlayButton", half(-97.5f), "", Palette::kCancel, [controller] {

@@ -26,8 +26,6 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using ControllerRef = Platform::Ref<MatchMakerSceneController>;
 
-constexpr Color kStopColor{0.72f, 0.22f, 0.15f, 1};
-
 // A caption and its value text, one row of the player's card.
 Platform::InterfaceText& ValueRow(SceneObject& card, std::string name, float y, std::string caption,
                                   const char* key, SceneTexts& texts) {
@@ -97,7 +95,7 @@ void BuildMatchMakerScene(Platform::Scene& scene) {
                "MatchFindButton");
   refs.cancelSearchButton =
       &caption(ButtonElement(canvas, "CancelSearchButton", At({0, -220}, {320, 72}),
-                             "Cancel the search", kStopColor,
+                             "Cancel the search", Palette::kWarning,
                              [ref] {
                                if (ref) ref->CancelSearchButtonClick();
                              }),

@@ -22,8 +22,12 @@ constexpr float kShowSeconds = 0.25f;
 constexpr float kHideSeconds = 0.2f;
 // How far a text may shrink below its size to fit its box.
 constexpr float kMinFontShare = 0.75f;
-constexpr Platform::Color kBackdrop{0, 0, 0, 0.55f};
-constexpr Platform::Color kTable{0.98f, 0.98f, 0.98f, 1};
+
+// The colour of `paint` in the original look, by which the scenes were designed.
+Platform::Color Designed(const Platform::Paint& paint) {
+  const Looks::Role role = Looks::RoleOf(paint.GetSwatch());
+  return role == Looks::Role::Count ? paint.Now() : Looks::ColorOf(Looks::Look{}, role);
+}
 
 }  // namespace
 
@@ -40,29 +44,31 @@ Platform::SceneObject& Element(Platform::SceneObject& parent, std::string name,
 
 Platform::InterfaceText& TextElement(Platform::SceneObject& parent, std::string name,
                                      const Layout& layout, std::string text, float fontSize,
-                                     Platform::Color color) {
+                                     Platform::Paint color) {
   auto& label = Element(parent, std::move(name), layout).Add<Platform::InterfaceText>();
   label.SetText(std::move(text));
   label.SetFontSize(fontSize);
   // Texts differ in length between the languages: a long one shrinks a little to fit its box.
   label.SetMinFontSize(fontSize * kMinFontShare);
-  label.SetColor(color);
+  label.SetPaint(std::move(color));
   return label;
 }
 
 Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
                                 const Layout& layout, std::string caption,
-                                Platform::Color background, std::function<void()> onClick) {
+                                Platform::Paint background, std::function<void()> onClick) {
   Platform::SceneObject& object = Element(parent, std::move(name), layout);
   auto& image = object.Add<Platform::Image>();
-  image.SetColor(background);
+  image.SetPaint(background);
   image.SetCornerRadius(12);
   auto& button = object.Add<Platform::Button>();
   if (onClick) button.AddClickListener(std::move(onClick));
-  const Platform::Color ink = Platform::ContrastRatio(Palette::kWhite, background) >=
-                                      Platform::ContrastRatio(Palette::kSecondaryInk, background)
-                                  ? Palette::kWhite
-                                  : Palette::kSecondaryInk;
+  const Platform::Color face = Designed(background);
+  const Platform::SwatchPtr& ink =
+      Platform::ContrastRatio(Designed(Palette::kWhite), face) >=
+              Platform::ContrastRatio(Designed(Palette::kSecondaryInk), face)
+          ? Palette::kWhite
+          : Palette::kSecondaryInk;
   TextElement(object, "Text", {{0, 0}, {1, 1}, {}, {0, 0}}, std::move(caption), 26, ink);
   return button;
 }
@@ -70,14 +76,14 @@ Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
 Platform::SceneObject& PanelElement(Platform::SceneObject& canvas, std::string name,
                                     Platform::Vector2 tableSize, float footerShare) {
   Platform::SceneObject& panel = Element(canvas, std::move(name), {{0, 0}, {1, 1}, {}, {0, 0}});
-  panel.Add<Platform::Image>().SetColor(kBackdrop);
+  panel.Add<Platform::Image>().SetColor(Looks::SwatchOf(Looks::Role::Backdrop));
   // A plain button over the whole backdrop catches the presses; it is the panel's first
   // child, so the panel's own controls, later in the order, stay on top of it. It shows
   // nothing, so a press on it leaves the panel's look as it is.
   Element(panel, "PressCatcher", kFill).Add<Platform::Button>();
   Platform::SceneObject& table = Element(panel, "Table", {.size = tableSize});
   auto& body = table.Add<Platform::Image>();
-  body.SetColor(kTable);
+  body.SetColor(Looks::SwatchOf(Looks::Role::PanelTable));
   body.SetCornerRadius(18);
   Element(table, "Content", {{0, footerShare}, {1, 1}, {}, {-40, -30}});
   Element(table, "Footer", {{0, 0}, {1, footerShare}, {}, {-40, -20}});

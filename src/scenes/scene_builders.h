@@ -5,10 +5,12 @@
 #include <string>
 
 #include "common/scenes.h"
+#include "looks/looks.h"
 #include "platform/button.h"
 #include "platform/interface_text.h"
 #include "platform/math_types.h"
 #include "platform/scene_object.h"
+#include "platform/swatch.h"
 
 namespace Corvanta::Tessellon {
 class PanelController;
@@ -18,26 +20,30 @@ class ExitPanelController;
 
 namespace Corvanta::Tessellon::SceneData {
 
-// The colours every scene shares, so that the screens read as one game.
+// The colours every scene shares, so that the screens read as one game: the swatches of the
+// look in force (looks/looks.h), which a new look recolours in place.
 namespace Palette {
-inline constexpr Platform::Color kBackground{0.93f, 0.94f, 0.96f, 1};
-inline constexpr Platform::Color kCard{1, 1, 1, 1};
-inline constexpr Platform::Color kInk{0.15f, 0.17f, 0.22f, 1};
-inline constexpr Platform::Color kMutedInk{0.35f, 0.37f, 0.42f, 1};
-inline constexpr Platform::Color kHeader{0.16f, 0.2f, 0.3f, 1};
-inline constexpr Platform::Color kButton{0.22f, 0.45f, 0.85f, 1};
-inline constexpr Platform::Color kSecondButton{0.1f, 0.45f, 0.32f, 1};
+using Looks::Role;
+inline const Platform::SwatchPtr& kBackground = Looks::SwatchOf(Role::Background);
+inline const Platform::SwatchPtr& kCard = Looks::SwatchOf(Role::Card);
+inline const Platform::SwatchPtr& kInk = Looks::SwatchOf(Role::Ink);
+inline const Platform::SwatchPtr& kMutedInk = Looks::SwatchOf(Role::MutedInk);
+inline const Platform::SwatchPtr& kHeader = Looks::SwatchOf(Role::Header);
+inline const Platform::SwatchPtr& kButton = Looks::SwatchOf(Role::Button);
+inline const Platform::SwatchPtr& kSecondButton = Looks::SwatchOf(Role::SecondButton);
 // Secondary buttons (cancel, back, how to play): a pale blue face with dark blue ink, plainly
 // a live control, and far from the flat grey of a disabled one.
-inline constexpr Platform::Color kSecondary{0.85f, 0.9f, 1, 1};
-inline constexpr Platform::Color kSecondaryInk{0.1f, 0.28f, 0.62f, 1};
-inline constexpr Platform::Color kCancel = kSecondary;
+inline const Platform::SwatchPtr& kSecondary = Looks::SwatchOf(Role::Secondary);
+inline const Platform::SwatchPtr& kSecondaryInk = Looks::SwatchOf(Role::SecondaryInk);
+inline const Platform::SwatchPtr& kCancel = kSecondary;
 // A disabled button: a flat grey face with grey ink, no blue.
-inline constexpr Platform::Color kDisabled{0.87f, 0.88f, 0.9f, 1};
-inline constexpr Platform::Color kDisabledInk{0.36f, 0.38f, 0.42f, 1};
-inline constexpr Platform::Color kField{0.9f, 0.91f, 0.94f, 1};
-inline constexpr Platform::Color kListBorder{0.72f, 0.75f, 0.8f, 1};
-inline constexpr Platform::Color kWhite{1, 1, 1, 1};
+inline const Platform::SwatchPtr& kDisabled = Looks::SwatchOf(Role::Disabled);
+inline const Platform::SwatchPtr& kDisabledInk = Looks::SwatchOf(Role::DisabledInk);
+inline const Platform::SwatchPtr& kField = Looks::SwatchOf(Role::Field);
+inline const Platform::SwatchPtr& kListBorder = Looks::SwatchOf(Role::ListBorder);
+// Text and marks on the header, on buttons and on coloured strips.
+inline const Platform::SwatchPtr& kWhite = Looks::SwatchOf(Role::OnColor);
+inline const Platform::SwatchPtr& kWarning = Looks::SwatchOf(Role::Warning);
 }  // namespace Palette
 
 struct Layout {
@@ -54,12 +60,13 @@ Platform::SceneObject& Element(Platform::SceneObject& parent, std::string name,
 // An element with an interface text.
 Platform::InterfaceText& TextElement(Platform::SceneObject& parent, std::string name,
                                      const Layout& layout, std::string text, float fontSize,
-                                     Platform::Color color);
+                                     Platform::Paint color);
 // An element with a rounded image, a button and a child "Text" holding its caption, in white
-// or in Palette::kSecondaryInk, whichever reads better on `background`.
+// or in Palette::kSecondaryInk, whichever reads better on `background` in the original look
+// (every look keeps those pairs readable).
 Platform::Button& ButtonElement(Platform::SceneObject& parent, std::string name,
                                 const Layout& layout, std::string caption,
-                                Platform::Color background, std::function<void()> onClick);
+                                Platform::Paint background, std::function<void()> onClick);
 // A full-screen panel: a dimmed backdrop holding a centred "Table" of the given size with
 // "Content" and, in the lowest `footerShare` of the table, "Footer" below it. While the panel is
 // open its backdrop takes every press that no control of the panel takes, so nothing of the scene

@@ -24,12 +24,14 @@ namespace {
 
 using Platform::SceneObject;
 
-// Rows from top to bottom: language, board size, AI time, AI level, music, sound effects. They
-// are created from the bottom up: a picker's list opens downwards over the rows below it, and
-// later objects are drawn over earlier ones and take the presses.
+// Two pages under a row of tabs. The game's page ("Content"), rows from top to bottom: language,
+// board size, AI time, AI level, music, sound effects. They are created from the bottom up: a
+// picker's list opens downwards over the rows below it, and later objects are drawn over
+// earlier ones and take the presses. The display's page ("Display"): dark theme, colour-blind
+// mode, reduced motion.
 constexpr float kRowHeight = 66;
 constexpr float kRowStep = 78;
-constexpr float kFirstRowY = -80;  // from the top of the content area
+constexpr float kFirstRowY = -92;  // from the top of the content area, under the tabs
 constexpr float kItemHeight = 48;
 constexpr Platform::Vector2 kTableSize{480, 680};
 constexpr float kFooterShare = 0.13f;  // of the table's height
@@ -49,6 +51,22 @@ void Label(SceneObject& content, const char* name, int row) {
 void ToggleRow(SceneObject& content, const char* toggle, const char* label, int row) {
   Label(content, label, row);
   Element(content, toggle, ControlLayoutAt(row)).Add<Platform::Toggle>();
+}
+
+// The tabs over the pages, where the game's page had its title; the controller colours the
+// tab of the page shown.
+void BuildTabs(SceneObject& table, const Platform::Ref<SettingsPanelController>& ref) {
+  SceneObject& tabs = Element(table, "Tabs", {{0, 1}, {1, 1}, {0, -40}, {-40, 48}});
+  ButtonElement(tabs, "GameTab", {{0, 0}, {0.5f, 1}, {-4, 0}, {-8, 0}}, "", Palette::kButton,
+                [ref] {
+                  if (ref) ref->ShowPage(0);
+                });
+  ButtonElement(tabs, "DisplayTab", {{0.5f, 0}, {1, 1}, {4, 0}, {-8, 0}}, "", Palette::kSecondary,
+                [ref] {
+                  if (ref) ref->ShowPage(1);
+                });
+  for (const char* tab : {"GameTab", "DisplayTab"})
+    tabs.Get(tab).Get("Text").Get<Platform::InterfaceText>().SetFontSize(24);
 }
 
 template <class Picker>
@@ -137,6 +155,11 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
   table.Get("Content").Get<Platform::RectTransform>().SetAnchors({0, kFooterShare}, {1, 1});
   table.Get("Footer").Get<Platform::RectTransform>().SetAnchors({0, 0}, {1, kFooterShare});
   SceneObject& content = table.Get("Content");
+  SceneObject& display = Element(table, "Display", {{0, kFooterShare}, {1, 1}, {}, {-40, -30}});
+  ToggleRow(display, "tgl_reduced_motion", "txt_reduced_motion_text", 2);
+  ToggleRow(display, "tgl_color_blind", "txt_color_blind_text", 1);
+  ToggleRow(display, "tgl_dark_theme", "txt_dark_theme_text", 0);
+  display.SetActive(false);
 
   ToggleRow(content, "tgl_sound_effects", "txt_sound_text", 5);
   ToggleRow(content, "tgl_music", "txt_music_text", 4);
@@ -154,11 +177,10 @@ SettingsPanelController& BuildSettingsPanel(SceneObject& canvas) {
     for (ComboBox* other : pickers)
       if (other != picker)
         picker->HideObjects().push_back(&other->Object().Get(ComboBox::kItemsPanelPath));
-  // The panel's title is a symbol: no code writes it, so it must read in every language.
-  TextElement(content, "Title", {{0, 1}, {1, 1}, {0, -30}, {0, 56}}, "\u2699", 40, Palette::kInk);
 
   auto& panel = object.Add<SettingsPanelController>();
   const Platform::Ref<SettingsPanelController> ref(&panel);
+  BuildTabs(table, ref);
   SceneObject& footer = table.Get("Footer");
   ButtonElement(footer, "btn_save", {{0.27f, 0.5f}, {0.27f, 0.5f}, {}, {170, 64}}, "",
                 Palette::kButton, [ref] {

@@ -16,6 +16,11 @@ inline constexpr const char* kSelectedBoardSize = "SelecteBoardSize";
 inline constexpr const char* kSelectedAiTime = "SelectedAiTime";
 inline constexpr const char* kSelectedAiLevel = "SelectedAiLevel";
 inline constexpr const char* kSelectedGameMode = "SelectedGameMode";
+// The look and the motion, stored as booleans like the two above; absent, each reads as off
+// (the motion setting as the device's wish, where the device says one).
+inline constexpr const char* kDarkTheme = "DarkTheme";
+inline constexpr const char* kColorBlindColors = "ColorBlindColors";
+inline constexpr const char* kReducedMotion = "ReducedMotion";
 
 // Values read while a key is absent. Reading never writes them back.
 inline constexpr const char* kDefaultBooleanText = "true";

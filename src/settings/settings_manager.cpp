@@ -40,6 +40,7 @@ void SettingsManager::OnCreate() {
     return;
   }
   _instance = this;
+  Looks::Apply(Look());
   // A sound manager created before this store hears this and applies the music setting.
   Announce(GameEvent::MUSIC_CHANGED);
   Object().KeepAcrossScenes();
@@ -48,7 +49,10 @@ void SettingsManager::OnCreate() {
 void SettingsManager::OnDestroy() {
   // The instance normally lives until the application ends; clearing it keeps Instance() from
   // pointing at a destroyed store when a whole application is torn down and rebuilt.
-  if (_instance == this) _instance = nullptr;
+  if (_instance == this) {
+    _instance = nullptr;
+    Looks::Apply(Looks::Look{});  // the next application starts from the original look
+  }
 }
 
 Platform::Preferences& SettingsManager::Prefs() const {
@@ -59,6 +63,11 @@ bool SettingsManager::ReadBoolean(const char* key) const {
   const bool defaultValue = ParseStoredBoolean(SettingsKeys::kDefaultBooleanText, true);
   return ParseStoredBoolean(Prefs().GetString(key, SettingsKeys::kDefaultBooleanText),
                             defaultValue);
+}
+
+bool SettingsManager::ReadBoolean(const char* key, bool absent) const {
+  if (!Prefs().HasKey(key)) return absent;
+  return ParseStoredBoolean(Prefs().GetString(key, ""), absent);
 }
 
 void SettingsManager::WriteBoolean(const char* key, bool value) {
@@ -120,6 +129,27 @@ GameMode SettingsManager::SelectedGameMode() const {
 void SettingsManager::SetSelectedGameMode(GameMode mode) {
   Prefs().SetInt(SettingsKeys::kSelectedGameMode, static_cast<int32_t>(mode));
   Prefs().Flush();
+}
+
+Looks::Look SettingsManager::Look() const {
+  return {ReadBoolean(SettingsKeys::kDarkTheme, false) ? Looks::Theme::Dark : Looks::Theme::Light,
+          ReadBoolean(SettingsKeys::kColorBlindColors, false) ? Looks::PlayerColors::ColorBlindSafe
+                                                              : Looks::PlayerColors::Standard};
+}
+void SettingsManager::SetLook(Looks::Look look) {
+  WriteBoolean(SettingsKeys::kDarkTheme, look.theme == Looks::Theme::Dark);
+  WriteBoolean(SettingsKeys::kColorBlindColors,
+               look.players == Looks::PlayerColors::ColorBlindSafe);
+  if (look == Looks::Current()) return;
+  Looks::Apply(look);
+  Announce(GameEvent::kLookChanged);
+}
+
+bool SettingsManager::ReducedMotion() const {
+  return ReadBoolean(SettingsKeys::kReducedMotion, App().PrefersReducedMotion());
+}
+void SettingsManager::SetReducedMotion(bool reduced) {
+  WriteBoolean(SettingsKeys::kReducedMotion, reduced);
 }
 
 void SettingsManager::Save() {

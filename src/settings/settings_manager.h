@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "common/game_mode.h"
+#include "looks/looks.h"
 #include "platform/component.h"
 
 namespace Platform {
@@ -39,6 +40,14 @@ class SettingsManager : public Platform::Component {
   GameMode SelectedGameMode() const;
   // Unlike the other writes, flushes the preferences store at once.
   void SetSelectedGameMode(GameMode mode);
+  // The theme and the players' colours. Writing applies the look at once (Looks::Apply) and,
+  // when it changed, announces "LOOK_CHANGED"; the store applies the stored look when created.
+  Looks::Look Look() const;
+  void SetLook(Looks::Look look);
+  // Animations off. Until it is written it follows the device's wish (Application's
+  // PrefersReducedMotion).
+  bool ReducedMotion() const;
+  void SetReducedMotion(bool reduced);
 
   // Announces "MUSIC_CHANGED", "BOARD_SIZE_CHANGED" and "AI_TIME_CHANGED", in that order and
   // whether or not anything changed (listeners compare for themselves), then flushes the
@@ -52,6 +61,7 @@ class SettingsManager : public Platform::Component {
  private:
   Platform::Preferences& Prefs() const;
   bool ReadBoolean(const char* key) const;
+  bool ReadBoolean(const char* key, bool absent) const;
   void WriteBoolean(const char* key, bool value);
 
   static SettingsManager* _instance;

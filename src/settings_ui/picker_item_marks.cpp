@@ -5,8 +5,8 @@
 
 namespace Corvanta::Tessellon {
 
-void PickerItemMarks::Set(ComboBox* picker, std::array<Item, 3> items, Platform::Color plain,
-                          Platform::Color marked) {
+void PickerItemMarks::Set(ComboBox* picker, std::array<Item, 3> items, Platform::Paint plain,
+                          Platform::Paint marked) {
   _picker = picker;
   _items = std::move(items);
   _plain = plain;
@@ -19,7 +19,7 @@ void PickerItemMarks::Refresh() {
     if (!item.object) continue;
     const bool current = _picker->IsCurrentItem(item.value);
     if (auto* image = item.object->Find<Platform::Image>())
-      image->SetColor(current ? _marked : _plain);
+      image->SetPaint(current ? _marked : _plain);
     if (Platform::SceneObject* check = item.object->Find("Check"))
       if (check->ActiveSelf() != current) check->SetActive(current);
   }

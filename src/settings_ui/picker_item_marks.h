@@ -9,6 +9,7 @@
 #include "platform/math_types.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
+#include "platform/swatch.h"
 
 namespace Corvanta::Tessellon {
 
@@ -21,8 +22,8 @@ class PickerItemMarks : public Platform::Component {
     Platform::Ref<Platform::SceneObject> object;  // with an image, and a child "Check"
   };
   // Scene data: the picker, its three items and the two faces.
-  void Set(ComboBox* picker, std::array<Item, 3> items, Platform::Color plain,
-           Platform::Color marked);
+  void Set(ComboBox* picker, std::array<Item, 3> items, Platform::Paint plain,
+           Platform::Paint marked);
   // Marks the items as the current choice stands now.
   void Refresh();
 
@@ -31,7 +32,7 @@ class PickerItemMarks : public Platform::Component {
  private:
   Platform::Ref<ComboBox> _picker;
   std::array<Item, 3> _items;
-  Platform::Color _plain, _marked;
+  Platform::Paint _plain, _marked;
 };
 
 }  // namespace Corvanta::Tessellon

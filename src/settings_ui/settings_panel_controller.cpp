@@ -5,6 +5,9 @@
 
 #include "audio/sound_effect.h"
 #include "i18n/i18n_manager.h"
+#include "looks/looks.h"
+#include "platform/image.h"
+#include "platform/interface_text.h"
 #include "platform/scene_object.h"
 #include "settings/settings_manager.h"
 
@@ -29,6 +32,11 @@ constexpr LabelText kLabelTexts[] = {
     {"Table/Content/txt_ai_level_text", "SettingsAiLevel"},
     {"Table/Content/txt_ai_time_text", "SettingsAiTime"},
     {"Table/Content/txt_board_size_text", "SettingsBoardSize"},
+    {"Table/Display/txt_dark_theme_text", "SettingsDarkTheme"},
+    {"Table/Display/txt_color_blind_text", "SettingsColorBlind"},
+    {"Table/Display/txt_reduced_motion_text", "SettingsReducedMotion"},
+    {"Table/Tabs/GameTab/Text", "SettingsGameTab"},
+    {"Table/Tabs/DisplayTab/Text", "SettingsDisplayTab"},
     {"Table/Footer/btn_save/Text", "SaveButton"},
     {"Table/Footer/btn_cancel/Text", "CancelButton"},
 };
@@ -71,8 +79,12 @@ void SettingsPanelController::InitializeGui() {
   _cbBoardSize = ControlAt<BoardSizeComboBox>(panel, kBoardSizePickerPath);
   _cbAiTime = ControlAt<AiTimeComboBox>(panel, kAiTimePickerPath);
   _cbAiLevel = ControlAt<AiLevelComboBox>(panel, kAiLevelPickerPath);
+  _tglDarkTheme = ControlAt<Platform::Toggle>(panel, kDarkThemeTogglePath);
+  _tglColorBlind = ControlAt<Platform::Toggle>(panel, kColorBlindTogglePath);
+  _tglReducedMotion = ControlAt<Platform::Toggle>(panel, kReducedMotionTogglePath);
 
   if (SettingsManager* settings = SettingsManager::Instance()) {
+    LoadDisplay(*settings);
     Load(_cbBoardSize.Get(), settings->SelectedBoardSize());
     Load(_cbAiTime.Get(), settings->SelectedAiTime());
     Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
@@ -87,8 +99,9 @@ void SettingsPanelController::InitializeGui() {
     auto changed = [self](bool) {
       if (self) self->ToggleValueChangedEffect();
     };
-    _tglMusic->AddValueChangedListener(changed);
-    _tglEffects->AddValueChangedListener(changed);
+    for (Platform::Toggle* toggle : {_tglMusic.Get(), _tglEffects.Get(), _tglDarkTheme.Get(),
+                                     _tglColorBlind.Get(), _tglReducedMotion.Get()})
+      toggle->AddValueChangedListener(changed);
     _toggleListenersAttached = true;
   }
 
@@ -143,11 +156,13 @@ void SettingsPanelController::ShowPanel() {
         Load(_cbLanguage.Get(), i18n->CurrentLanguage());
       Load(_cbAiTime.Get(), settings->SelectedAiTime());
       Load(_cbAiLevel.Get(), settings->SelectedAiLevel());
+      LoadDisplay(*settings);
     }
   } catch (const std::exception&) {
   }
   InitializeLanguageStrings();
   CloseOpenList();
+  ShowPage(0);
   PanelController::ShowPanel();
 }
 
@@ -175,6 +190,12 @@ void SettingsPanelController::SaveSettings() {
     if (_cbBoardSize) settings->SetSelectedBoardSize(_cbBoardSize->Selected());
     if (_cbAiTime) settings->SetSelectedAiTime(_cbAiTime->Selected());
     if (_cbAiLevel) settings->SetSelectedAiLevel(_cbAiLevel->Selected());
+    if (_tglDarkTheme && _tglColorBlind)
+      settings->SetLook({_tglDarkTheme->IsOn() ? Looks::Theme::Dark : Looks::Theme::Light,
+                         _tglColorBlind->IsOn() ? Looks::PlayerColors::ColorBlindSafe
+                                                : Looks::PlayerColors::Standard});
+    if (_tglReducedMotion && _tglReducedMotion->IsOn() != settings->ReducedMotion())
+      settings->SetReducedMotion(_tglReducedMotion->IsOn());
   }
   // Announced at once when it changes, so listeners rewrite their texts before they hear of
   // the other settings; the flush of Save below stores it too.
@@ -182,6 +203,32 @@ void SettingsPanelController::SaveSettings() {
     i18n->SetCurrentLanguage(_cbLanguage->Selected());
   if (settings) settings->Save();
   HidePanel();
+}
+
+void SettingsPanelController::LoadDisplay(const SettingsManager& settings) {
+  const Looks::Look look = settings.Look();
+  Load(_tglDarkTheme.Get(), look.theme == Looks::Theme::Dark);
+  Load(_tglColorBlind.Get(), look.players == Looks::PlayerColors::ColorBlindSafe);
+  Load(_tglReducedMotion.Get(), settings.ReducedMotion());
+}
+
+void SettingsPanelController::ShowPage(int page) {
+  _page = page == 1 ? 1 : 0;
+  Platform::SceneObject& panel = Object();
+  CloseOpenList();
+  for (int i = 0; i < 2; ++i) {
+    if (Platform::SceneObject* pageObject = panel.Find(kPagePaths[i]))
+      pageObject->SetActive(i == _page);
+    // The tab of the page shown in the main buttons' face, the other in the secondary one.
+    if (Platform::SceneObject* tab = panel.Find(kTabPaths[i])) {
+      const bool shown = i == _page;
+      if (auto* face = tab->Find<Platform::Image>())
+        face->SetColor(Looks::SwatchOf(shown ? Looks::Role::Button : Looks::Role::Secondary));
+      if (Platform::SceneObject* caption = tab->Find("Text"))
+        caption->Get<Platform::InterfaceText>().SetColor(
+            Looks::SwatchOf(shown ? Looks::Role::OnColor : Looks::Role::SecondaryInk));
+    }
+  }
 }
 
 void SettingsPanelController::CancelButton() {

@@ -3,12 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "../scenes/text_contrast.h"
 #include "board_scene_fixture.h"
 #include "fake_tsgame.h"
+#include "looks/looks.h"
 #include "platform/contrast.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
+#include "platform/world_text.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_manager.h"
+#include "settings/stored_boolean.h"
 
 namespace Corvanta::Tessellon::Testing {
 namespace {
@@ -29,10 +37,30 @@ class TurnLooksTest : public BoardSceneFixture {
   }
 };
 
+// The preferences of a player who chose `look`.
+std::function<void(Platform::Preferences&)> Stored(Looks::Look look) {
+  return [look](Platform::Preferences& prefs) {
+    prefs.SetString(SettingsKeys::kDarkTheme,
+                    FormatStoredBoolean(look.theme == Looks::Theme::Dark));
+    prefs.SetString(SettingsKeys::kColorBlindColors,
+                    FormatStoredBoolean(look.players == Looks::PlayerColors::ColorBlindSafe));
+  };
+}
+
+std::string LookName(const testing::TestParamInfo<Looks::Look>& info) {
+  std::string name = Looks::NameOf(info.param);
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+}
+
+class EveryLookTest : public TurnLooksTest, public testing::WithParamInterface<Looks::Look> {};
+
 // Every text of the board scene, the score cards included, reads on what is behind it in
-// every state of the cards: either player on turn, the computer thinking, the game over.
-TEST_F(TurnLooksTest, EveryTextReadsInEveryStateOfTheCards) {
-  StartGame({.mode = GameMode::Multiplayer});
+// every state of the cards, in every look: either player on turn, the game over.
+TEST_P(EveryLookTest, EveryTextReadsInEveryStateOfTheCards) {
+  StartGame({.mode = GameMode::Multiplayer, .editPreferences = Stored(GetParam())});
+  ASSERT_EQ(Looks::Current(), GetParam());
   ExpectReadable("player 1 on turn");
   ExpectTurnMark(true, false);
   Drag(0, 1);
@@ -43,6 +71,47 @@ TEST_F(TurnLooksTest, EveryTextReadsInEveryStateOfTheCards) {
   ASSERT_TRUE(Controller().IsGameOver());
   ExpectReadable("game over");
   ExpectTurnMark(false, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, EveryLookTest, testing::ValuesIn(Looks::kEveryLook), LookName);
+
+// With the colour-blind-safe colours each scored box and each card carries its seat's shape as
+// well as its colour; a look changed in the middle of the game shows or hides them at once.
+TEST_F(TurnLooksTest, TheColorBlindLookMarksEachPlayersBoxesAndCardWithAShape) {
+  const Looks::Look safe{Looks::Theme::Light, Looks::PlayerColors::ColorBlindSafe};
+  StartGame({.mode = GameMode::Multiplayer, .boardSize = 4, .editPreferences = Stored(safe)});
+  // Player 2 takes box 1, then player 1 box 2.
+  for (auto [a, b] : {std::pair{0, 1}, {4, 5}, {0, 4}, {1, 5}, {8, 9}, {1, 2}, {5, 6}, {2, 6}})
+    Drag(a, b);
+  ASSERT_EQ(Board().Player1Score(), 1);
+  ASSERT_EQ(Board().Player2Score(), 1);
+  auto mark = [this](int square) -> Platform::SceneObject& { return Square(square).Get("Mark"); };
+  auto markText = [&](int square) { return mark(square).Get<Platform::WorldText>().Text(); };
+  EXPECT_TRUE(mark(1).ActiveSelf());
+  EXPECT_EQ(markText(1), Looks::MarkOf(2));
+  EXPECT_TRUE(mark(2).ActiveSelf());
+  EXPECT_EQ(markText(2), Looks::MarkOf(1));
+  EXPECT_FALSE(mark(3).ActiveSelf()) << "an open box has no shape";
+  EXPECT_EQ(Square(1).Get("Background").Get<Platform::Sprite>().GetColor(),
+            Looks::ColorOf(safe, Looks::Role::Seat2Box));
+  for (int card : {1, 2}) {
+    EXPECT_TRUE(Active(kCard[card] + "SeatMark"));
+    EXPECT_EQ(TextAt(kCard[card] + "SeatMark/Text"), Looks::MarkOf(card));
+  }
+  ExpectReadable("the shapes shown");
+
+  SettingsManager::Instance()->SetLook({});
+  EXPECT_FALSE(mark(1).ActiveSelf());
+  EXPECT_FALSE(mark(2).ActiveSelf());
+  for (int card : {1, 2}) EXPECT_FALSE(Active(kCard[card] + "SeatMark"));
+  EXPECT_EQ(Square(1).Get("Background").Get<Platform::Sprite>().GetColor(),
+            Looks::ColorOf({}, Looks::Role::Seat2Box));
+
+  SettingsManager::Instance()->SetLook(safe);
+  EXPECT_TRUE(mark(1).ActiveSelf());
+  EXPECT_TRUE(mark(2).ActiveSelf());
+  EXPECT_FALSE(mark(3).ActiveSelf());
+  for (int card : {1, 2}) EXPECT_TRUE(Active(kCard[card] + "SeatMark"));
 }
 
 TEST_F(TurnLooksTest, TheComputerThinkingIsShownOnItsCardAndReads) {

@@ -1,14 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/game_event.h"
 #include "i18n/i18n_manager.h"
+#include "looks/looks.h"
 #include "platform/animator.h"
 #include "platform/event_bus.h"
+#include "platform/image.h"
 #include "platform/listener.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_manager.h"
@@ -211,6 +214,92 @@ TEST_F(SettingsPanelTest, APanelShownAtItsFirstFrameLoadsItsControlsAndTextsThen
   Panel().EffectsToggle()->Press();
   EXPECT_EQ(Clicks(), 1);
 }
+
+// The display page: its toggles open on the stored look, and Save applies the new look at once
+// (what is already on screen shows it) and says so once; saving it again says nothing.
+TEST_F(SettingsPanelTest, TheDisplayPageOpensOnTheStoredLookAndSaveAppliesANewOneAtOnce) {
+  OpenScene({.colorBlind = true});
+  ASSERT_EQ(Looks::Current().players, Looks::PlayerColors::ColorBlindSafe)
+      << "the store applies the stored look when it is created";
+  int lookChanges = 0;
+  struct Counter {
+    int* count;
+    void Heard() { ++*count; }
+  } counter{&lookChanges};
+  Platform::EventBus::Instance().AddListener(GameEvent::kLookChanged,
+                                             Platform::Listener::Of(&counter, &Counter::Heard));
+  Platform::Image onScreen;
+  onScreen.SetColor(Looks::SwatchOf(Looks::Role::Background));
+
+  Open();
+  SettingsPanelController& panel = Panel();
+  EXPECT_EQ(panel.Page(), 0);
+  EXPECT_TRUE(PanelObject().Get("Table/Content").ActiveSelf());
+  EXPECT_FALSE(PanelObject().Get("Table/Display").ActiveSelf());
+  EXPECT_FALSE(panel.DarkThemeToggle()->IsOn());
+  EXPECT_TRUE(panel.ColorBlindToggle()->IsOn());
+  panel.ShowPage(1);
+  EXPECT_FALSE(PanelObject().Get("Table/Content").ActiveSelf());
+  EXPECT_TRUE(PanelObject().Get("Table/Display").ActiveSelf());
+  panel.DarkThemeToggle()->Press();
+  panel.ColorBlindToggle()->Press();
+  EXPECT_EQ(Looks::Current().theme, Looks::Theme::Light) << "a draft until saved";
+  panel.SaveSettings();
+
+  const Looks::Look dark{Looks::Theme::Dark, Looks::PlayerColors::Standard};
+  EXPECT_EQ(Looks::Current(), dark);
+  EXPECT_EQ(onScreen.GetColor(), Looks::ColorOf(dark, Looks::Role::Background));
+  EXPECT_EQ(lookChanges, 1);
+  const nlohmann::json file = StoredFile();
+  EXPECT_EQ(file.value(SettingsKeys::kDarkTheme, ""), "True");
+  EXPECT_EQ(file.value(SettingsKeys::kColorBlindColors, ""), "False");
+  RunUntilClosed();
+
+  Open();
+  EXPECT_EQ(panel.Page(), 0) << "the panel opens on the game's page";
+  EXPECT_TRUE(panel.DarkThemeToggle()->IsOn());
+  panel.SaveSettings();
+  EXPECT_EQ(lookChanges, 1) << "the same look again is no change";
+  RunUntilClosed();
+}
+
+// Reduced motion follows the device until the player saves another choice than it.
+struct MotionCase {
+  const char* name;
+  bool deviceWish;
+  std::optional<bool> stored;
+  bool pressToggle;
+  bool readAfterSave;
+  bool storedAfterSave;  // a key written
+};
+void PrintTo(const MotionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class SettingsPanelMotionTest : public SettingsUiFixture,
+                                public testing::WithParamInterface<MotionCase> {};
+
+TEST_P(SettingsPanelMotionTest, ReducedMotionFollowsTheDeviceUntilChosen) {
+  const MotionCase& c = GetParam();
+  Backend().SetPrefersReducedMotion(c.deviceWish);
+  OpenScene({.reducedMotion = c.stored});
+  Open();
+  SettingsPanelController& panel = Panel();
+  EXPECT_EQ(panel.ReducedMotionToggle()->IsOn(), c.stored.value_or(c.deviceWish));
+  if (c.pressToggle) panel.ReducedMotionToggle()->Press();
+  panel.SaveSettings();
+  EXPECT_EQ(SettingsManager::Instance()->ReducedMotion(), c.readAfterSave);
+  EXPECT_EQ(StoredFile().contains(SettingsKeys::kReducedMotion), c.storedAfterSave);
+  RunUntilClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsPanelMotionTest,
+    testing::Values(MotionCase{"DeviceWishKeptUnsaved", true, std::nullopt, false, true, false},
+                    MotionCase{"NoWishKeptUnsaved", false, std::nullopt, false, false, false},
+                    MotionCase{"ChosenAgainstTheDevice", true, std::nullopt, true, false, true},
+                    MotionCase{"ChosenOnWithoutAWish", false, std::nullopt, true, true, true},
+                    MotionCase{"StoredChoiceWinsOverTheDevice", true, false, false, false, true}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(SettingsPanelTest, AMissingControlIsReportedWithItsPath) {
   OpenScene();

@@ -58,6 +58,18 @@ void BuildPanel(SceneObject& canvas) {
   for (const char* label : {"txt_language_text", "txt_music_text", "txt_sound_text",
                             "txt_ai_level_text", "txt_ai_time_text", "txt_board_size_text"})
     Text(content, label);
+  SceneObject& display = table.CreateChild("Display");
+  for (const char* toggle : {"tgl_dark_theme", "tgl_color_blind", "tgl_reduced_motion"})
+    display.CreateChild(toggle).Add<Platform::Toggle>();
+  for (const char* label :
+       {"txt_dark_theme_text", "txt_color_blind_text", "txt_reduced_motion_text"})
+    Text(display, label);
+  SceneObject& tabs = table.CreateChild("Tabs");
+  for (const char* tab : {"GameTab", "DisplayTab"}) {
+    SceneObject& button = tabs.CreateChild(tab);
+    button.Add<Platform::Image>();
+    Text(button, "Text");
+  }
   Text(footer.CreateChild("btn_save"), "Text");
   Text(footer.CreateChild("btn_cancel"), "Text");
 
@@ -147,6 +159,12 @@ void SettingsUiFixture::OpenScene(const StoredSettings& stored, Managers manager
   if (stored.aiTime) prefs.SetInt(SettingsKeys::kSelectedAiTime, *stored.aiTime);
   if (stored.aiLevel) prefs.SetInt(SettingsKeys::kSelectedAiLevel, *stored.aiLevel);
   if (stored.language) prefs.SetInt(I18NManager::kCurrentLanguageKey, *stored.language);
+  if (stored.darkTheme)
+    prefs.SetString(SettingsKeys::kDarkTheme, FormatStoredBoolean(*stored.darkTheme));
+  if (stored.colorBlind)
+    prefs.SetString(SettingsKeys::kColorBlindColors, FormatStoredBoolean(*stored.colorBlind));
+  if (stored.reducedMotion)
+    prefs.SetString(SettingsKeys::kReducedMotion, FormatStoredBoolean(*stored.reducedMotion));
 
   _app->Scenes().Register(0, "MainMenuScene", [managers](Platform::Scene& scene) {
     SceneObject& holder = scene.CreateObject("Managers");

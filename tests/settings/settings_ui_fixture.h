@@ -29,6 +29,9 @@ struct StoredSettings {
   std::optional<int> aiTime = std::nullopt;
   std::optional<int> aiLevel = std::nullopt;
   std::optional<LanguageCode> language = std::nullopt;
+  std::optional<bool> darkTheme = std::nullopt;
+  std::optional<bool> colorBlind = std::nullopt;
+  std::optional<bool> reducedMotion = std::nullopt;
 };
 
 struct Managers {
@@ -48,6 +51,7 @@ class SettingsUiFixture : public testing::Test {
                  bool closedAtStart = true);
 
   Platform::Application& App() { return *_app; }
+  Platform::Headless::HeadlessBackend& Backend() { return _backend; }
   SettingsPanelController& Panel();
   Platform::SceneObject& PanelObject();
   // ShowPanel, then one frame.

@@ -25,6 +25,7 @@ class HeadlessBackend : public Backend {
   double FrameStep() const { return _step; }
   void SetScreen(int width, int height) { _screen = {width, height}; }
   void SetDeviceLanguage(SystemLanguage language) { _language = language; }
+  void SetPrefersReducedMotion(bool reduced) { _reducedMotion = reduced; }
   // False: a device without an ad network (AdNetwork() is null), as the desktop's.
   void SetHasAdNetwork(bool has) { _hasAdNetwork = has; }
 
@@ -51,6 +52,7 @@ class HeadlessBackend : public Backend {
   void Render(const Scene& scene) override;
   ScreenSize Screen() const override { return _screen; }
   SystemLanguage DeviceLanguage() const override { return _language; }
+  bool PrefersReducedMotion() const override { return _reducedMotion; }
   AudioDevice& Audio() override { return _audio; }
   Ads::AdNetwork* AdNetwork() override { return _hasAdNetwork ? &_ads : nullptr; }
 
@@ -58,6 +60,7 @@ class HeadlessBackend : public Backend {
   double _step = 1.0 / 60.0;
   ScreenSize _screen{540, 960};
   SystemLanguage _language = SystemLanguages::English;
+  bool _reducedMotion = false;
   InputFrame _next;
   HeadlessAudio _audio;
   Ads::LocalAdNetwork _ads;

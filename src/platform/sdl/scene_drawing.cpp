@@ -8,6 +8,7 @@
 #include "platform/button.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
+#include "platform/control_colors.h"
 #include "platform/image.h"
 #include "platform/input_field.h"
 #include "platform/interface_text.h"
@@ -132,7 +133,7 @@ class WorldPass {
     points.reserve(static_cast<size_t>(line.PositionCount()));
     for (int i = 0; i < line.PositionCount(); ++i) points.push_back(line.WorldPosition(i));
     const Rgba color =
-        line.GetMaterial() ? ToRgba(line.GetMaterial()->color) : Palette::NeutralLine;
+        line.GetMaterial() ? ToRgba(line.GetMaterial()->Now()) : Palette::NeutralLine;
     const float widths = line.WidthScale() * _pixelsPerUnit;
     const float w0 = line.StartWidth() * widths, w1 = line.EndWidth() * widths;
     const size_t segments = points.size() - 1;
@@ -282,7 +283,7 @@ class InterfacePass {
   void DrawFocusFrame(const RectF& r, float alpha, float unit) {
     const float gap = std::max(2.0f, 4 * unit), w = std::max(2.0f, 3 * unit);
     const float x0 = r.X - gap, y0 = r.Y - gap, x1 = r.X + r.W + gap, y1 = r.Y + r.H + gap;
-    const Rgba color = Palette::Focus.WithAlpha(Byte(alpha));
+    const Rgba color = ToRgba(Controls().focus.Now()).WithAlpha(Byte(alpha));
     _list.Add(StrokeLine{{x0, y0}, {x1, y0}, w, w, color});
     _list.Add(StrokeLine{{x1, y0}, {x1, y1}, w, w, color});
     _list.Add(StrokeLine{{x1, y1}, {x0, y1}, w, w, color});
@@ -292,27 +293,29 @@ class InterfacePass {
   void DrawSwitch(bool on, const RectF& r, float alpha) {
     const float h = std::min(r.H, r.W / 1.75f), w = h * 1.75f;
     const RectF track{r.X + (r.W - w) / 2, r.Y + (r.H - h) / 2, w, h};
-    const Rgba trackColor = on ? Palette::Accent : Palette::FieldBorder;
+    const Rgba trackColor = ToRgba(on ? Controls().accent.Now() : Controls().fieldEdge.Now());
     _list.Add(FillRect{track, h / 2, trackColor.WithAlpha(Byte(alpha))});
     const float knob = h * 0.4f;
     const PointF centre{on ? track.X + w - h / 2 : track.X + h / 2, track.Y + h / 2};
     _list.Add(FillDisc{{centre.X, centre.Y + h * 0.04f}, knob, Palette::Shadow});
-    _list.Add(FillDisc{centre, knob, Palette::Card.WithAlpha(Byte(alpha))});
+    _list.Add(FillDisc{centre, knob, ToRgba(Controls().knob.Now()).WithAlpha(Byte(alpha))});
   }
 
   void DrawField(const InputField& field, const RectF& r, const RectF& layout, float alpha,
                  float unit) {
     const float radius = std::min(10 * unit, r.H / 2), border = std::max(1.0f, 2 * unit);
-    const Rgba edge = field.IsFocused() ? Palette::Accent : Palette::FieldBorder;
+    const Rgba edge =
+        ToRgba(field.IsFocused() ? Controls().accent.Now() : Controls().fieldEdge.Now());
     _list.Add(FillRect{r, radius, edge.WithAlpha(Byte(alpha))});
     _list.Add(FillRect{{r.X + border, r.Y + border, r.W - 2 * border, r.H - 2 * border},
                        radius - border,
-                       Palette::Field.WithAlpha(Byte(alpha))});
+                       ToRgba(Controls().field.Now()).WithAlpha(Byte(alpha))});
     const std::string shown = field.DisplayText();
     const bool placeholder = shown.empty() && !field.IsFocused();
     const float pad = 12 * unit;
     const bool caret = field.IsFocused() && std::fmod(_time, 1.0) < 0.6;
-    const Rgba ink = (placeholder ? Palette::MutedInk : Palette::Ink).WithAlpha(Byte(alpha));
+    const Rgba ink = ToRgba(placeholder ? Controls().placeholder.Now() : Controls().fieldInk.Now())
+                         .WithAlpha(Byte(alpha));
     _list.Add(DrawText{placeholder ? field.Placeholder() : shown,
                        {PixelSizeFor(layout.H * 0.5f), false, 0, TextAlign::Left},
                        {r.X + pad, r.Y, r.W - 2 * pad, r.H},

@@ -7,6 +7,7 @@ void ts_web_canvas_css_size(double* out);  // css width, css height, device pixe
 void ts_web_set_canvas_size(int width, int height);
 int ts_web_next_event(double* out, char* key, int keyBytes);
 void ts_web_languages(char* out, int bytes);
+int ts_web_prefers_reduced_motion();  // the browser's prefers-reduced-motion: 1 reduce
 void ts_web_page_address(char* protocol, int protocolBytes, char* host, int hostBytes);
 void ts_web_query_parameter(const char* name, char* out, int bytes);
 

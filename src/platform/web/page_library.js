@@ -277,6 +277,11 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(list.join(','), out, bytes);
   },
 
+  ts_web_prefers_reduced_motion: function() {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches
+        ? 1 : 0;
+  },
+
   ts_web_begin__deps: ['$TSWEB'],
   ts_web_begin: function(r, g, b) {
     var ctx = TSWEB.screen;
@@ -284,7 +289,16 @@ mergeInto(LibraryManager.library, {
     TSWEB.ctx = ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = TSWEB.color(r, g, b, 255);
+    var clear = TSWEB.color(r, g, b, 255);
+    // The page around the canvas (and the browser's bar, where it takes the page's colour)
+    // follows the game's background, dark theme included.
+    if (clear !== TSWEB.pageColor) {
+      TSWEB.pageColor = clear;
+      document.body.style.background = clear;
+      var meta = document.querySelector('meta[name="theme-color"]');
+      if (meta) meta.setAttribute('content', clear);
+    }
+    ctx.fillStyle = clear;
     ctx.fillRect(0, 0, TSWEB.canvas.width, TSWEB.canvas.height);
   },
 

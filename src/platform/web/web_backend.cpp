@@ -49,6 +49,10 @@ class WebBackend::LocalStorage final : public KeyValueStore {
   void Remove(const std::string& key) override { ts_web_storage_remove(key.c_str()); }
 };
 
+bool WebBackend::PrefersReducedMotion() const {
+  return ts_web_prefers_reduced_motion() != 0;
+}
+
 WebBackend::WebBackend(WebBackendOptions options)
     : _options(std::move(options)),
       _storage(std::make_unique<LocalStorage>()),

@@ -40,6 +40,8 @@ class WebBackend final : public Backend {
   void Render(const Scene& scene) override;
   ScreenSize Screen() const override { return _screen; }
   SystemLanguage DeviceLanguage() const override { return _language; }
+  // The browser's prefers-reduced-motion, asked at each call (the player may change it).
+  bool PrefersReducedMotion() const override;
   AudioDevice& Audio() override { return _audio; }
   Ads::AdNetwork* AdNetwork() override { return &_ads; }
   // Drawings are made into pixels by the page's canvas.
