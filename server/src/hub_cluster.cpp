@@ -113,11 +113,22 @@ void Hub::Forward(const Guid& user, std::string request, const std::optional<int
 void Hub::OnDeliver(const Guid& user, const std::string& text) {
   const auto it = _online.find(user);
   if (it == _online.end()) return;
+  const json message = json::parse(text, nullptr, false);
+  // The end of the match run elsewhere: the player is out of it before they read the result, so
+  // a search sent as soon as they have it is not refused as one from a player still in a match
+  // (the owner's Left comes as a message of its own, which that search could overtake).
+  if (const auto elsewhere = _elsewhere.find(user);
+      elsewhere != _elsewhere.end() && message.is_object() &&
+      message.value("type", "") == "GameOver" && message.contains("body") &&
+      message["body"].is_object() &&
+      message["body"].value("MatchId", "") == GuidText(elsewhere->second.match)) {
+    const Guid match = elsewhere->second.match;  // a copy: OnLeft erases the entry
+    OnLeft(user, match);
+  }
   it->second->Send(text);
   // The answer to the forwarded request: it need not go again.
   if (const auto elsewhere = _elsewhere.find(user);
       elsewhere != _elsewhere.end() && elsewhere->second.pendingId) {
-    const json message = json::parse(text, nullptr, false);
     if (message.is_object() && message.contains("id") && message["id"].is_number_integer() &&
         message["id"].get<int64_t>() == *elsewhere->second.pendingId) {
       elsewhere->second.pending.clear();

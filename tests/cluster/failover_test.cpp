@@ -227,8 +227,9 @@ class OneInstance : public testing::TestWithParam<KillPoint> {
 Cluster* OneInstance::_cluster = nullptr;
 
 // Kills instance `victim` at the point, starts `restart` (when >= 1) again, and plays on.
+// `seenAfterKill`, when given, gets the lines the players saw once the kill was behind them.
 void PlayThroughAKill(Cluster& cluster, Match& match, const KillPoint& point, int victim,
-                      int restart) {
+                      int restart, int* seenAfterKill = nullptr) {
   ASSERT_NO_FATAL_FAILURE(match.PlayTo(point.linesBefore));
   if (point.duringRatingUpdate) {
     // The result's transaction waits on the players' rows, so the kill comes while it is open.
@@ -268,6 +269,7 @@ void PlayThroughAKill(Cluster& cluster, Match& match, const KillPoint& point, in
   // A line in flight may have been drawn before the kill or not: both must see the same.
   ASSERT_TRUE(match.BothHave(point.linesBefore, 60s)) << cluster.Logs();
   const int now = static_cast<int>(match.First().Read().lines.size());
+  if (seenAfterKill != nullptr) *seenAfterKill = now;
   EXPECT_GE(now, point.linesBefore);
   EXPECT_LE(now, expected);
   EXPECT_EQ(match.Second().Read().lines.size(), match.First().Read().lines.size());
@@ -333,8 +335,13 @@ TEST_P(TwoInstancesKilled, AMatchEndsNormallyOnTheOtherInstanceAfterItsOwnerIsKi
   ExpectSpread();
   const int owner = match.Owner();
   ASSERT_TRUE(owner == 1 || owner == 2) << match.OwnerText();
-  ASSERT_NO_FATAL_FAILURE(PlayThroughAKill(*_cluster, match, GetParam(), owner, 0));
-  EXPECT_EQ(match.Owner(), 3 - owner) << match.OwnerText();
+  int seen = 0;
+  ASSERT_NO_FATAL_FAILURE(PlayThroughAKill(*_cluster, match, GetParam(), owner, 0, &seen));
+  // A last line in flight may have been drawn, and the result stored, by the owner before it
+  // died: then nothing was left to take over, and the match keeps its owner.
+  if (seen < LinesOf(4)) {
+    EXPECT_EQ(match.Owner(), 3 - owner) << match.OwnerText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, TwoInstancesKilled, testing::ValuesIn(kKillPoints),
